@@ -1,0 +1,4 @@
+# Project-wide warning set, applied to our own targets only.
+function(zx_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+endfunction()

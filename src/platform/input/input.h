@@ -1,0 +1,74 @@
+#pragma once
+// Pointer, touch and key input of one app. Raw events (from the window or from automation) are queued
+// and applied at the start of the next frame, in order; the per-frame state ("went down this frame",
+// "is held") is what games read. Positions are screen pixels, y down.
+#include <deque>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace zx {
+
+enum class Key {
+  Unknown, Escape, Space, Return, Backspace, Tab, Left, Right, Up, Down, Delete,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+};
+
+// "Escape", "Space", "O", "7", "Return"/"Enter", "Backspace", "Left" …; Key::Unknown for other names.
+Key keyFromName(std::string_view name);
+std::string keyName(Key key);
+
+enum class PointerAction { Down, Move, Up };
+
+struct PointerEvent {
+  PointerAction action;
+  Vec2 position;  // screen pixels
+};
+
+struct InputEvent {
+  enum class Kind { Pointer, Key, Text } kind;
+  PointerEvent pointer{};
+  Key key = Key::Unknown;
+  bool keyDown = false;
+  std::string text;
+};
+
+class Input {
+ public:
+  void queuePointer(PointerAction action, Vec2 screenPos);
+  void queueKey(Key key, bool down);
+  void queueText(std::string utf8);
+  bool hasQueued() const { return !queue_.empty(); }
+
+  // Called by the app at the start of a frame: clears the per-frame edges and takes the queued events,
+  // which are returned in order for the UI to route.
+  std::vector<InputEvent> beginFrame();
+
+  bool getKeyDown(Key k) const { return downThisFrame_.count(k) > 0; }
+  bool getKeyUp(Key k) const { return upThisFrame_.count(k) > 0; }
+  bool getKey(Key k) const { return held_.count(k) > 0; }
+
+  // The primary pointer (mouse button 0 or the first touch).
+  bool pointerDownThisFrame() const { return pointerDownEdge_; }
+  bool pointerUpThisFrame() const { return pointerUpEdge_; }
+  bool pointerHeld() const { return pointerHeld_; }
+  Vec2 pointerPosition() const { return pointerPos_; }
+  int touchCount() const { return pointerHeld_ ? 1 : 0; }
+
+  // Text typed this frame (for the focused input field).
+  const std::string& typedText() const { return typed_; }
+
+ private:
+  std::deque<InputEvent> queue_;
+  std::set<Key> held_, downThisFrame_, upThisFrame_;
+  bool pointerHeld_ = false, pointerDownEdge_ = false, pointerUpEdge_ = false;
+  Vec2 pointerPos_{};
+  std::string typed_;
+};
+
+}  // namespace zx
