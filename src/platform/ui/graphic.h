@@ -33,6 +33,8 @@ class Graphic : public Component {
 
  protected:
   Color finalColor(const DrawContext& ctx) const { return (color * stateTint).scaledAlpha(ctx.alpha); }
+  // The graphic's own turn plus its object's (spinners turn the object).
+  float drawRotation() const { return rotation + transform().localEulerAngles.z; }
 };
 
 }  // namespace zx::ui

@@ -15,7 +15,7 @@ void Image::draw(DrawContext& ctx) {
       r = {r.x + (r.w - side) * 0.5f, r.y + (r.h - side) * 0.5f, side, side};
     }
     if (c.a == 0) return;
-    g.drawPicture(sprite, r, c, rotation, fill);
+    g.drawPicture(sprite, r, c, drawRotation(), fill);
     return;
   }
   float radius = ctx.px(cornerRadius);

@@ -34,3 +34,14 @@ void Appear::update() {
 }
 
 }  // namespace zx::ui
+
+namespace zx::ui {
+
+void Bob::start() { baseY_ = transform().rect.anchoredPosition.y; }
+
+void Bob::update() {
+  double t = app().time().unscaledTime() / period + phase;
+  transform().rect.anchoredPosition.y = baseY_ + amplitude * float(std::sin(t * 2 * 3.14159265));
+}
+
+}  // namespace zx::ui

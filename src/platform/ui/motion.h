@@ -19,3 +19,20 @@ class Appear : public Component {
 };
 
 }  // namespace zx::ui
+
+namespace zx::ui {
+
+// Gently bobs its object up and down (menu icons, the logo), so a resting screen still feels alive.
+class Bob : public Component {
+ public:
+  float amplitude = 10;  // reference pixels
+  float period = 2.4f;   // seconds
+  float phase = 0;       // fraction of a period
+  void start() override;
+  void update() override;
+
+ private:
+  float baseY_ = 0;
+};
+
+}  // namespace zx::ui

@@ -16,9 +16,9 @@ void Text::draw(DrawContext& ctx) {
   if (style.size < 2) return;
   if (shadowColor.a > 0) {
     RectF s{box.x + ctx.px(shadowOffset.x), box.y + ctx.px(shadowOffset.y), box.w, box.h};
-    ctx.renderer.drawText(text, style, s, shadowColor.scaledAlpha(ctx.alpha * color.a / 255.0f), rotation);
+    ctx.renderer.drawText(text, style, s, shadowColor.scaledAlpha(ctx.alpha * color.a / 255.0f), drawRotation());
   }
-  ctx.renderer.drawText(text, style, box, finalColor(ctx), rotation);
+  ctx.renderer.drawText(text, style, box, finalColor(ctx), drawRotation());
 }
 
 }  // namespace zx::ui
