@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <mutex>
 
+#include "party/rps/rps_art.h"
+#include "party/rps/rps_single_scene.h"
+#include "results/results_art.h"
+#include "results/results_single_scene.h"
 #include "shell/main_menu_scene.h"
 #include "shell/scene_names.h"
 
@@ -12,6 +16,8 @@ const SceneRegistry& appScenes() {
   static const SceneRegistry registry = [] {
     SceneRegistry r;
     addShellScenes(r);
+    addRpsScenes(r);
+    addResultsScenes(r);
     return r;
   }();
   return registry;
@@ -19,7 +25,10 @@ const SceneRegistry& appScenes() {
 
 void registerAppContent() {
   static std::once_flag once;
-  std::call_once(once, [] {});
+  std::call_once(once, [] {
+    registerRpsArt();
+    registerResultsArt();
+  });
 }
 
 std::unique_ptr<App> createApp(AppOptions options) {
