@@ -87,7 +87,7 @@ Slot rankingRow(GameObject* parent, const std::string& rowName, RectF where, int
   place(&name->gameObject(), {x, h * 0.5f - 78, where.w - x - 20, 80});
   name->halign = HAlign::Left;
   Text* score = label(r, scoreField, "", theme::kBodySize, theme::kTextMuted, true);
-  place(&score->gameObject(), {x, h * 0.5f + 8, 340, 64});
+  place(&score->gameObject(), {x, h * 0.5f + 8, 270, 64});
   score->halign = HAlign::Left;
   return {r, avatar, name, score, rank};
 }
@@ -169,11 +169,22 @@ void buildWinnersSingleScene(App& app) {
   w->winIcon = Ref<GameObject>(cup);
   popIn(cup, cover, 0.0);
 
+  // After a loss a silver medal takes the cup's place.
+  Image* consolation = picture(screen, "ConsolationMedal", "medal_2");
+  place(&consolation->gameObject(), {390, 250, 300, 340});
+  consolation->gameObject().addComponent<Bob>()->amplitude = 10;
+  popIn(&consolation->gameObject(), cover, 0.0);
+  consolation->gameObject().setActive(false);
+
   Text* title = label(screen, "winnerTitleText", "", 84, theme::kTextOnDark, true);
   place(&title->gameObject(), {40, 660, 1000, 120});
   title->shadowColor = theme::kTextShadow;
   w->winnerTitleText = Ref<Text>(title);
   popIn(&title->gameObject(), cover, 0.1);
+  auto* badge = controllerObj->addComponent<ConsolationBadge>();
+  badge->cup = Ref<GameObject>(cup);
+  badge->title = Ref<Text>(title);
+  badge->badge = Ref<GameObject>(&consolation->gameObject());
 
   // The ranking.
   Image* board = card(screen, "Ranking");
@@ -201,11 +212,11 @@ void buildWinnersSingleScene(App& app) {
   coins->shadowColor = Color(120, 70, 0, 90);
   coins->shadowBlur = 12;
   coins->shadowOffset = {0, 6};
-  place(&coins->gameObject(), {676, 140, 236, 92});
+  place(&coins->gameObject(), {692, 140, 220, 92});
   Image* coin = picture(&coins->gameObject(), "Coin", "coin");
   place(&coin->gameObject(), {8, 8, 76, 76});
-  Text* amount = label(&coins->gameObject(), "Amount", "0", 50, theme::kTextOnDark, true);
-  place(&amount->gameObject(), {84, 6, 136, 80});
+  Text* amount = label(&coins->gameObject(), "Amount", "0", 48, theme::kTextOnDark, true);
+  place(&amount->gameObject(), {84, 6, 124, 80});
   amount->shadowColor = theme::kTextShadow;
   w->WinningCoinsText_1 = Ref<GameObject>(&coins->gameObject());
   popIn(&coins->gameObject(), cover, 0.7);
@@ -254,7 +265,9 @@ void buildWinnersSingleScene(App& app) {
                         [w] { w->RematchDummy(); });
   place(&yes->gameObject(), {60, 660, 480, 140});
   GameObject* invitePanel = inv->parent();
-  Button* no = onClick(button(inv, "CloseRematchInvitationPanel", "Not now", ButtonStyle::grey()),
+  ButtonStyle small = ButtonStyle::grey();
+  small.fontSize = theme::kBodySize;
+  Button* no = onClick(button(inv, "CloseRematchInvitationPanel", "Not now", small),
                        [invitePanel] { invitePanel->setActive(false); });
   place(&no->gameObject(), {570, 660, 270, 140});
   w->RematchInvitationPanel = Ref<GameObject>(invitePanel);

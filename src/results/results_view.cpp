@@ -128,6 +128,14 @@ void ConfettiRain::update() {
   }
 }
 
+// ---- ConsolationBadge -------------------------------------------------------------------------------------
+
+void ConsolationBadge::update() {
+  if (!badge || !title) return;
+  bool on = !title->text.empty() && !(cup && cup->activeSelf());
+  if (badge->activeSelf() != on) badge->setActive(on);
+}
+
 // ---- HideWhenEmpty ----------------------------------------------------------------------------------------
 
 void HideWhenEmpty::update() {

@@ -64,6 +64,15 @@ class ConfettiRain : public Component {
   std::mt19937 random_{20261223u};
 };
 
+// After a loss, when the cup stays hidden: a consolation medal in its place once the screen has filled.
+class ConsolationBadge : public Component {
+ public:
+  Ref<GameObject> cup;
+  Ref<ui::Text> title;
+  Ref<GameObject> badge;
+  void update() override;
+};
+
 // Shows `target` (a medal) only while `source` (its rank label) has text.
 class HideWhenEmpty : public Component {
  public:

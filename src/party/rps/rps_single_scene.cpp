@@ -200,6 +200,8 @@ void buildRpsSingleScene(App& app) {
   recap->cpuPick = Ref<Image>(cpuPick);
   recap->band = Ref<Image>(band);
   recap->resultText = Ref<Text>(resultText);
+  recap->opponentName = Ref<Text>(cpu.name);
+  recap->opponentCaption = Ref<Text>(them);
   game->ResultPanel = Ref<GameObject>(p);
   p->setActive(false);
 

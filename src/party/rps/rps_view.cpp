@@ -78,6 +78,7 @@ void TurnRecap::onEnable() {
     band->gradientBottom = lerp(c, Color(0, 0, 0), 0.2f);
   }
   if (resultText) resultText->color = theme::kTextOnDark;
+  if (opponentName && opponentCaption) opponentCaption->text = opponentName->text;
 }
 
 }  // namespace zx

@@ -45,6 +45,8 @@ class TurnRecap : public Component {
   Ref<RPSGameSinglePlayer> game;
   Ref<ui::Image> playerPick, cpuPick, band;
   Ref<ui::Text> resultText;
+  // The opponent's name, repeated under the computer's pick.
+  Ref<ui::Text> opponentName, opponentCaption;
   void onEnable() override;
 };
 
