@@ -136,17 +136,22 @@ TEST(RpsSingle, TurnTimingFromThePick) {
   EXPECT_TRUE(anyHand("CPU_"));
   h.advance(0.5);
   EXPECT_FALSE(anyHand("CPU_"));
-  h.advance(0.9);  // 1.95 s
+  // A second pick cannot overlap the running turn: the buttons stay off until the next one.
+  auto before = h.sounds().size();
+  h.tap("Paper");  // 1.08 s
+  EXPECT_EQ(h.sounds().size(), before);
+  EXPECT_FALSE(anyHand("Player_"));
+  h.advance(0.9);  // 1.98 s
   EXPECT_FALSE(h.active("ResultPanel"));
   EXPECT_EQ(h.sounds().back(), "RPSTap");
-  h.advance(0.1);  // 2.05 s
+  h.advance(0.1);  // 2.08 s
   EXPECT_TRUE(h.active("ResultPanel"));
   EXPECT_EQ(h.sounds().back(), "RPSWin");
   EXPECT_FALSE(h.get("Rock")["interactable"]);
-  h.advance(1.9);  // 3.95 s
+  h.advance(1.9);  // 3.98 s
   EXPECT_TRUE(h.active("ResultPanel"));
   EXPECT_FALSE(h.logged("TurnsCompleted1"));
-  h.advance(0.1);  // 4.05 s
+  h.advance(0.1);  // 4.08 s
   EXPECT_FALSE(h.active("ResultPanel"));
   EXPECT_TRUE(h.logged("TurnsCompleted1"));
   for (auto b : {"Rock", "Paper", "Scissors"}) {
