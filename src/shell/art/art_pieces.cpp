@@ -55,14 +55,16 @@ void paintHand(PaintCanvas& c, const Box& d, HandPose pose, Vec2 at, float scale
   dropShadow(c, all, {0, d(2.5f * scale)}, d(3.5f * scale), Color(30, 0, 40, 90));
   fill(c, all.grow(line), kOutline);
   fill(c, cuff, vertical(cuff, lighter(sleeve, 0.2f), darker(sleeve, 0.2f)));
-  fill(c, palm, vertical(palm, kSkinLight, kSkin));
-  // Shade the side away from the light, then the details in a darker skin tone.
-  fill(c, (palm & palm.moved({S(7), 0}).grow(-S(1))) - palm.moved({-S(6), 0}), Color(217, 143, 92, 70));
+  // Lit from the upper left: a diagonal blend across the hand.
+  Paint skin = Paint::linear(Vec2{palm.bounds.x, palm.bounds.y}, kSkinLight,
+                             Vec2{palm.bounds.right(), palm.bounds.bottom()}, darker(kSkin, 0.04f));
+  fill(c, palm, skin);
   if (haveDetails) fill(c, turn(details), kSkinShade);
   fill(c, thumb.grow(line * 0.8f), kOutline);
   fill(c, thumb, vertical(thumb, kSkinLight, kSkin));
   fill(c, band, vertical(band, lighter(sleeve, 0.45f), lighter(sleeve, 0.15f)));
-  highlight(c, palm.grow(-S(3)), 0.55f);
+  Shape shine = ellipse(L(40, 56), {S(10), S(14)}).rotated(L(40, 56), 20);
+  fill(c, turn(shine) & palm.grow(-S(3)), Color(255, 255, 255, 70));
 }
 
 void paintBall(PaintCanvas& c, const Box& d, Vec2 at, float radius, Color col, const char* label) {
