@@ -85,10 +85,15 @@ float roundedBoxDistance(float px, float py, float cx, float cy, float hx, float
 float quantize(float v, float step) { return std::round(v / step) * step; }
 
 std::string colorKey(Color c) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
-  return buf;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string k(8, '0');
+  const uint8_t v[4] = {c.r, c.g, c.b, c.a};
+  for (int i = 0; i < 4; ++i) k[i * 2] = kHex[v[i] >> 4], k[i * 2 + 1] = kHex[v[i] & 15];
+  return k;
 }
+
+// Quarter-pixel sizes as whole numbers, for cache keys.
+std::string quarters(float v) { return std::to_string(std::lround(v * 4)); }
 
 // Ordered dither offsets in (-0.5, 0.5) that break up the bands of slow gradients.
 float dither(int x, int y) {
@@ -150,13 +155,15 @@ class SdlRenderer final : public Renderer {
     clippedAway_ = false;
     bakeBudget_ = kBakePixelsPerFrame;
     SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(r_);
+    // The clear waits for the first drawing: a frame that starts with an opaque backdrop over the whole
+    // target skips it (clearing a software surface costs as much as copying the backdrop).
+    clearColor_ = clear;
+    clearPending_ = true;
     inFrame_ = true;
   }
 
   void endFrame() override {
+    flushClear();
     inFrame_ = false;
     if (surface_) {
       SDL_RenderFlush(r_);
@@ -171,6 +178,8 @@ class SdlRenderer final : public Renderer {
     if (clippedAway_ || c.a == 0) return;
     SDL_Rect d = snap(r);
     if (d.w <= 0 || d.h <= 0) return;
+    if (c.a == 255 && covers(d)) clearPending_ = false;
+    flushClear();
     if (c.a < 255 && blitBaked(bakedShape(Slice::Fill, d.w, d.h, 0, 0, c), d)) return;
     fillSnapped(d, c);
   }
@@ -179,7 +188,9 @@ class SdlRenderer final : public Renderer {
     if (clippedAway_ || (top.a == 0 && bottom.a == 0)) return;
     SDL_Rect d = snap(r);
     if (d.w <= 0 || d.h <= 0) return;
-    if (top == bottom) return fillSnapped(d, top);
+    if (top == bottom) return fillRect(r, top);
+    if (top.a == 255 && bottom.a == 255 && covers(d)) clearPending_ = false;
+    flushClear();
     bool full = long(d.w) * d.h <= kFullGradientPixels;
     int tw = full ? d.w : 1;
     std::string key = "g" + std::to_string(tw) + "x" + std::to_string(d.h) + colorKey(top) + colorKey(bottom);
@@ -205,6 +216,7 @@ class SdlRenderer final : public Renderer {
   }
 
   void fillRoundedRect(RectF r, float radius, Color c) override {
+    flushClear();
     if (clippedAway_ || c.a == 0) return;
     SDL_Rect d = snap(r);
     if (d.w <= 0 || d.h <= 0) return;
@@ -216,6 +228,7 @@ class SdlRenderer final : public Renderer {
   }
 
   void fillRoundedGradient(RectF r, float radius, Color top, Color bottom) override {
+    flushClear();
     if (clippedAway_ || (top.a == 0 && bottom.a == 0)) return;
     if (top == bottom) return fillRoundedRect(r, radius, top);
     SDL_Rect d = snap(r);
@@ -224,7 +237,7 @@ class SdlRenderer final : public Renderer {
     if (long(d.w) * d.h > kFullGradientPixels) {  // too large to cache: a square-cornered gradient
       return fillGradient(r, top, bottom);
     }
-    std::string key = "rg" + std::to_string(d.w) + "x" + std::to_string(d.h) + "r" + std::to_string(rad) +
+    std::string key = "rg" + std::to_string(d.w) + "x" + std::to_string(d.h) + "r" + quarters(rad) +
                       colorKey(top) + colorKey(bottom);
     TexPtr t = gradients_.find(key);
     if (!t) {
@@ -250,6 +263,7 @@ class SdlRenderer final : public Renderer {
   }
 
   void strokeRoundedRect(RectF r, float radius, float thickness, Color c) override {
+    flushClear();
     if (clippedAway_ || c.a == 0 || thickness <= 0) return;
     SDL_Rect d = snap(r);
     if (d.w <= 0 || d.h <= 0) return;
@@ -262,6 +276,7 @@ class SdlRenderer final : public Renderer {
   }
 
   void drawShadow(RectF r, float radius, float blur, Color c) override {
+    flushClear();
     if (clippedAway_ || c.a == 0) return;
     if (blur < 0.5f) return fillRoundedRect(r, radius, c);
     float rad = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
@@ -273,6 +288,7 @@ class SdlRenderer final : public Renderer {
   }
 
   void fillCircle(Vec2 center, float radius, Color c) override {
+    flushClear();
     if (clippedAway_ || c.a == 0 || radius <= 0) return;
     int size = std::max(1, int(std::lround(2 * radius)));
     SDL_Rect d{int(std::lround(center.x - size * 0.5f)), int(std::lround(center.y - size * 0.5f)), size, size};
@@ -283,6 +299,7 @@ class SdlRenderer final : public Renderer {
   }
 
   void drawPicture(std::string_view name, RectF r, Color tint, float rotationDeg, const FillSpec& fill) override {
+    flushClear();
     int w = int(std::lround(r.w)), h = int(std::lround(r.h));
     if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) return;
     if (fill.method != FillMethod::None && !(fill.amount > 0)) return;  // also catches NaN
@@ -321,6 +338,7 @@ class SdlRenderer final : public Renderer {
   }
 
   void drawText(std::string_view text, const TextStyle& style, RectF box, Color c, float rotationDeg) override {
+    flushClear();
     if (clippedAway_ || c.a == 0 || text.empty()) return;
     std::shared_ptr<TextLayout> layout = fitLayout(text, style, box);
     if (!layout || layout->lines.empty()) return;
@@ -356,6 +374,7 @@ class SdlRenderer final : public Renderer {
   }
 
   void drawTriangles(const std::vector<Vertex>& vertices) override {
+    flushClear();
     if (clippedAway_ || vertices.size() < 3) return;
     std::vector<SDL_Vertex> v = toSdl(vertices);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
@@ -363,6 +382,7 @@ class SdlRenderer final : public Renderer {
   }
 
   void drawPictureTriangles(std::string_view name, Vec2 paintSize, const std::vector<Vertex>& vertices) override {
+    flushClear();
     int w = int(std::lround(paintSize.x)), h = int(std::lround(paintSize.y));
     if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide || vertices.size() < 3) return;
     TexPtr t = picture(name, w, h);
@@ -476,6 +496,19 @@ class SdlRenderer final : public Renderer {
     SDL_RenderSetClipRect(r_, &c);
   }
 
+  // True when `d` covers the whole target and nothing limits drawing to less.
+  bool covers(const SDL_Rect& d) const {
+    return clips_.empty() && d.x <= 0 && d.y <= 0 && d.x + d.w >= w_ && d.y + d.h >= h_;
+  }
+
+  void flushClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    SDL_RenderClear(r_);
+  }
+
   void fillSnapped(const SDL_Rect& d, Color c) {
     SDL_SetRenderDrawBlendMode(r_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
@@ -503,7 +536,7 @@ class SdlRenderer final : public Renderer {
   TexPtr nineSlice(Slice kind, float radius, float extra) {
     radius = quantize(radius, 0.25f);
     extra = quantize(extra, 0.25f);
-    std::string key = std::string(1, "fts"[int(kind)]) + std::to_string(radius) + "/" + std::to_string(extra);
+    std::string key = std::string(1, "fts"[int(kind)]) + quarters(radius) + "/" + quarters(extra);
     if (TexPtr t = shapes_.find(key)) return t;
     float reach = kind == Slice::Stroke ? std::max(radius, extra) : kind == Slice::Shadow ? radius + extra : radius;
     int c = std::max(1, int(std::ceil(reach)));
@@ -668,7 +701,7 @@ class SdlRenderer final : public Renderer {
     radius = quantize(radius, 0.25f);
     extra = quantize(extra, 0.25f);
     std::string key = std::string(1, "FTS"[int(kind)]) + std::to_string(w) + "x" + std::to_string(h) + "r" +
-                      std::to_string(radius) + "/" + std::to_string(extra) + colorKey(c);
+                      quarters(radius) + "/" + quarters(extra) + colorKey(c);
     if (TexPtr t = baked_.find(key)) return t;
     if (bakeBudget_ <= 0 || long(w) * h > kFullGradientPixels) return nullptr;
     bakeBudget_ -= long(w) * h;
@@ -737,7 +770,7 @@ class SdlRenderer final : public Renderer {
   std::shared_ptr<TextLayout> cachedLayout(std::string_view text, int px, bool bold, int wrapWidth, float spacing,
                                            bool breakWords) {
     std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrapWidth) + "/" +
-                      std::to_string(spacing) + (breakWords ? "w|" : "k|") + std::string(text);
+                      quarters(spacing * 25) + (breakWords ? "w|" : "k|") + std::string(text);
     if (auto l = layouts_.find(key)) return l;
     fonts::Metrics m;
     if (!fonts::metrics(px, bold, &m)) return nullptr;
@@ -838,6 +871,8 @@ class SdlRenderer final : public Renderer {
   std::vector<SDL_Rect> clips_;
   bool clippedAway_ = false;
   bool inFrame_ = false;
+  bool clearPending_ = false;
+  Color clearColor_;
   bool keepLastFrame_;
   std::set<std::string> unknown_;
   std::vector<uint32_t> last_;  // ARGB8888 of the last finished frame

@@ -93,6 +93,26 @@ TEST_F(RendererTest, ReadPixelsKeepsTheLastFinishedFrameWhileTheNextIsDrawn) {
   f.end();
 }
 
+TEST_F(RendererTest, EveryFrameStartsFromItsClearColour) {
+  // The clear is skipped only when an opaque backdrop covers the whole target.
+  Frame f(20, 20);
+  f.begin(kRed);
+  f.end();
+  f.begin(kBlue);
+  f->pushClip({0, 0, 10, 10});
+  f->fillRect({0, 0, 20, 20}, kWhite);  // covers everything, but only the clip shows
+  f->popClip();
+  f->fillRect({10, 10, 10, 10}, Color(0, 255, 0));
+  f.end();
+  EXPECT_EQ(f.at(5, 5).g, 255);
+  EXPECT_EQ(f.at(15, 5).b, 255) << "cleared, not left from the last frame";
+  EXPECT_EQ(f.at(15, 5).r, 0);
+  f.begin(kBlue);
+  f->fillRect({0, 0, 20, 20}, kRed.withAlpha(128));  // translucent: the clear shows through
+  f.end();
+  EXPECT_NEAR(f.at(3, 3).b, 127, 2);
+}
+
 TEST_F(RendererTest, RectsGradientsAndTranslucency) {
   Frame f(20, 100);
   f.begin(kBlack);
