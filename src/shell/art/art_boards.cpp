@@ -22,10 +22,7 @@ void paintBingoCross(PaintCanvas& c) {
   fill(c, circle(d(50, 50), d(40)), Color(255, 79, 122, 70));
   Shape x = capsule(d(24, 24), d(76, 76), d(9)) | capsule(d(76, 24), d(24, 76), d(9));
   fill(c, x.grow(d(3.5f)), Color(255, 255, 255));
-  Gloss g;
-  g.rim = 2.5f;
-  g.shadow = 0.6f;
-  glossy(c, d, x, Color::hex(0xff3d6e), g);
+  paintX(c, d, {50, 50}, 33.3f, Color::hex(0xff3d6e));
 }
 
 void paintBoard(PaintCanvas& c) {

@@ -84,15 +84,22 @@ void paintBall(PaintCanvas& c, const Box& d, Vec2 at, float radius, Color col, c
   fill(c, shine, Color(255, 255, 255, 170));
 }
 
-void paintX(PaintCanvas& c, const Box& d, Vec2 at, float size) {
+void paintX(PaintCanvas& c, const Box& d, Vec2 at, float size, Color col) {
   Vec2 m = d(at.x, at.y);
   float s = d(size * 0.78f), w = d(size * 0.27f);
-  Shape x = capsule(m + Vec2{-s, -s}, m + Vec2{s, s}, w) | capsule(m + Vec2{-s, s}, m + Vec2{s, -s}, w);
+  Vec2 a0 = m + Vec2{-s, -s}, a1 = m + Vec2{s, s}, b0 = m + Vec2{-s, s}, b1 = m + Vec2{s, -s};
+  Shape x = capsule(a0, a1, w) | capsule(b0, b1, w);
   Gloss g;
   g.rim = size * 0.09f;
   g.shadow = 0.8f;
-  g.highlight = 0.7f;
-  glossy(c, d, x, Color::hex(0xff4f7a), g);
+  g.highlight = 0;
+  glossy(c, d, x, col, g);
+  // A light streak along the upper side of each stroke, as on a rounded bar.
+  float k = w * 0.3f;
+  Vec2 ua{k, -k}, ub{-k, -k};
+  Shape streaks = capsule(a0 + ua + Vec2{2 * k, 2 * k}, a1 + ua - Vec2{3 * k, 3 * k}, w * 0.25f) |
+                  capsule(b0 + ub + Vec2{3 * k, -3 * k}, b1 + ub - Vec2{2 * k, -2 * k}, w * 0.25f);
+  fill(c, streaks & x.grow(-d(g.rim) * 1.5f), Color(255, 255, 255, 120));
 }
 
 void paintO(PaintCanvas& c, const Box& d, Vec2 at, float size) {

@@ -15,7 +15,7 @@ void paintHand(PaintCanvas& c, const Box& d, HandPose pose, Vec2 at, float scale
 void paintBall(PaintCanvas& c, const Box& d, Vec2 at, float radius, Color col, const char* label);
 
 // The tic-tac-toe marks, `size` design units from the centre to the end of a stroke.
-void paintX(PaintCanvas& c, const Box& d, Vec2 at, float size);
+void paintX(PaintCanvas& c, const Box& d, Vec2 at, float size, Color col = Color::hex(0xff4f7a));
 void paintO(PaintCanvas& c, const Box& d, Vec2 at, float size);
 
 }  // namespace zx::art
