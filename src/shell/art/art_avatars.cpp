@@ -64,7 +64,8 @@ void paintFace(PaintCanvas& c, const Face& f) {
       Shape curls = circle(d(50, 22), d(10));
       const float xs[] = {30, 38, 62, 70, 25, 75, 44, 56}, ys[] = {28, 22, 22, 28, 38, 38, 20, 20};
       for (int i = 0; i < 8; ++i) curls = curls | circle(d(xs[i], ys[i]), d(9));
-      hairFront = curls & box({0, 0, 1e5f, d(42)});
+      // Curls end along a curve that follows the head, not a straight cut.
+      hairFront = curls & ellipse(d(50, 16), {d(32), d(30)});
       break;
     }
     case Hair::Cap:

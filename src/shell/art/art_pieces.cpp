@@ -63,8 +63,6 @@ void paintHand(PaintCanvas& c, const Box& d, HandPose pose, Vec2 at, float scale
   fill(c, thumb.grow(line * 0.8f), kOutline);
   fill(c, thumb, vertical(thumb, kSkinLight, kSkin));
   fill(c, band, vertical(band, lighter(sleeve, 0.45f), lighter(sleeve, 0.15f)));
-  Shape shine = ellipse(L(40, 56), {S(10), S(14)}).rotated(L(40, 56), 20);
-  fill(c, turn(shine) & palm.grow(-S(3)), Color(255, 255, 255, 70));
 }
 
 void paintBall(PaintCanvas& c, const Box& d, Vec2 at, float radius, Color col, const char* label) {
