@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "shell/art/shell_art.h"
 #include "shell/main_menu_scene.h"
 #include "shell/scene_names.h"
 
@@ -19,7 +20,7 @@ const SceneRegistry& appScenes() {
 
 void registerAppContent() {
   static std::once_flag once;
-  std::call_once(once, [] {});
+  std::call_once(once, [] { registerShellArt(); });
 }
 
 std::unique_ptr<App> createApp(AppOptions options) {
