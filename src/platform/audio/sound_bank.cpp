@@ -321,8 +321,8 @@ void makeWheelWin(Buffer& b) {
 }
 
 void makeBingoCall(Buffer& b) {
-  bell(b, 0, midiHz(76), 0.9f, 0.45f);
-  bell(b, 0.32, midiHz(72), 0.9f, 0.55f);
+  bell(b, 0, midiHz(76), 0.9f, 0.33f);
+  bell(b, 0.32, midiHz(72), 0.9f, 0.38f);
 }
 
 void makeCountdown(Buffer& b) {
@@ -507,27 +507,27 @@ struct Recipe {
 // Effects peak a few dB under full scale, quick UI sounds a little lower; the music sits under the
 // effects so they stay clear over it.
 const Recipe kRecipes[] = {
-    {"AllButtonClick", 0.12, false, 0.55f, makeButtonClick},
-    {"RPSTap", 0.26, false, 0.65f, makeRpsTap},
-    {"RPSWin", 1.25, false, 0.7f, makeRpsWin},
-    {"RPSLoose", 2.05, false, 0.7f, makeRpsLoose},
-    {"RPSDraw", 0.6, false, 0.6f, makeRpsDraw},
-    {"MemoryAlphabetTap", 0.16, false, 0.6f, makeCardTap},
-    {"CardFlip", 0.2, false, 0.55f, makeCardFlip},
-    {"Match", 1.1, false, 0.65f, makeMatch},
-    {"Correct", 0.75, false, 0.65f, makeCorrect},
-    {"Wrong", 0.6, false, 0.6f, makeWrong},
-    {"CoinCollect", 0.6, false, 0.6f, makeCoinCollect},
-    {"CoinsCount", 0.09, false, 0.45f, makeCoinsCount},
+    {"AllButtonClick", 0.125, false, 0.55f, makeButtonClick},
+    {"RPSTap", 0.32, false, 0.65f, makeRpsTap},
+    {"RPSWin", 1.35, false, 0.7f, makeRpsWin},
+    {"RPSLoose", 1.76, false, 0.7f, makeRpsLoose},
+    {"RPSDraw", 0.46, false, 0.6f, makeRpsDraw},
+    {"MemoryAlphabetTap", 0.18, false, 0.6f, makeCardTap},
+    {"CardFlip", 0.23, false, 0.55f, makeCardFlip},
+    {"Match", 1.36, false, 0.65f, makeMatch},
+    {"Correct", 1.25, false, 0.65f, makeCorrect},
+    {"Wrong", 0.58, false, 0.6f, makeWrong},
+    {"CoinCollect", 0.85, false, 0.6f, makeCoinCollect},
+    {"CoinsCount", 0.095, false, 0.45f, makeCoinsCount},
     {"WheelTick", 0.05, false, 0.5f, makeWheelTick},
-    {"WheelWin", 1.6, false, 0.7f, makeWheelWin},
-    {"BingoCall", 1.6, false, 0.7f, makeBingoCall},
+    {"WheelWin", 1.95, false, 0.7f, makeWheelWin},
+    {"BingoCall", 2.0, false, 0.7f, makeBingoCall},
     {"Countdown", 0.22, false, 0.5f, makeCountdown},
-    {"TimeUp", 1.0, false, 0.65f, makeTimeUp},
-    {"GameOver", 2.1, false, 0.7f, makeGameOver},
-    {"Victory", 2.5, false, 0.75f, makeVictory},
-    {"Whoosh", 0.5, false, 0.6f, makeWhoosh},
-    {"Pop", 0.14, false, 0.6f, makePop},
+    {"TimeUp", 0.94, false, 0.65f, makeTimeUp},
+    {"GameOver", 1.94, false, 0.7f, makeGameOver},
+    {"Victory", 2.7, false, 0.75f, makeVictory},
+    {"Whoosh", 0.47, false, 0.6f, makeWhoosh},
+    {"Pop", 0.15, false, 0.6f, makePop},
     {"MenuMusic", loopSeconds(kMenuBpm, kMenuBars), true, 0.5f, makeMenuMusic},
     {"GameMusic", loopSeconds(kGameBpm, kGameBars), true, 0.45f, makeGameMusic},
 };

@@ -150,7 +150,8 @@ inline float saw(float p, float dt) { return 2 * p - 1 - polyBlep(p, dt); }
 inline float square(float p, float dt, float duty = 0.5f) {
   float q = p + (1 - duty);
   q -= std::floor(q);
-  return (p < duty ? 1.0f : -1.0f) + polyBlep(p, dt) - polyBlep(q, dt);
+  // Less the mean of a pulse of this width, so narrow pulses carry no offset.
+  return (p < duty ? 1.0f : -1.0f) + polyBlep(p, dt) - polyBlep(q, dt) - (2 * duty - 1);
 }
 
 // One-pole low-pass (smooths), and a state-variable filter with low-, band- and high-pass outputs.
