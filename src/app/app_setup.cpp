@@ -1,10 +1,39 @@
 #include "app/app_setup.h"
 
+#include <cstdio>
+#include <mutex>
+
+#include "shell/main_menu_scene.h"
+#include "shell/scene_names.h"
+
 namespace zx {
 
 const SceneRegistry& appScenes() {
-  static SceneRegistry registry;
+  static const SceneRegistry registry = [] {
+    SceneRegistry r;
+    addShellScenes(r);
+    return r;
+  }();
   return registry;
+}
+
+void registerAppContent() {
+  static std::once_flag once;
+  std::call_once(once, [] {});
+}
+
+std::unique_ptr<App> createApp(AppOptions options) {
+  registerAppContent();
+  if (options.firstScene.empty()) options.firstScene = scene::kMainMenu;
+  auto app = std::make_unique<App>(std::move(options), appScenes());
+  // The first frame starts the menu's objects, so the app answers in a settled state.
+  app->runFrames(1);
+  return app;
+}
+
+int runBot(App&, const std::string& game, int) {
+  std::fprintf(stderr, "zarnimix: the bot cannot play \"%s\" in this build\n", game.c_str());
+  return 2;
 }
 
 }  // namespace zx

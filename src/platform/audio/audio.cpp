@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/sound_bank.h"
+#include "platform/core/app.h"
 #include "platform/core/log.h"
 #include "platform/core/sequenced_log.h"
 
@@ -27,8 +28,11 @@ std::mutex g_deviceMutex;
 const void* g_deviceOwner = nullptr;
 bool g_deviceFailed = false;
 
+// A notice for the app's log and, unless the log already echoes it there, standard error: a player who
+// hears nothing should find out why.
 void tell(const std::string& line) {
-  std::fprintf(stderr, "zarnimix: %s\n", line.c_str());
+  App* app = App::currentOrNull();
+  if (app && !app->options().echoLog) std::fprintf(stderr, "zarnimix: %s\n", line.c_str());
   logLine(line);
 }
 

@@ -8,14 +8,13 @@ namespace zx {
 void AudioSource::play() {
   Audio& audio = app().audio();
   if (voice_) audio.stop(voice_);
-  // A muted source still plays (and is recorded), at no volume, so unmuting brings it in at its place.
-  voice_ = audio.play(clip, mute ? 0.0f : volume, pitch, loop);
-  if (voice_ && mute) {
+  // A muted start begins at no volume, so not even its first moment is heard.
+  voice_ = audio.play(clip, mute_ ? 0.0f : volume, pitch, loop);
+  if (voice_ && mute_) {
     audio.setMuted(voice_, true);
     audio.setVolume(voice_, volume);
   }
   appliedVolume_ = volume;
-  appliedMute_ = mute;
 }
 
 void AudioSource::stop() {
@@ -26,13 +25,9 @@ void AudioSource::stop() {
 
 bool AudioSource::isPlaying() const { return voice_ && app().audio().isPlaying(voice_); }
 
-void AudioSource::applySettings() {
-  if (!voice_) return;
-  Audio& audio = app().audio();
-  if (volume != appliedVolume_) audio.setVolume(voice_, volume);
-  if (mute != appliedMute_) audio.setMuted(voice_, mute);
-  appliedVolume_ = volume;
-  appliedMute_ = mute;
+void AudioSource::setMute(bool m) {
+  mute_ = m;
+  if (voice_) app().audio().setMuted(voice_, m);
 }
 
 void AudioSource::onEnable() {
@@ -43,6 +38,9 @@ void AudioSource::onDisable() { stop(); }
 
 void AudioSource::onDestroy() { stop(); }
 
-void AudioSource::update() { applySettings(); }
+void AudioSource::update() {
+  if (voice_ && volume != appliedVolume_) app().audio().setVolume(voice_, volume);
+  appliedVolume_ = volume;
+}
 
 }  // namespace zx

@@ -1,8 +1,9 @@
 #pragma once
-// A sound on an object: a named clip with its volume, pitch, loop and mute settings, played through the
-// app's audio. With playOnAwake it starts whenever it becomes enabled (the background music of a scene);
-// it stops when disabled or destroyed. Changes to volume and mute take effect on the sounding voice at
-// the next frame; pitch, loop and clip apply from the next play().
+// A player of one clip on an object (background music, a sound effect), played through the app's audio.
+// With playOnAwake it starts whenever it becomes enabled (a scene's music starts with the scene, and
+// again when its object is shown again); it stops when disabled or destroyed. A change of volume takes
+// effect on the sounding voice at the next frame, a change of mute at once; pitch, loop and clip apply
+// from the next play(). A muted source still plays (and is recorded), silently.
 #include <string>
 
 #include "platform/core/object.h"
@@ -15,13 +16,14 @@ class AudioSource : public Component {
   float volume = 1.0f;
   float pitch = 1.0f;
   bool loop = false;
-  bool mute = false;
-  bool playOnAwake = true;
+  bool playOnAwake = false;
 
   // Starts the clip from the beginning (restarting it if it is already playing).
   void play();
   void stop();
   bool isPlaying() const;
+  bool mute() const { return mute_; }
+  void setMute(bool m);
 
   void onEnable() override;
   void onDisable() override;
@@ -29,10 +31,9 @@ class AudioSource : public Component {
   void update() override;
 
  private:
-  void applySettings();
   int voice_ = 0;
+  bool mute_ = false;
   float appliedVolume_ = 1.0f;
-  bool appliedMute_ = false;
 };
 
 }  // namespace zx

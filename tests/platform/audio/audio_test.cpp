@@ -188,9 +188,9 @@ TEST(AudioSourceTest, PlaysWithItsObjectAndFollowsItsSettings) {
     music->clip = "MenuMusic";
     music->loop = true;
     music->volume = 0.4f;
+    music->playOnAwake = true;
     click = obj->addComponent<AudioSource>();
     click->clip = "Pop";
-    click->playOnAwake = false;
   }
   EXPECT_TRUE(music->isPlaying());
   EXPECT_FALSE(click->isPlaying());
@@ -202,7 +202,8 @@ TEST(AudioSourceTest, PlaysWithItsObjectAndFollowsItsSettings) {
   EXPECT_FALSE(click->isPlaying()) << "a one-shot ends with its clip";
   EXPECT_TRUE(music->isPlaying()) << "a loop goes on";
 
-  music->mute = true;
+  music->setMute(true);
+  music->volume = 0.2f;
   app.runFrames(1);
   EXPECT_TRUE(music->isPlaying()) << "muted is silent, not stopped";
 

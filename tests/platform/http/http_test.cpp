@@ -270,7 +270,9 @@ TEST_F(HttpTest, DownloadReplacesTheFileOnlyWhenComplete) {
     ASSERT_TRUE(await(queue, r)) << c.path;
     EXPECT_EQ(r->ok(), c.replaced) << c.path << ": " << r->error;
     EXPECT_EQ(r->status, c.status) << c.path;
-    if (!c.errorHas.empty()) EXPECT_NE(r->error.find(c.errorHas), std::string::npos) << r->error;
+    if (!c.errorHas.empty()) {
+      EXPECT_NE(r->error.find(c.errorHas), std::string::npos) << r->error;
+    }
     EXPECT_EQ(readFile(target), c.replaced ? std::string(50000, 'n') : "earlier bank") << c.path;
     EXPECT_FALSE(leftovers()) << c.path;
   }
