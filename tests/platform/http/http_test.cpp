@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 #include <sys/socket.h>
 #include <netinet/in.h>
 #include <unistd.h>
@@ -25,7 +28,8 @@ using namespace std::chrono_literals;
 // A web server on a free loopback port, for the length of a test.
 class LocalServer {
  public:
-  LocalServer() {
+  explicit LocalServer(std::unique_ptr<httplib::Server> s = std::make_unique<httplib::Server>())
+      : server(*s), owned_(std::move(s)) {
     port_ = server.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server.listen_after_bind(); });
   }
@@ -34,12 +38,14 @@ class LocalServer {
     server.stop();
     thread_.join();
   }
+  int port() const { return port_; }
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
-  httplib::Server server;
+  httplib::Server& server;
   std::atomic<bool> release{false};  // lets stalled answers go when the test ends
 
  private:
+  std::unique_ptr<httplib::Server> owned_;
   int port_ = 0;
   std::thread thread_;
 };
@@ -293,6 +299,71 @@ TEST_F(HttpTest, DownloadMakesMissingFoldersOrSaysWhyNot) {
   ASSERT_TRUE(await(queue, blocked));
   EXPECT_FALSE(blocked->ok());
   EXPECT_NE(blocked->error.find("plain"), std::string::npos) << blocked->error;
+}
+
+// A self-signed certificate for 127.0.0.1 (and no other name), written as PEM files.
+void makeCertificate(const fs::path& cert, const fs::path& key) {
+  EVP_PKEY* pkey = EVP_EC_gen("P-256");
+  X509* x = X509_new();
+  X509_set_version(x, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
+  X509_gmtime_adj(X509_getm_notBefore(x), -60);
+  X509_gmtime_adj(X509_getm_notAfter(x), 3600);
+  X509_set_pubkey(x, pkey);
+  X509_NAME* name = X509_get_subject_name(x);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(x, name);
+  X509V3_CTX ctx;
+  X509V3_set_ctx_nodb(&ctx);
+  X509V3_set_ctx(&ctx, x, x, nullptr, nullptr, 0);
+  for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, {NID_basic_constraints, "critical,CA:TRUE"}}) {
+    X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+    X509_add_ext(x, ext, -1);
+    X509_EXTENSION_free(ext);
+  }
+  X509_sign(x, pkey, EVP_sha256());
+  FILE* f = std::fopen(cert.c_str(), "w");
+  PEM_write_X509(f, x);
+  std::fclose(f);
+  f = std::fopen(key.c_str(), "w");
+  PEM_write_PrivateKey(f, pkey, nullptr, nullptr, 0, nullptr, nullptr);
+  std::fclose(f);
+  X509_free(x);
+  EVP_PKEY_free(pkey);
+}
+
+// Certificates are checked: one that nobody trusted is refused, a trusted one for another name too.
+TEST(HttpsTest, VerifiesTheCertificateAndTheHostName) {
+  fs::path dir = fs::path(::testing::TempDir()) / ("zx_https_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  makeCertificate(dir / "cert.pem", dir / "key.pem");
+  LocalServer tls(std::make_unique<httplib::SSLServer>((dir / "cert.pem").c_str(), (dir / "key.pem").c_str()));
+  tls.server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
+  const std::string port = std::to_string(tls.port());
+  struct Case {
+    bool trust;
+    std::string host;
+    bool ok;
+  } cases[] = {
+      {true, "127.0.0.1", true},
+      {false, "127.0.0.1", false},  // self-signed, not trusted by the system
+      {true, "localhost", false},   // trusted, but issued for another name
+  };
+  MainThreadQueue queue;
+  for (const Case& c : cases) {
+    HttpOptions o;
+    if (c.trust) o.caFile = (dir / "cert.pem").string();
+    HttpClient http(queue, o);
+    std::optional<HttpResponse> r;
+    http.get("https://" + c.host + ":" + port + "/hello", {}, into(r));
+    ASSERT_TRUE(await(queue, r)) << c.host;
+    EXPECT_EQ(r->ok(), c.ok) << c.host << " trusted=" << c.trust << ": " << r->error;
+    EXPECT_EQ(r->body, c.ok ? "secure" : "") << c.host;
+    if (!c.ok) {
+      EXPECT_FALSE(r->error.empty());
+    }
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace
