@@ -91,17 +91,21 @@ void bell(Buffer& b, double at, float hz, float gain, float decay) {
   }
 }
 
-// Filtered noise whose band centre and level follow functions of time: swishes, whooshes, shakers.
+// Filtered noise whose band centre and level follow functions of time: swishes, whooshes, shakers. Two
+// band-passes in a row keep it soft: air moving, not hiss.
 template <class Centre, class Amp>
 void noiseBand(Buffer& b, double at, double seconds, uint32_t seed, float resonance, Centre centre, Amp amp) {
   Noise noise(seed);
-  Svf f;
+  Svf f1, f2;
   long start = std::lround(at * kRate);
   long n = std::lround(seconds * kRate);
   for (long i = 0; i < n; ++i) {
     double t = double(i) / kRate;
-    if ((i & 15) == 0) f.set(float(centre(t)), resonance);
-    b.add(start + i, f(noise.next()) * float(amp(t)));
+    if ((i & 15) == 0) {
+      f1.set(float(centre(t)), resonance);
+      f2.set(float(centre(t)), resonance);
+    }
+    b.add(start + i, f2(f1(noise.next())) * float(amp(t)));
   }
 }
 
