@@ -73,9 +73,10 @@ TEST_P(AudioTest, VoicesEndWithTheirClipLoopsWhenStopped) {
   };
 
   double pop = SoundBank::duration("Pop");
+  // The music first: its first play may wait for its synthesis, longer than the effects last.
+  int music = audio.play("GameMusic", 0.3f, 1.0f, true);
   int slow = audio.play("Pop");
   int fast = audio.play("Pop", 1.0f, 2.0f);
-  int music = audio.play("GameMusic", 0.3f, 1.0f, true);
   EXPECT_TRUE(audio.isPlaying(slow));
   EXPECT_TRUE(audio.isPlaying(fast));
   EXPECT_TRUE(audio.isPlaying(music));
@@ -102,7 +103,7 @@ TEST_P(AudioTest, VoicesEndWithTheirClipLoopsWhenStopped) {
   audio.stop(music);
   audio.stop(12345);
   audio.setVolume(12345, 1);
-  EXPECT_EQ(texts(record), (std::vector<std::string>{"Pop", "Pop", "GameMusic"}));
+  EXPECT_EQ(texts(record), (std::vector<std::string>{"GameMusic", "Pop", "Pop"}));
 }
 
 // More effects at once than there are mixer channels: the newest take the oldest effects' channels,
