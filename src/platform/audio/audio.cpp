@@ -54,6 +54,8 @@ struct Audio::Impl {
     float volume = 1;
     bool muted = false;
     bool loop = false;
+    float pitch = 1;
+    bool pending = false;   // with a device: waiting for its clip to be made
     int channel = -1;       // with a device: the mixer channel it was started on (-1: none was free)
     double started = 0;     // silent: when it started, and for how long it sounds
     double seconds = 0;
@@ -72,6 +74,9 @@ struct Audio::Impl {
   std::vector<int> channelVoice;  // voice id each channel was last started for
   std::map<const SoundClip*, Chunk> chunks;
   std::function<double()> now = steadySeconds;
+  App* app = nullptr;  // whose frames call update()
+  Signal<>::Id frameHook = 0;
+  size_t pendingCount = 0;
 
   bool openDevice() {
     std::lock_guard lock(g_deviceMutex);
@@ -126,7 +131,7 @@ struct Audio::Impl {
   }
 
   bool playing(int id, const Voice& v) const {
-    if (device) return owns(v, id) && Mix_Playing(v.channel);
+    if (device) return v.pending || (owns(v, id) && Mix_Playing(v.channel));
     return v.loop || now() - v.started < v.seconds;
   }
 
@@ -145,6 +150,32 @@ struct Audio::Impl {
     return oldest;
   }
 
+  // Puts a voice on a mixer channel (making its clip first if need be: effects are quick to make).
+  void startOnDevice(int id, Voice& v) {
+    v.pending = false;
+    auto pcm = SoundBank::clip(v.clip, v.pitch);
+    Mix_Chunk* chunk = pcm ? chunkFor(pcm) : nullptr;
+    int ch = chunk ? freeChannel() : -1;
+    if (ch < 0) return;
+    Mix_Volume(ch, mixVolume(v.volume, v.muted));
+    if (Mix_PlayChannel(ch, chunk, v.loop ? -1 : 0) == ch) {
+      v.channel = ch;
+      channelVoice[size_t(ch)] = id;
+    }
+  }
+
+  void startPending() {
+    if (pendingCount == 0) return;
+    pendingCount = 0;
+    for (auto& [id, v] : voices) {
+      if (!v.pending) continue;
+      if (SoundBank::ready(v.clip))
+        startOnDevice(id, v);
+      else
+        ++pendingCount;
+    }
+  }
+
   void forgetFinished() {
     for (auto it = voices.begin(); it != voices.end();)
       it = playing(it->first, it->second) ? std::next(it) : voices.erase(it);
@@ -157,11 +188,18 @@ Audio::Audio(SequencedLog& record, bool openDevice) : impl_(new Impl) {
   // With a device the clips are needed; make them ahead on worker threads so the first play of the
   // music does not wait. Silent playback needs only the clips' lengths, which are known without them.
   if (impl_->device) SoundBank::prepareInBackground();
+  if ((impl_->app = App::currentOrNull()))
+    impl_->frameHook = impl_->app->afterLateUpdate.subscribe([this] { update(); });
 }
 
 Audio::~Audio() {
+  if (impl_->app) impl_->app->afterLateUpdate.unsubscribe(impl_->frameHook);
   if (impl_->device) impl_->closeDevice();
   delete impl_;
+}
+
+void Audio::update() {
+  if (impl_->device) impl_->startPending();
 }
 
 int Audio::play(std::string_view clip, float volume, float pitch, bool loop) {
@@ -175,22 +213,23 @@ int Audio::play(std::string_view clip, float volume, float pitch, bool loop) {
   v.clip = std::string(clip);
   v.volume = std::clamp(volume, 0.0f, 1.0f);
   v.loop = loop;
+  v.pitch = pitch;
   v.order = ++m.started;
   if (m.device) {
-    auto pcm = SoundBank::clip(clip, pitch);
-    Mix_Chunk* chunk = pcm ? m.chunkFor(pcm) : nullptr;
-    int ch = chunk ? m.freeChannel() : -1;
-    if (ch >= 0) {
-      Mix_Volume(ch, mixVolume(v.volume, false));
-      if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) == ch) {
-        v.channel = ch;
-        m.channelVoice[size_t(ch)] = id;
-      }
+    m.startPending();
+    auto& placed = m.voices.emplace(id, std::move(v)).first->second;
+    // Music is long to make: rather than hold up the frame, it starts at the frame its clip is ready.
+    if (SoundBank::loops(clip) && !SoundBank::ready(clip)) {
+      placed.pending = true;
+      ++m.pendingCount;
+      SoundBank::prepareInBackground();
+    } else {
+      m.startOnDevice(id, placed);
     }
-  } else {
-    v.started = m.now();
-    v.seconds = SoundBank::duration(clip, pitch);
+    return id;
   }
+  v.started = m.now();
+  v.seconds = SoundBank::duration(clip, pitch);
   m.voices.emplace(id, std::move(v));
   return id;
 }

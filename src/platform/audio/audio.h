@@ -36,6 +36,11 @@ class Audio {
 
   static bool hasClip(std::string_view clip);
 
+  // Starts music whose clip was still being made when it was asked for (play() does not make the app
+  // wait for a music loop; the voice counts as playing meanwhile). An Audio created while an app is
+  // current is called by that app once a frame (and must not outlive it); another caller calls it.
+  void update();
+
   // Seconds on the clock that silent voices are timed by (default: the machine's steady clock). A
   // headless app hands in its virtual unscaled time, so a clip "ends" after the frames it lasts.
   void setTimeSource(std::function<double()> nowSeconds);

@@ -1,5 +1,6 @@
 #include "platform/audio/sound_bank.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -597,6 +598,7 @@ struct Entry {
   const Recipe* recipe;
   std::once_flag once;
   std::shared_ptr<const SoundClip> clip;
+  std::atomic<bool> made{false};
 };
 
 struct Bank {
@@ -614,7 +616,10 @@ struct Bank {
     return it == index.end() ? nullptr : entries[it->second].get();
   }
   const std::shared_ptr<const SoundClip>& base(Entry& e) {
-    std::call_once(e.once, [&] { e.clip = synthesize(*e.recipe); });
+    std::call_once(e.once, [&] {
+      e.clip = synthesize(*e.recipe);
+      e.made = true;
+    });
     return e.clip;
   }
 
@@ -670,6 +675,16 @@ std::shared_ptr<const SoundClip> SoundBank::clip(std::string_view name, float pi
   auto& slot = bk.pitched[{e, int(std::lround(p * 100.0f))}];
   if (!slot) slot = resample(*base, p);
   return slot;
+}
+
+bool SoundBank::ready(std::string_view name, float pitch) {
+  Bank& bk = bank();
+  Entry* e = bk.find(name);
+  if (!e || !e->made) return false;
+  float p = roundPitch(pitch);
+  if (p == 1.0f) return true;
+  std::lock_guard lock(bk.pitchedMutex);
+  return bk.pitched.count({e, int(std::lround(p * 100.0f))}) > 0;
 }
 
 size_t SoundBank::pitchedCopies() {

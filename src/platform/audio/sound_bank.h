@@ -34,6 +34,8 @@ class SoundBank {
   // The clip at `pitch` (clamped to kMinPitch..kMaxPitch, rounded to hundredths so near-equal pitches
   // share one copy); nullptr for an unknown name.
   static std::shared_ptr<const SoundClip> clip(std::string_view name, float pitch = 1.0f);
+  // Whether clip() would answer at once (the clip at this pitch is made), without waiting for it.
+  static bool ready(std::string_view name, float pitch = 1.0f);
   // The pitch a request is served at (the cache key).
   static float roundPitch(float pitch);
   // Synthesizes every clip on a worker thread, so the first play of the music finds it ready; returns at

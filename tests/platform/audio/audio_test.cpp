@@ -1,5 +1,6 @@
 #include "platform/audio/audio.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -140,6 +141,35 @@ TEST(AudioDevice, BelongsToOneAudioAtATime) {
 // No output at all (a machine without sound): one clear line in the app's log, silent play with the
 // record kept, and no second attempt later in the process. Run in a child process, as the failure is
 // remembered process-wide.
+// A music loop is long to make: asking for it does not hold up the frame; the app's frames start it on
+// the mixer as soon as its clip is ready, and meanwhile it counts as playing.
+TEST(AudioDevice, MusicStartsAtTheFrameItsClipIsReady) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SceneRegistry scenes;
+  AppOptions o;
+  o.dataDir = ":memory:";
+  o.audioDevice = true;
+  App app(o, scenes);
+  ASSERT_TRUE(app.audio().deviceOpen());
+  bool wasReady = SoundBank::ready("MenuMusic");
+  auto t0 = std::chrono::steady_clock::now();
+  int music = app.audio().play("MenuMusic", 0.5f, 1.0f, true);
+  auto asked = std::chrono::steady_clock::now() - t0;
+  EXPECT_TRUE(app.audio().isPlaying(music));
+  if (!wasReady) {
+    EXPECT_LT(asked, std::chrono::milliseconds(20)) << "play() waited for the synthesis";
+    EXPECT_EQ(Mix_Playing(-1), 0);
+  }
+  EXPECT_TRUE(waitUntil([&] {
+    app.runFrames(1);
+    return Mix_Playing(-1) > 0;
+  }, 10.0));
+  EXPECT_TRUE(app.audio().isPlaying(music));
+  app.audio().stop(music);
+  EXPECT_FALSE(app.audio().isPlaying(music));
+  EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
 int missingOutputChild() {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   auto notices = [](App& app) {
