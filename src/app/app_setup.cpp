@@ -7,6 +7,7 @@
 #include "party/rps/rps_single_scene.h"
 #include "results/results_art.h"
 #include "results/results_single_scene.h"
+#include "shell/art/shell_art.h"
 #include "shell/main_menu_scene.h"
 #include "shell/scene_names.h"
 
@@ -26,6 +27,7 @@ const SceneRegistry& appScenes() {
 void registerAppContent() {
   static std::once_flag once;
   std::call_once(once, [] {
+    registerShellArt();
     registerRpsArt();
     registerResultsArt();
   });
