@@ -5,7 +5,6 @@
 
 #include "party/rps/rps_art.h"
 #include "party/rps/rps_single_scene.h"
-#include "results/results_art.h"
 #include "results/results_single_scene.h"
 #include "shell/art/shell_art.h"
 #include "shell/main_menu_scene.h"
@@ -29,7 +28,6 @@ void registerAppContent() {
   std::call_once(once, [] {
     registerShellArt();
     registerRpsArt();
-    registerResultsArt();
   });
 }
 
