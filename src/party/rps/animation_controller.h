@@ -8,7 +8,7 @@ namespace zx {
 
 class AnimationController : public Component {
  public:
-  // The player's hand row and the choice area, the two animated parts of the arena.
+  // The two animated parts of the arena: the player's hands and the computer's hands.
   Ref<GameObject> playerChoiceHandlerAnimation;
   Ref<GameObject> choiceAnimation;
 
