@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "party/memory/memory_single_player_scene.h"
 #include "shell/main_menu_scene.h"
 #include "shell/scene_names.h"
 
@@ -12,6 +13,7 @@ const SceneRegistry& appScenes() {
   static const SceneRegistry registry = [] {
     SceneRegistry r;
     addShellScenes(r);
+    addMemorySinglePlayerScene(r);
     return r;
   }();
   return registry;
