@@ -14,6 +14,7 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 constexpr double kPopSeconds = 0.45;
 constexpr double kShakeSeconds = 0.32;
+constexpr double kGlowSeconds = 1.2;
 }  // namespace
 
 double MemoryCard::now() const { return app().time().time(); }
@@ -76,10 +77,11 @@ void MemoryCard::draw(ui::DrawContext& ctx) {
   const float alpha = ctx.alpha;
   RectF body{cx - w * 0.5f, cy - h * 0.5f, w, h};
 
-  if (glow_) {
-    double pulse = 0.75 + 0.25 * std::sin(app().time().unscaledTime() * 3.2);
-    g.drawShadow({body.x - ctx.px(6), body.y - ctx.px(6), body.w + ctx.px(12), body.h + ctx.px(12)}, radius * 1.3f,
-                 ctx.px(22), glowColor.scaledAlpha(float(alpha * pulse)));
+  // A found pair shines brightly at first, then settles to a warm rim that marks it as done.
+  if (glow_ && t - popStart_ < kGlowSeconds) {
+    float fade = float(1 - (t - popStart_) / kGlowSeconds);
+    g.drawShadow({body.x - ctx.px(8), body.y - ctx.px(8), body.w + ctx.px(16), body.h + ctx.px(16)}, radius * 1.3f,
+                 ctx.px(26), glowColor.scaledAlpha(alpha * fade));
   }
   g.drawShadow({body.x, body.y + ctx.px(9), body.w, body.h}, radius, ctx.px(16),
                theme::kCardShadow.scaledAlpha(alpha));
@@ -103,8 +105,7 @@ void MemoryCard::draw(ui::DrawContext& ctx) {
       g.drawText(face, style, body, theme::kTextDark * tint);
     }
   }
-  if (glow_)
-    g.strokeRoundedRect(body, radius, ctx.px(5), glowColor.scaledAlpha(alpha));
+  if (glow_) g.strokeRoundedRect(body, radius, ctx.px(5), glowColor.scaledAlpha(alpha));
 }
 
 }  // namespace zx

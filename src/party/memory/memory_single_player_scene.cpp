@@ -97,9 +97,15 @@ void buildMemorySinglePlayerScene(App& app) {
   title->shadowColor = theme::kTextShadow;
 
   // Who plays: the player, and in a dummy game the opponent the search stood in for.
-  playerChip(screen, "PlayerCard", {40, 196, 490, 112}, "avatar_guest", displayName(app), "Avatar", "PlayerName");
+  // The row centres what it holds: the player alone, or the player beside the opponent.
+  GameObject* players = node(screen, "Players");
+  place(players, {40, 196, 1000, 112});
+  GridLayout* row = players->addComponent<GridLayout>();
+  row->cellSize = {490, 112};
+  row->spacing = {20, 0};
+  playerChip(players, "PlayerCard", {0, 0, 490, 112}, "avatar_guest", displayName(app), "Avatar", "PlayerName");
   GameObject* dummy =
-      playerChip(screen, "dummyPlayerCard", {550, 196, 490, 112}, "avatar_0", "", "playerIcon", "playerName");
+      playerChip(players, "dummyPlayerCard", {0, 0, 490, 112}, "avatar_0", "", "playerIcon", "playerName");
   SetDummyPlayer* setDummy = dummy->addComponent<SetDummyPlayer>();
   setDummy->playerIcon = Ref<Image>(dummy->find("AvatarDisc/playerIcon")->getComponent<Image>());
   setDummy->playerName = Ref<Text>(dummy->find("playerName")->getComponent<Text>());
@@ -162,7 +168,7 @@ void buildMemorySinglePlayerScene(App& app) {
   place(&msg->gameObject(), {60, 250, 760, 120});
   Button* stay = button(&leave->gameObject(), "CloseLeaveDialog", "Keep playing", ButtonStyle::green());
   place(&stay->gameObject(), {60, 430, 440, 140});
-  Button* quit = button(&leave->gameObject(), "OnHomeButtonClicked", "Leave", ButtonStyle::grey(), "glyph_home");
+  Button* quit = button(&leave->gameObject(), "OnHomeButtonClicked", "Leave", ButtonStyle::grey());
   place(&quit->gameObject(), {530, 430, 290, 140});
   GameObject* leaveDialog = leave->gameObject().parent();
   game->LeaveDialog = Ref<GameObject>(leaveDialog);
