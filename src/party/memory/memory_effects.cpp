@@ -3,11 +3,43 @@
 #include <algorithm>
 #include <cmath>
 
+#include "party/memory/memory_card.h"
 #include "platform/core/app.h"
+#include "platform/ui/builder.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/layout.h"
 
 namespace zx {
+
+void showPairFound(GameObject* layer, GameObject& cardA, GameObject& cardB, int worth) {
+  for (GameObject* o : {&cardA, &cardB})
+    if (auto* c = o->getComponent<MemoryCard>()) c->celebrate();
+  if (!layer) return;
+  RectF area = ui::rectOf(*layer);
+  auto centre = [&](GameObject& o) {
+    RectF r = ui::rectOf(o);
+    return Vec2{r.x + r.w * 0.5f - area.x, r.y + r.h * 0.5f - area.y};
+  };
+  for (GameObject* o : {&cardA, &cardB}) {
+    Vec2 c = centre(*o);
+    ui::Image* spark = ui::picture(layer, "Spark", "spark", Color::hex(0xFFE58A));
+    ui::place(&spark->gameObject(), {c.x - 110, c.y - 110, 220, 220});
+    RiseAndFade* fx = spark->gameObject().addComponent<RiseAndFade>();
+    fx->duration = 0.6;
+    fx->rise = 0;
+    fx->grow = 0.8f;
+    fx->spin = 90;
+  }
+  Vec2 a = centre(cardA), b = centre(cardB);
+  Vec2 mid{(a.x + b.x) * 0.5f, std::min(a.y, b.y)};
+  ui::Text* label = ui::label(layer, "PairWorth", (worth >= 0 ? "+" : "") + std::to_string(worth), 96,
+                              Color::hex(0xFFE066), true);
+  label->shadowColor = Color(60, 20, 0, 200);
+  label->shadowOffset = {0, 6};
+  ui::place(&label->gameObject(), {mid.x - 200, mid.y - 80, 400, 140});
+  label->gameObject().addComponent<RiseAndFade>();
+}
 
 void RiseAndFade::start() {
   started_ = app().time().time();

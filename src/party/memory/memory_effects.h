@@ -6,6 +6,10 @@
 
 namespace zx {
 
+// Celebrates a found pair: both cards pop and glow, sparks burst from them and the pair's worth rises
+// from between them on `layer` (an overlay above the board).
+void showPairFound(GameObject* layer, GameObject& cardA, GameObject& cardB, int worth);
+
 class RiseAndFade : public Component {
  public:
   double duration = 0.9;

@@ -10,8 +10,9 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
-#include "platform/ui/builder.h"
-#include "platform/ui/layout.h"
+#include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 #include "services/analytics_manager.h"
 #include "shell/audio_manager.h"
 #include "shell/player_profile.h"
@@ -126,7 +127,8 @@ Routine MemoryGameSinglePlayer::CheckMatch() {
     int worth = memory::pairWorth(countGuess);
     running += worth;
     score = memory::handedOverScore(running);
-    celebratePair(a, b, worth);
+    if (btns[size_t(a)] && btns[size_t(b)])
+      showPairFound(effects.get(), btns[size_t(a)]->gameObject(), btns[size_t(b)]->gameObject(), worth);
   } else {
     ++countGuess;
     if (auto* c = cardView(a)) c->shake();
@@ -175,35 +177,6 @@ void MemoryGameSinglePlayer::show(int k, const std::string& face) {
 MemoryCard* MemoryGameSinglePlayer::cardView(int k) const {
   if (k < 0 || k >= int(btns.size()) || !btns[size_t(k)]) return nullptr;
   return btns[size_t(k)]->gameObject().getComponent<MemoryCard>();
-}
-
-void MemoryGameSinglePlayer::celebratePair(int a, int b, int worth) {
-  for (int k : {a, b})
-    if (auto* c = cardView(k)) c->celebrate();
-  if (!effects) return;
-  RectF layer = ui::rectOf(*effects);
-  auto local = [&](int k) {
-    RectF r = ui::rectOf(btns[size_t(k)]->gameObject());
-    return Vec2{r.x + r.w * 0.5f - layer.x, r.y + r.h * 0.5f - layer.y};
-  };
-  for (int k : {a, b}) {
-    Vec2 c = local(k);
-    ui::Image* spark = ui::picture(effects.get(), "Spark", "spark", Color::hex(0xFFE58A));
-    ui::place(&spark->gameObject(), {c.x - 110, c.y - 110, 220, 220});
-    RiseAndFade* fx = spark->gameObject().addComponent<RiseAndFade>();
-    fx->duration = 0.6;
-    fx->rise = 0;
-    fx->grow = 0.8f;
-    fx->spin = 90;
-  }
-  Vec2 pa = local(a), pb = local(b);
-  Vec2 mid{(pa.x + pb.x) * 0.5f, std::min(pa.y, pb.y)};
-  std::string text = (worth >= 0 ? "+" : "") + std::to_string(worth);
-  ui::Text* label = ui::label(effects.get(), "PairWorth", text, 96, Color::hex(0xFFE066), true);
-  label->shadowColor = Color(60, 20, 0, 200);
-  label->shadowOffset = {0, 6};
-  ui::place(&label->gameObject(), {mid.x - 200, mid.y - 80, 400, 140});
-  label->gameObject().addComponent<RiseAndFade>();
 }
 
 }  // namespace zx

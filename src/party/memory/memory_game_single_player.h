@@ -58,7 +58,6 @@ class MemoryGameSinglePlayer : public Component {
   void OnCardClicked(const std::string& buttonName);
   void show(int k, const std::string& face);
   MemoryCard* cardView(int k) const;
-  void celebratePair(int a, int b, int worth);
 };
 
 }  // namespace zx

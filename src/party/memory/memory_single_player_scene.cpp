@@ -3,8 +3,7 @@
 #include "party/memory/memory_single_player_scene.h"
 
 #include "online/dummy_player.h"
-#include "party/memory/add_buttons.h"
-#include "party/memory/memory_card.h"
+#include "party/memory/memory_board.h"
 #include "party/memory/memory_game_single_player.h"
 #include "party/memory/memory_rules.h"
 #include "party/memory/score_management.h"
@@ -51,18 +50,6 @@ Text* stat(GameObject* card, const std::string& heading, const std::string& valu
   return v;
 }
 
-// The card button template the board copies thirty times.
-GameObject* cardTemplate(GameObject* parent) {
-  GameObject* o = parent->world().create("card", parent);
-  o->setTag(memory::kCardTag);
-  MemoryCard* face = o->addComponent<MemoryCard>();
-  face->sprite = memory::kCardBack;
-  Button* b = o->addComponent<Button>();
-  // A found card stays bright: its glow, not a grey veil, says it is done.
-  b->disabledTint = Color(255, 255, 255, 255);
-  return o;
-}
-
 Image* dialogCard(GameObject* parent, const std::string& name, float height, const std::string& title) {
   Image* s = scrim(parent, name);
   Image* c = card(&s->gameObject(), "Card");
@@ -96,8 +83,8 @@ void buildMemorySinglePlayerScene(App& app) {
   title->halign = HAlign::Left;
   title->shadowColor = theme::kTextShadow;
 
-  // Who plays: the player, and in a dummy game the opponent the search stood in for.
-  // The row centres what it holds: the player alone, or the player beside the opponent.
+  // Who plays: the player alone, or beside the opponent a dummy game stands in for; the row centres
+  // whichever it holds.
   GameObject* players = node(screen, "Players");
   place(players, {40, 196, 1000, 112});
   GridLayout* row = players->addComponent<GridLayout>();
@@ -128,20 +115,8 @@ void buildMemorySinglePlayerScene(App& app) {
     place(&rule->gameObject(), {x - 4, 36, 4, 128});
   }
 
-  // The board: a soft tray holding the thirty cards in five columns.
-  Image* tray = image(screen, "Board", Color(255, 255, 255, 34));
-  tray->cornerRadius = theme::kCardRadius;
-  tray->raycastTarget = false;
-  place(&tray->gameObject(), {28, 560, 1024, 1340});
-  GameObject* field = node(&tray->gameObject(), "memoryField");
-  GridLayout* grid = field->addComponent<GridLayout>();
-  grid->cellSize = {176, 206};
-  grid->spacing = {18, 14};
-  grid->columns = 5;
-  AddButtons* board = tray->gameObject().addComponent<AddButtons>();
-  board->btn = cardTemplate;
-  board->memoryField = Ref<GameObject>(field);
-
+  // The board of thirty cards, with a layer above it for the effects of found pairs.
+  buildMemoryBoard(screen, {28, 560, 1024, 1340});
   GameObject* effects = node(screen, "Effects");
   game->effects = Ref<GameObject>(effects);
 
