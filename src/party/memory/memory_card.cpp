@@ -73,21 +73,24 @@ void MemoryCard::draw(ui::DrawContext& ctx) {
 
   const float cx = r.x + r.w * 0.5f + dx, cy = r.y + r.h * 0.5f;
   const float w = r.w * pop * std::max(widthFactor, 0.04f), h = r.h * pop;
-  const float radius = std::min(w, h) * 0.14f;
   const float alpha = ctx.alpha;
+  const bool painted = hasPicture(face);
+  // The card inside the cell: the painted cards leave a margin for their own shadow (a little more
+  // below); the stand-in tile fills the cell and gets its shadow here.
+  const float side = std::min(w, h);
   RectF body{cx - w * 0.5f, cy - h * 0.5f, w, h};
+  if (painted) body = {body.x + side * 0.04f, body.y + side * 0.04f, body.w - side * 0.08f, body.h - side * 0.128f};
+  const float radius = std::min(body.w, body.h) * (painted ? 0.17f : 0.14f);
 
   // A found pair shines brightly at first, then settles to a warm rim that marks it as done.
   if (glow_ && t - popStart_ < kGlowSeconds) {
     float fade = float(1 - (t - popStart_) / kGlowSeconds);
-    g.drawShadow({body.x - ctx.px(8), body.y - ctx.px(8), body.w + ctx.px(16), body.h + ctx.px(16)}, radius * 1.3f,
+    g.drawShadow({body.x - ctx.px(6), body.y - ctx.px(6), body.w + ctx.px(12), body.h + ctx.px(12)}, radius * 1.2f,
                  ctx.px(26), glowColor.scaledAlpha(alpha * fade));
   }
-  g.drawShadow({body.x, body.y + ctx.px(9), body.w, body.h}, radius, ctx.px(16),
-               theme::kCardShadow.scaledAlpha(alpha));
 
   Color tint = finalColor(ctx);
-  if (hasPicture(face)) {
+  if (painted) {
     const float hl = (h + skew) * 0.5f, hr = (h - skew) * 0.5f;
     const float x0 = cx - w * 0.5f, x1 = cx + w * 0.5f;
     Vertex tl{{x0, cy - hl}, tint, {0, 0}}, tr{{x1, cy - hr}, tint, {1, 0}};
@@ -96,6 +99,8 @@ void MemoryCard::draw(ui::DrawContext& ctx) {
   } else {
     // A picture the set does not hold still reads as a card: the back as a violet tile, a face as its
     // letter on white.
+    g.drawShadow({body.x, body.y + ctx.px(9), body.w, body.h}, radius, ctx.px(16),
+                 theme::kCardShadow.scaledAlpha(alpha));
     bool back = face == memory::kCardBack || face.empty();
     g.fillRoundedRect(body, radius, (back ? theme::kPurple : theme::kCard) * tint);
     if (!back && widthFactor > 0.3f) {

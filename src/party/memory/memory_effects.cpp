@@ -21,15 +21,20 @@ void showPairFound(GameObject* layer, GameObject& cardA, GameObject& cardB, int 
     RectF r = ui::rectOf(o);
     return Vec2{r.x + r.w * 0.5f - area.x, r.y + r.h * 0.5f - area.y};
   };
+  // Three small sparks fly off the corners of each card, turning as they go.
+  const Vec2 corners[] = {{-70, -80}, {72, -60}, {-10, 92}};
   for (GameObject* o : {&cardA, &cardB}) {
     Vec2 c = centre(*o);
-    ui::Image* spark = ui::picture(layer, "Spark", "spark", Color::hex(0xFFE58A));
-    ui::place(&spark->gameObject(), {c.x - 110, c.y - 110, 220, 220});
-    RiseAndFade* fx = spark->gameObject().addComponent<RiseAndFade>();
-    fx->duration = 0.6;
-    fx->rise = 0;
-    fx->grow = 0.8f;
-    fx->spin = 90;
+    int i = 0;
+    for (Vec2 off : corners) {
+      ui::Image* spark = ui::picture(layer, "Spark", "spark", Color::hex(0xFFE58A));
+      ui::place(&spark->gameObject(), {c.x + off.x - 45, c.y + off.y - 45, 90, 90});
+      RiseAndFade* fx = spark->gameObject().addComponent<RiseAndFade>();
+      fx->duration = 0.55 + 0.08 * i++;
+      fx->rise = 40;
+      fx->grow = 0.6f;
+      fx->spin = 120;
+    }
   }
   Vec2 a = centre(cardA), b = centre(cardB);
   Vec2 mid{(a.x + b.x) * 0.5f, std::min(a.y, b.y)};
