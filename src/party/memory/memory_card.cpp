@@ -90,6 +90,11 @@ void MemoryCard::draw(ui::DrawContext& ctx) {
   }
 
   Color tint = finalColor(ctx);
+  // A missed pair blushes while it shakes.
+  if (shakeStart_ >= 0 && t - shakeStart_ < kShakeSeconds) {
+    float p = float((t - shakeStart_) / kShakeSeconds);
+    tint = lerp(tint * Color(255, 170, 180), tint, p);
+  }
   if (painted) {
     const float hl = (h + skew) * 0.5f, hr = (h - skew) * 0.5f;
     const float x0 = cx - w * 0.5f, x1 = cx + w * 0.5f;

@@ -122,14 +122,17 @@ void buildMemorySinglePlayerScene(App& app) {
 
   // The last pair: a short word of praise while the results screen is on its way.
   GameObject* dialogs = canvas(world, "DialogCanvas", 10);
-  Image* done = dialogCard(dialogs, "AllPairsPanel", 600, "All pairs found!");
+  Image* done = dialogCard(dialogs, "AllPairsPanel", 660, "All pairs found!");
+  done->gameObject().find("Title")->transform().rect.anchoredPosition.y = 200;
   Image* trophy = picture(&done->gameObject(), "Trophy", "glyph_trophy", theme::kGold);
-  place(&trophy->gameObject(), {350, 24, 180, 150});
+  place(&trophy->gameObject(), {330, 30, 220, 170});
   trophy->gameObject().addComponent<Bob>()->amplitude = 8;
   Text* scoreHeading = label(&done->gameObject(), "ScoreLabel", "Score", theme::kBodySize, theme::kTextMuted, true);
-  place(&scoreHeading->gameObject(), {40, 270, 800, 60});
+  place(&scoreHeading->gameObject(), {40, 300, 800, 60});
   Text* finalScore = label(&done->gameObject(), "finalScoreText", "0", 120, theme::kPurple, true);
-  place(&finalScore->gameObject(), {40, 330, 800, 150});
+  place(&finalScore->gameObject(), {40, 350, 800, 150});
+  Text* onTheWay = label(&done->gameObject(), "Hint", "Off to the results…", theme::kSmallSize, theme::kTextMuted);
+  place(&onTheWay->gameObject(), {40, 530, 800, 60});
   game->finalScoreText = Ref<Text>(finalScore);
   game->AllPairsPanel = Ref<GameObject>(done->gameObject().parent());
   done->gameObject().parent()->setActive(false);
