@@ -93,6 +93,13 @@ void buildMemorySinglePlayerScene(App& app) {
   playerChip(players, "PlayerCard", {0, 0, 490, 112}, "avatar_guest", displayName(app), "Avatar", "PlayerName");
   GameObject* dummy =
       playerChip(players, "dummyPlayerCard", {0, 0, 490, 112}, "avatar_0", "", "playerIcon", "playerName");
+  Image* versus = image(dummy, "Versus", theme::kGold);
+  versus->gradientBottom = theme::kGoldDark;
+  versus->cornerRadius = theme::kPillRadius;
+  versus->raycastTarget = false;
+  place(&versus->gameObject(), {-49, 19, 78, 74});
+  Text* vs = label(&versus->gameObject(), "Text", "VS", 30, theme::kTextDark, true);
+  stretch(&vs->gameObject());
   SetDummyPlayer* setDummy = dummy->addComponent<SetDummyPlayer>();
   setDummy->playerIcon = Ref<Image>(dummy->find("AvatarDisc/playerIcon")->getComponent<Image>());
   setDummy->playerName = Ref<Text>(dummy->find("playerName")->getComponent<Text>());
