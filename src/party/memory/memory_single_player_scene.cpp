@@ -88,17 +88,17 @@ void buildMemorySinglePlayerScene(App& app) {
   GameObject* players = node(screen, "Players");
   place(players, {40, 196, 1000, 112});
   GridLayout* row = players->addComponent<GridLayout>();
-  row->cellSize = {490, 112};
-  row->spacing = {20, 0};
-  playerChip(players, "PlayerCard", {0, 0, 490, 112}, "avatar_guest", displayName(app), "Avatar", "PlayerName");
+  row->cellSize = {470, 112};
+  row->spacing = {60, 0};
+  playerChip(players, "PlayerCard", {0, 0, 470, 112}, "avatar_guest", displayName(app), "Avatar", "PlayerName");
   GameObject* dummy =
-      playerChip(players, "dummyPlayerCard", {0, 0, 490, 112}, "avatar_0", "", "playerIcon", "playerName");
+      playerChip(players, "dummyPlayerCard", {0, 0, 470, 112}, "avatar_0", "", "playerIcon", "playerName");
   Image* versus = image(dummy, "Versus", theme::kGold);
   versus->gradientBottom = theme::kGoldDark;
   versus->cornerRadius = theme::kPillRadius;
   versus->raycastTarget = false;
-  place(&versus->gameObject(), {-49, 19, 78, 74});
-  Text* vs = label(&versus->gameObject(), "Text", "VS", 30, theme::kTextDark, true);
+  place(&versus->gameObject(), {-64, 22, 68, 68});  // in the gap between the two chips
+  Text* vs = label(&versus->gameObject(), "Text", "VS", 28, theme::kTextDark, true);
   stretch(&vs->gameObject());
   SetDummyPlayer* setDummy = dummy->addComponent<SetDummyPlayer>();
   setDummy->playerIcon = Ref<Image>(dummy->find("AvatarDisc/playerIcon")->getComponent<Image>());
