@@ -124,7 +124,7 @@ void buildMemorySinglePlayerScene(App& app) {
 
   // The board of thirty cards, with a layer above it for the effects of found pairs.
   buildMemoryBoard(screen, {28, 560, 1024, 1340});
-  GameObject* effects = node(screen, "Effects");
+  GameObject* effects = node(screen, "effects");
   game->effects = Ref<GameObject>(effects);
 
   // The last pair: a short word of praise while the results screen is on its way.
