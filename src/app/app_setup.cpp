@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "party/memory/memory_single_player_scene.h"
+#include "shell/art/shell_art.h"
 #include "shell/main_menu_scene.h"
 #include "shell/scene_names.h"
 
@@ -21,7 +22,7 @@ const SceneRegistry& appScenes() {
 
 void registerAppContent() {
   static std::once_flag once;
-  std::call_once(once, [] {});
+  std::call_once(once, [] { registerShellArt(); });
 }
 
 std::unique_ptr<App> createApp(AppOptions options) {
