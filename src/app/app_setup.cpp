@@ -6,6 +6,7 @@
 #include "party/rps/rps_art.h"
 #include "party/rps/rps_single_scene.h"
 #include "results/results_single_scene.h"
+#include "party/memory/memory_single_player_scene.h"
 #include "shell/art/shell_art.h"
 #include "shell/main_menu_scene.h"
 #include "shell/scene_names.h"
@@ -18,6 +19,7 @@ const SceneRegistry& appScenes() {
     addShellScenes(r);
     addRpsScenes(r);
     addResultsScenes(r);
+    addMemorySinglePlayerScene(r);
     return r;
   }();
   return registry;
