@@ -111,6 +111,7 @@ std::string validate(const ServerSettings& s) {
 
 std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s, std::string& message) {
   CLI::App app{"zarnimix-server: the room service of the zarnimix party games (WebSocket, /healthz, /metrics)"};
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);  // a later flag wins
   std::string config;
   ServerSettings flags = s;
   app.add_option("--config", config, "TOML settings file (flags win over it)")->check(CLI::ExistingFile);
