@@ -22,6 +22,9 @@ TEST(WireValue, EveryTypeSurvivesARoundTripWithItsType) {
       Value::int64(5),
       Value::int64(std::numeric_limits<int64_t>::min()),
       Value(1.5f),
+      Value(2.0f),  // integral floats stay floats
+      Value(-3.0),
+      Value(0.0),
       Value(-0.1),
       Value(""),
       Value("Guest1234 ü"),

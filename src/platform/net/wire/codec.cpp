@@ -3,6 +3,7 @@
 
 #include <msgpack.hpp>
 
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -27,17 +28,35 @@ struct CountingSink {
 template <class S>
 using Packer = msgpack::packer<S>;
 
+// The packer with the stream it writes to: floats are written by hand, because the packer would turn
+// a float with an integral value (2.0) into an integer, and the type must survive.
 template <class S>
-void packValue(Packer<S>& pk, const Value& v);
+struct Out {
+  S& stream;
+  Packer<S> pk;
+  explicit Out(S& s) : stream(s), pk(s) {}
+};
 
 template <class S>
-void packTable(Packer<S>& pk, const Table& t) {
+void packValue(Out<S>& out, const Value& v);
+
+template <class S>
+void packTable(Out<S>& out, const Table& t) {
+  auto& pk = out.pk;
   pk.pack_map(uint32_t(t.size()));
   for (auto& [k, v] : t) {
     pk.pack_str(uint32_t(k.size()));
     pk.pack_str_body(k.data(), uint32_t(k.size()));
-    packValue(pk, v);
+    packValue(out, v);
   }
+}
+
+template <class S, class Bits>
+void writeFloat(S& stream, uint8_t marker, Bits bits) {
+  char b[1 + sizeof(Bits)];
+  b[0] = char(marker);
+  for (size_t i = 0; i < sizeof(Bits); ++i) b[1 + i] = char(bits >> (8 * (sizeof(Bits) - 1 - i)));
+  stream.write(b, sizeof b);
 }
 
 template <class S>
@@ -47,7 +66,8 @@ void packString(Packer<S>& pk, const std::string& s) {
 }
 
 template <class S>
-void packValue(Packer<S>& pk, const Value& v) {
+void packValue(Out<S>& out, const Value& v) {
+  auto& pk = out.pk;
   switch (v.type()) {
     case Value::Type::Null: pk.pack_nil(); break;
     case Value::Type::Bool: v.asBool() ? pk.pack_true() : pk.pack_false(); break;
@@ -60,8 +80,20 @@ void packValue(Packer<S>& pk, const Value& v) {
       pk.pack_ext_body(b, 8);
       break;
     }
-    case Value::Type::Float: pk.pack_float(v.asFloat()); break;
-    case Value::Type::Double: pk.pack_double(v.asDouble()); break;
+    case Value::Type::Float: {
+      float f = v.asFloat();
+      uint32_t bits;
+      std::memcpy(&bits, &f, sizeof bits);
+      writeFloat(out.stream, 0xca, bits);
+      break;
+    }
+    case Value::Type::Double: {
+      double d = v.asDouble();
+      uint64_t bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      writeFloat(out.stream, 0xcb, bits);
+      break;
+    }
     case Value::Type::String: packString(pk, v.asString()); break;
     case Value::Type::Byte: {
       char b = char(v.asByte());
@@ -77,9 +109,9 @@ void packValue(Packer<S>& pk, const Value& v) {
     }
     case Value::Type::Array:
       pk.pack_array(uint32_t(v.asArray().size()));
-      for (auto& e : v.asArray()) packValue(pk, e);
+      for (auto& e : v.asArray()) packValue(out, e);
       break;
-    case Value::Type::Table: packTable(pk, v.asTable()); break;
+    case Value::Type::Table: packTable(out, v.asTable()); break;
   }
 }
 
@@ -90,12 +122,13 @@ void packStrings(Packer<S>& pk, const std::vector<std::string>& list) {
 }
 
 template <class S>
-void packPlayer(Packer<S>& pk, const PlayerInfo& p) {
+void packPlayer(Out<S>& out, const PlayerInfo& p) {
+  auto& pk = out.pk;
   pk.pack_array(4);
   pk.pack_int32(p.actor);
   packString(pk, p.nickname);
   pk.pack(p.inactive);
-  packTable(pk, p.properties);
+  packTable(out, p.properties);
 }
 
 template <class S>
@@ -109,7 +142,8 @@ void packOptionalBool(Packer<S>& pk, const std::optional<bool>& b) {
 // Client messages.
 template <class S>
 struct ClientPacker {
-  Packer<S>& pk;
+  Out<S>& out;
+  Packer<S>& pk = out.pk;
   void operator()(const Hello& m) {
     pk.pack_array(6);
     pk.pack_int(Hello::kOp);
@@ -132,7 +166,7 @@ struct ClientPacker {
     pk.pack_int32(o.maxPlayers);
     pk.pack(o.visible);
     pk.pack(o.open);
-    packTable(pk, o.properties);
+    packTable(out, o.properties);
     packStrings(pk, o.lobbyProperties);
     pk.pack_int32(o.playerTtlMs);
     pk.pack_int32(o.emptyRoomTtlMs);
@@ -145,7 +179,7 @@ struct ClientPacker {
   void operator()(const JoinRandomRoom& m) {
     pk.pack_array(3);
     pk.pack_int(JoinRandomRoom::kOp);
-    packTable(pk, m.expectedProperties);
+    packTable(out, m.expectedProperties);
     pk.pack_int32(m.expectedMaxPlayers);
   }
   void operator()(const LeaveRoom&) {
@@ -155,7 +189,7 @@ struct ClientPacker {
   void operator()(const SetRoomProperties& m) {
     pk.pack_array(2);
     pk.pack_int(SetRoomProperties::kOp);
-    packTable(pk, m.properties);
+    packTable(out, m.properties);
   }
   void operator()(const SetRoomFlags& m) {
     pk.pack_array(3);
@@ -167,7 +201,7 @@ struct ClientPacker {
     pk.pack_array(3);
     pk.pack_int(SetPlayerProperties::kOp);
     pk.pack_int32(m.actor);
-    packTable(pk, m.properties);
+    packTable(out, m.properties);
   }
   void operator()(const SetNickname& m) {
     pk.pack_array(2);
@@ -178,7 +212,7 @@ struct ClientPacker {
     pk.pack_array(7);
     pk.pack_int(RaiseEvent::kOp);
     pk.pack_uint8(m.code);
-    packValue(pk, m.content);
+    packValue(out, m.content);
     pk.pack_uint8(uint8_t(m.receivers));
     pk.pack_array(uint32_t(m.targetActors.size()));
     for (auto a : m.targetActors) pk.pack_int32(a);
@@ -207,7 +241,8 @@ struct ClientPacker {
 // Server messages.
 template <class S>
 struct ServerPacker {
-  Packer<S>& pk;
+  Out<S>& out;
+  Packer<S>& pk = out.pk;
   void operator()(const Welcome& m) {
     pk.pack_array(4);
     pk.pack_int(Welcome::kOp);
@@ -236,12 +271,12 @@ struct ServerPacker {
     pk.pack_int32(r.maxPlayers);
     pk.pack(r.open);
     pk.pack(r.visible);
-    packTable(pk, r.properties);
+    packTable(out, r.properties);
     packStrings(pk, r.lobbyProperties);
     pk.pack_int32(r.masterActor);
     packString(pk, r.scene);
     pk.pack_array(uint32_t(r.players.size()));
-    for (auto& p : r.players) packPlayer(pk, p);
+    for (auto& p : r.players) packPlayer(out, p);
     pk.pack_int32(r.playerTtlMs);
     pk.pack_int32(r.emptyRoomTtlMs);
     pk.pack_int32(m.yourActor);
@@ -262,7 +297,7 @@ struct ServerPacker {
   void operator()(const PlayerJoined& m) {
     pk.pack_array(2);
     pk.pack_int(PlayerJoined::kOp);
-    packPlayer(pk, m.player);
+    packPlayer(out, m.player);
   }
   void operator()(const PlayerLeft& m) {
     pk.pack_array(3);
@@ -278,7 +313,7 @@ struct ServerPacker {
   void operator()(const RoomPropertiesChanged& m) {
     pk.pack_array(3);
     pk.pack_int(RoomPropertiesChanged::kOp);
-    packTable(pk, m.properties);
+    packTable(out, m.properties);
     pk.pack_int32(m.senderActor);
   }
   void operator()(const RoomFlagsChanged& m) {
@@ -292,7 +327,7 @@ struct ServerPacker {
     pk.pack_array(4);
     pk.pack_int(PlayerPropertiesChanged::kOp);
     pk.pack_int32(m.actor);
-    packTable(pk, m.properties);
+    packTable(out, m.properties);
     pk.pack_int32(m.senderActor);
   }
   void operator()(const NicknameChanged& m) {
@@ -305,7 +340,7 @@ struct ServerPacker {
     pk.pack_array(4);
     pk.pack_int(Event::kOp);
     pk.pack_uint8(m.code);
-    packValue(pk, m.content);
+    packValue(out, m.content);
     pk.pack_int32(m.senderActor);
   }
   void operator()(const Pong& m) {
@@ -744,19 +779,19 @@ Decoded<T> decodeWith(std::span<const uint8_t> bytes, const DecodeLimits& limits
 }  // namespace
 
 Bytes encode(const ClientMessage& m) {
-  Bytes out;
-  ByteSink sink{out};
-  Packer<ByteSink> pk(sink);
-  std::visit(ClientPacker<ByteSink>{pk}, m);
-  return out;
+  Bytes bytes;
+  ByteSink sink{bytes};
+  Out<ByteSink> out(sink);
+  std::visit(ClientPacker<ByteSink>{out}, m);
+  return bytes;
 }
 
 Bytes encode(const ServerMessage& m) {
-  Bytes out;
-  ByteSink sink{out};
-  Packer<ByteSink> pk(sink);
-  std::visit(ServerPacker<ByteSink>{pk}, m);
-  return out;
+  Bytes bytes;
+  ByteSink sink{bytes};
+  Out<ByteSink> out(sink);
+  std::visit(ServerPacker<ByteSink>{out}, m);
+  return bytes;
 }
 
 Decoded<ClientMessage> decodeClientMessage(std::span<const uint8_t> bytes, const DecodeLimits& limits) {
@@ -768,11 +803,11 @@ Decoded<ServerMessage> decodeServerMessage(std::span<const uint8_t> bytes, const
 }
 
 Bytes encodeValue(const Value& v) {
-  Bytes out;
-  ByteSink sink{out};
-  Packer<ByteSink> pk(sink);
-  packValue(pk, v);
-  return out;
+  Bytes bytes;
+  ByteSink sink{bytes};
+  Out<ByteSink> out(sink);
+  packValue(out, v);
+  return bytes;
 }
 
 Decoded<Value> decodeValue(std::span<const uint8_t> bytes, const DecodeLimits& limits) {
@@ -783,15 +818,15 @@ Decoded<Value> decodeValue(std::span<const uint8_t> bytes, const DecodeLimits& l
 
 size_t encodedSize(const Value& v) {
   CountingSink sink;
-  Packer<CountingSink> pk(sink);
-  packValue(pk, v);
+  Out<CountingSink> out(sink);
+  packValue(out, v);
   return sink.n;
 }
 
 size_t encodedSize(const Table& t) {
   CountingSink sink;
-  Packer<CountingSink> pk(sink);
-  packTable(pk, t);
+  Out<CountingSink> out(sink);
+  packTable(out, t);
   return sink.n;
 }
 
