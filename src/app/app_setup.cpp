@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "party/bingo/bingo_art.h"
+#include "party/bingo/bingo_scenes.h"
 #include "shell/main_menu_scene.h"
 #include "shell/scene_names.h"
 
@@ -12,6 +14,7 @@ const SceneRegistry& appScenes() {
   static const SceneRegistry registry = [] {
     SceneRegistry r;
     addShellScenes(r);
+    addBingoScenes(r);
     return r;
   }();
   return registry;
@@ -19,7 +22,9 @@ const SceneRegistry& appScenes() {
 
 void registerAppContent() {
   static std::once_flag once;
-  std::call_once(once, [] {});
+  std::call_once(once, [] {
+    registerBingoArt();
+  });
 }
 
 std::unique_ptr<App> createApp(AppOptions options) {
