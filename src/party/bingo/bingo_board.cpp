@@ -225,6 +225,7 @@ BingoCallerParts buildCallerPanel(GameObject* parent, RectF where, int totalCall
   panel->raycastTarget = false;
   place(&panel->gameObject(), where);
   GameObject* p = &panel->gameObject();
+  p->addComponent<RectMask>();
   parts.panel = p;
   BingoCallerView* view = p->addComponent<BingoCallerView>();
   view->totalCalls = totalCalls;
@@ -243,6 +244,7 @@ BingoCallerParts buildCallerPanel(GameObject* parent, RectF where, int totalCall
   place(&number->gameObject(), {80, 140, 220, 132});
   BallRollIn* roll = ball->gameObject().addComponent<BallRollIn>();
   roll->radius = 190;
+  roll->distance = -520;  // in from the panel's left edge, which clips it
   roll->turning = {Ref<Graphic>(ball), Ref<Graphic>(letter), Ref<Graphic>(number)};
   view->ball = Ref<Image>(ball);
   view->letter = Ref<Text>(letter);

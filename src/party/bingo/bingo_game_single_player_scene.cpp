@@ -109,14 +109,33 @@ void buildRules(GameObject* screen, BingoGameSinglePlayer* game) {
   Image* c = dialog(screen, "RuleInfoPopUpPanel", {920, 1240});
   GameObject* panel = c->gameObject().parent();
   GameObject* o = &c->gameObject();
+  // A coloured header with the game's icon; the white sheet below overlaps it with rounded corners.
   Image* band = image(o, "Header", theme::kAccentBingo);
   band->gradientBottom = theme::kPinkDark;
   band->cornerRadius = theme::kCardRadius;
   band->raycastTarget = false;
-  place(&band->gameObject(), {0, 0, 920, 300});
-  Image* icon = picture(o, "Icon", "icon_bingo");
-  place(&icon->gameObject(), {340, 24, 240, 240});
+  place(&band->gameObject(), {0, 0, 920, 340});
+  // Four column balls bob around the icon.
+  struct Spot {
+    int column;
+    float x, y;
+  };
+  for (Spot spot : {Spot{0, 40, 60}, Spot{1, 170, 160}, Spot{3, 650, 160}, Spot{4, 780, 60}}) {
+    Image* ball = picture(&band->gameObject(), std::string("Ball") + bingo::kLetters[spot.column],
+                          bingoColumnBall(spot.column));
+    place(&ball->gameObject(), {spot.x, spot.y, 100, 100});
+    Text* letter = label(&ball->gameObject(), "Text", std::string(1, bingo::kLetters[spot.column]), 44,
+                         lerp(bingoColumnColor(spot.column), Color(0, 0, 0), 0.25f), true);
+    stretch(&letter->gameObject(), 22, 22, 22, 22);
+    ball->gameObject().addComponent<Bob>()->phase = spot.column * 0.2f;
+  }
+  Image* icon = picture(&band->gameObject(), "Icon", "icon_bingo");
+  place(&icon->gameObject(), {330, 20, 260, 260});
   icon->gameObject().addComponent<Bob>()->amplitude = 6;
+  Image* sheet = image(o, "Sheet", theme::kCard);
+  sheet->cornerRadius = theme::kCardRadius;
+  sheet->raycastTarget = false;
+  place(&sheet->gameObject(), {0, 290, 920, 950});
   Text* title = label(o, "Title", "How to play", theme::kTitleSize, theme::kTextDark, true);
   place(&title->gameObject(), {40, 320, 840, 100});
 
@@ -124,10 +143,10 @@ void buildRules(GameObject* screen, BingoGameSinglePlayer* game) {
     const char* text;
   };
   const Rule rules[] = {
-      {"The computer calls 20 numbers, one every few seconds."},
+      {"The computer calls 20 numbers, one every 3.5 seconds."},
       {"Tap a called number on your card to cross it off: +10 points."},
-      {"Finish a row, a column or a diagonal for +100 points. That ends the game!"},
-      {"The star in the middle is free. A number can still be crossed after later calls."},
+      {"Complete a row, column or diagonal: +100 points, and the game ends!"},
+      {"The star in the middle is free. Missed a number? Tap it later."},
   };
   float y = 440;
   for (int i = 0; i < 4; ++i) {
@@ -136,7 +155,7 @@ void buildRules(GameObject* screen, BingoGameSinglePlayer* game) {
     Text* n = label(&bullet->gameObject(), "Text", std::to_string(i + 1), 40, theme::kTextDark, true);
     stretch(&n->gameObject(), 20, 20, 20, 20);
     Text* t = label(o, "Rule" + std::to_string(i + 1), rules[i].text, 38, theme::kTextDark);
-    place(&t->gameObject(), {175, y, 700, 140});
+    place(&t->gameObject(), {175, y, 705, 140});
     t->halign = HAlign::Left;
     y += 150;
   }

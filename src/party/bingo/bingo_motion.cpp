@@ -47,9 +47,9 @@ void BallRollIn::update() {
     double u = t / rollSeconds;
     double eased = 1 - (1 - u) * (1 - u);  // slows as it arrives
     float left = float(distance * (1 - eased));
-    // Rolling without slipping: the turn is the travel over the radius, counter-clockwise coming in
-    // from the right.
-    float degrees = -float(left / radius * 180 / kPi);
+    // Rolling without slipping: the turn is the travel over the radius (clockwise coming in from the
+    // left, counter-clockwise from the right), ending upright.
+    float degrees = float(left / radius * 180 / kPi);
     apply(left, degrees, float(0.55 + 0.25 * eased));
     return;
   }

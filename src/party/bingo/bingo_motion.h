@@ -12,11 +12,11 @@ class Graphic;
 
 namespace zx {
 
-// Rolls its object in from the right along its layout position while it turns (as a ball rolls), then
-// pops to full size with a little overshoot. The graphics listed turn with it (the ball and its labels).
+// Rolls its object in sideways to its layout position while it turns (as a ball rolls), then pops to
+// full size with a little overshoot. The graphics listed turn with it (the ball and its labels).
 class BallRollIn : public Component {
  public:
-  float distance = 520;      // reference pixels travelled
+  float distance = 520;      // reference pixels travelled: from the right, or from the left if negative
   float radius = 190;        // of the ball, for the turn that matches the travel
   double rollSeconds = 0.45;
   double popSeconds = 0.25;
