@@ -5,6 +5,7 @@
 
 #include "party/bingo/bingo_art.h"
 #include "party/bingo/bingo_scenes.h"
+#include "shell/art/shell_art.h"
 #include "shell/main_menu_scene.h"
 #include "shell/scene_names.h"
 
@@ -23,6 +24,7 @@ const SceneRegistry& appScenes() {
 void registerAppContent() {
   static std::once_flag once;
   std::call_once(once, [] {
+    registerShellArt();
     registerBingoArt();
   });
 }

@@ -482,6 +482,7 @@ GameObject* buildLoadingScreen(App& app, MainMenu1* menu, AdsDemo* ads) {
     *arcade[i++] = Ref<GameObject>(&pic->gameObject());
   }
   Image* logo = picture(p, "Logo", "logo");
+  logo->preserveAspect = false;
   place(&logo->gameObject(), {140, 150, 800, 240});
   Text* title = label(p, "Title", "Loading…", theme::kTitleSize, theme::kTextOnDark, true);
   place(&title->gameObject(), {90, 1080, 900, 110});
@@ -538,7 +539,8 @@ void buildMainMenuScene(App& app) {
   GameObject* screen = node(main, "SafeArea");
   screen->addComponent<SafeArea>();
   Image* logo = picture(screen, "Logo", "logo");
-  place(&logo->gameObject(), {190, 200, 700, 220});
+  logo->preserveAspect = false;  // the word is wide
+  place(&logo->gameObject(), {190, 205, 700, 210});
   logo->gameObject().addComponent<Bob>()->amplitude = 8;
   buildTopBar(app, screen, menu, music);
   buildHome(screen, menu);
