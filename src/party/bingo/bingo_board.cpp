@@ -62,6 +62,10 @@ void BingoCardView::showMarked(int cell, int points) {
 void BingoCardView::showLine(const std::vector<int>& cells) {
   for (int c : cells)
     if (c >= 0 && c < int(pops.size()) && pops[size_t(c)]) {
+      if (auto& f = faces[size_t(c)]) {
+        f->outlineColor = theme::kGold;
+        f->outlineWidth = 9;
+      }
       pops[size_t(c)]->amount = 0.08f;
       pops[size_t(c)]->seconds = 0.6;
       pops[size_t(c)]->pulseForever();
@@ -126,9 +130,10 @@ BingoCardParts buildBingoCard(GameObject* parent, RectF where) {
         t->shadowColor = theme::kTextShadow;
         continue;
       }
-      Image* face = image(grid, "CellFace", theme::kCardTint);
+      // A rim in the column's colour shows round the cell; a crossed cell fills with it.
+      Image* face = image(grid, "CellFace", mix(colColor, Color(255, 255, 255), 0.5f));
       face->cornerRadius = 30;
-      face->outlineColor = mix(colColor, Color(255, 255, 255), 0.55f);
+      face->outlineColor = Color(0, 0, 0, 0);
       face->outlineWidth = 4;
       face->raycastTarget = false;
       PopPulse* pop = face->gameObject().addComponent<PopPulse>();
@@ -155,20 +160,21 @@ BingoCardParts buildBingoCard(GameObject* parent, RectF where) {
   points->gameObject().setActive(false);
   view->pointsLabel = Ref<GameObject>(&points->gameObject());
 
-  // The ribbon that ends the game, across the middle of the card.
+  // The ribbon that ends the game, above the card (over the caller, whose work is done), so the
+  // finished line stays in view.
   Image* banner = image(c, "GameOverBanner", theme::kPink);
   banner->gradientBottom = theme::kPinkDark;
   banner->cornerRadius = 60;
   banner->shadowColor = theme::kCardShadow;
   banner->shadowBlur = 40;
   banner->raycastTarget = false;
-  place(&banner->gameObject(), {40, 400, where.w - 80, 300});
+  place(&banner->gameObject(), {20, -470, where.w - 40, 300});
   banner->gameObject().addComponent<Appear>()->duration = 0.3;
   Text* title = label(&banner->gameObject(), "Title", "", 110, theme::kTextOnDark, true);
-  place(&title->gameObject(), {20, 30, where.w - 120, 140});
+  place(&title->gameObject(), {20, 30, where.w - 80, 140});
   title->shadowColor = theme::kTextShadow;
   Text* text = label(&banner->gameObject(), "Text", "", theme::kBodySize, Color(255, 255, 255, 235), true);
-  place(&text->gameObject(), {20, 175, where.w - 120, 80});
+  place(&text->gameObject(), {20, 175, where.w - 80, 80});
   banner->gameObject().setActive(false);
   view->banner = Ref<GameObject>(&banner->gameObject());
   view->bannerTitle = Ref<Text>(title);
