@@ -187,6 +187,7 @@ BingoCardParts buildBingoCard(GameObject* parent, RectF where) {
 void BingoCallerView::showCall(int calledNumber, int callsMade) {
   if (current_ > 0) earlier_.insert(earlier_.begin(), current_);
   current_ = calledNumber;
+  if (waitingMark) waitingMark->setActive(false);
   int col = bingo::columnOf(calledNumber);
   if (ball) ball->sprite = bingoColumnBall(col);
   if (letter) {
@@ -248,6 +249,9 @@ BingoCallerParts buildCallerPanel(GameObject* parent, RectF where, int totalCall
   place(&letter->gameObject(), {100, 102, 180, 54});
   Text* number = label(&ball->gameObject(), "randomShowNum", "", 118, theme::kTextDark, true);
   place(&number->gameObject(), {80, 140, 220, 132});
+  Text* waiting = label(&ball->gameObject(), "WaitingMark", "?", 120, theme::kTextMuted, true);
+  place(&waiting->gameObject(), {80, 124, 220, 132});
+  view->waitingMark = Ref<GameObject>(&waiting->gameObject());
   BallRollIn* roll = ball->gameObject().addComponent<BallRollIn>();
   roll->radius = 190;
   roll->distance = -520;  // in from the panel's left edge, which clips it

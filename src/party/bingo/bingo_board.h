@@ -55,6 +55,7 @@ class BingoCallerView : public Component {
  public:
   Ref<ui::Image> ball;
   Ref<ui::Text> number, letter, callCount, nextCallCaption;
+  Ref<GameObject> waitingMark;  // the "?" on the ball before the first call
   Ref<ui::Image> nextCallBar;
   std::vector<Ref<ui::Image>> earlierBalls;
   std::vector<Ref<ui::Text>> earlierNumbers;
