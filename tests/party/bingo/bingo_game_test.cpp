@@ -51,6 +51,11 @@ struct Bingo {
   }
   BingoGameSinglePlayer& game() { return *h.app().world().findComponent<BingoGameSinglePlayer>(); }
   std::string called() { return h.text("randomShowNum"); }
+  // Whether the results have been asked for: the results scene is up, or (in a build without it) its
+  // load was refused by name.
+  bool atResults() {
+    return h.scene() == "WinnersSinglePlayer" || h.logged("scene not found: WinnersSinglePlayer");
+  }
   int score() { return std::stoi(h.text("scoreText")); }
   bool onCard(const std::string& n) const { return cellOf.count(n) > 0; }
   size_t tapSounds() {
@@ -114,9 +119,9 @@ TEST(BingoGame, AWholeGameFromTheMenuMarksEveryCallAndHandsTheScoreOn) {
   EXPECT_TRUE(b.h.active("GameOverBanner"));
   // Results two seconds after the game ended.
   b.h.advance(1.8);
-  EXPECT_FALSE(b.h.logged("scene not found: WinnersSinglePlayer"));
+  EXPECT_FALSE(b.atResults());
   b.h.advance(0.4);
-  EXPECT_TRUE(b.h.logged("scene not found: WinnersSinglePlayer"));
+  EXPECT_TRUE(b.atResults());
 }
 
 TEST(BingoGame, CallsComeEveryThreeAndAHalfSecondsAndDecoysAreNeverOnTheCard) {
@@ -142,11 +147,13 @@ TEST(BingoGame, CallsComeEveryThreeAndAHalfSecondsAndDecoysAreNeverOnTheCard) {
   auto& pool = b.game().randomGeneratedNum;
   EXPECT_EQ(pool.size(), 44u);
   for (size_t k = 24; k < pool.size(); ++k) EXPECT_FALSE(b.onCard(std::to_string(pool[k]))) << pool[k];
-  b.h.advance(5);
+  b.h.advance(1.9);
   EXPECT_EQ(b.called(), last);  // no 21st call
   EXPECT_EQ(b.h.app().prefs().getInt("PlayerScore", -1), 0);
   EXPECT_EQ(b.score(), 0);
-  EXPECT_TRUE(b.h.logged("scene not found: WinnersSinglePlayer"));
+  EXPECT_FALSE(b.atResults());
+  b.h.advance(0.2);
+  EXPECT_TRUE(b.atResults());
 }
 
 TEST(BingoGame, CellsTakeOneTapEachAndOnlyOnceTheirNumberIsCalled) {
@@ -203,9 +210,9 @@ TEST(BingoGame, TheFirstLineScoresAHundredMoreAndEndsTheGameForGood) {
   EXPECT_NE(b.h.get(cell(b.cellOf[skipped]))["sprite"], "bingo_cross");
   b.h.advance(1.9);
   EXPECT_EQ(b.called(), last);
-  EXPECT_FALSE(b.h.logged("scene not found: WinnersSinglePlayer"));
+  EXPECT_FALSE(b.atResults());
   b.h.advance(0.2);
-  EXPECT_TRUE(b.h.logged("scene not found: WinnersSinglePlayer"));
+  EXPECT_TRUE(b.atResults());
   EXPECT_EQ(b.h.app().prefs().getInt("PlayerScore"), 10 * marks + 100);
 }
 
