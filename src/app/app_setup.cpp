@@ -7,6 +7,8 @@
 #include "party/rps/rps_single_scene.h"
 #include "results/results_single_scene.h"
 #include "party/memory/memory_single_player_scene.h"
+#include "party/bingo/bingo_art.h"
+#include "party/bingo/bingo_scenes.h"
 #include "shell/art/shell_art.h"
 #include "shell/main_menu_scene.h"
 #include "shell/scene_names.h"
@@ -20,6 +22,7 @@ const SceneRegistry& appScenes() {
     addRpsScenes(r);
     addResultsScenes(r);
     addMemorySinglePlayerScene(r);
+    addBingoScenes(r);
     return r;
   }();
   return registry;
@@ -30,6 +33,7 @@ void registerAppContent() {
   std::call_once(once, [] {
     registerShellArt();
     registerRpsArt();
+    registerBingoArt();
   });
 }
 
