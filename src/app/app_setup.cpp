@@ -5,6 +5,7 @@
 
 #include "party/quiz/quiz_art.h"
 #include "party/quiz/quiz_game_single_player_scene.h"
+#include "shell/art/shell_art.h"
 #include "shell/main_menu_scene.h"
 #include "shell/scene_names.h"
 
@@ -23,6 +24,7 @@ const SceneRegistry& appScenes() {
 void registerAppContent() {
   static std::once_flag once;
   std::call_once(once, [] {
+    registerShellArt();
     registerQuizArt();
   });
 }

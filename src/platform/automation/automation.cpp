@@ -235,9 +235,12 @@ struct Automation::Impl {
       if (!offscreen) throw CommandError("no renderer is available for screenshots");
       r = offscreen.get();
     }
+    r->setKeepLastFrame(true);  // a window reads its frame back only when asked to
     app.ui().draw(*r);
     std::string error;
-    if (!r->savePng(path, &error)) throw CommandError("screenshot failed: " + error);
+    bool saved = r->savePng(path, &error);
+    r->setKeepLastFrame(false);
+    if (!saved) throw CommandError("screenshot failed: " + error);
     return {{"path", path}, {"width", r->width()}, {"height", r->height()}};
   }
 };
