@@ -35,12 +35,12 @@ void OptionFeedback::lateUpdate() {
     plate->stateTint = Color(255, 255, 255, 255);
     text = theme::kTextOnDark;
   } else if (locked) {
-    plate->stateTint = Color(255, 255, 255, 150);
-    text = theme::kTextDark.withAlpha(150);
+    plate->stateTint = Color(222, 216, 238, 255);
+    text = theme::kTextMuted;
   }
   if (caption) caption->color = text;
-  if (badge) badge->color = marked ? Color(255, 255, 255, 70) : (locked ? theme::kPurple.withAlpha(120) : theme::kPurple);
-  if (letter) letter->color = marked || !locked ? theme::kTextOnDark : theme::kTextOnDark.withAlpha(170);
+  if (badge) badge->color = marked ? Color(255, 255, 255, 70) : (locked ? Color::hex(0xB9A6F2) : theme::kPurple);
+  if (letter) letter->color = theme::kTextOnDark;
 
   // The pop (and for a wrong answer the shake) right after the mark.
   auto& rect = transform().rect;

@@ -14,6 +14,7 @@
 #include "party/quiz/quiz_art.h"
 #include "party/quiz/quiz_game_single_player.h"
 #include "party/quiz/reveal_on_text_change.h"
+#include "party/quiz/times_up_banner.h"
 #include "party/quiz/timer_bar_ui.h"
 #include "platform/core/app.h"
 #include "platform/ui/builder.h"
@@ -93,12 +94,24 @@ void buildTopBar(App& app, GameObject* screen, QuizGameSinglePlayer* quiz) {
   quiz->Score = Ref<Text>(points);
 }
 
-// The dummy opponent's card: who the player is "matched" with when the dummy stands in.
+// The dummy opponent's card: who the player is "matched" with when the dummy stands in; in a plain game
+// the same place names the mode.
 void buildOpponentCard(GameObject* screen, GameObject* controllers, bool dummyGame) {
+  Image* solo = image(screen, "SoloCard", Color(255, 255, 255, 40));
+  solo->cornerRadius = theme::kPillRadius;
+  solo->raycastTarget = false;
+  place(&solo->gameObject(), {340, 166, 400, 84});
+  Image* cup = picture(&solo->gameObject(), "Icon", "glyph_trophy", theme::kGold);
+  place(&cup->gameObject(), {22, 12, 64, 64});
+  Text* mode = shadowed(label(&solo->gameObject(), "Mode", "Solo quiz", 40, theme::kTextOnDark, true));
+  place(&mode->gameObject(), {96, 4, 280, 80});
+  mode->wrap = false;
+  solo->gameObject().setActive(!dummyGame);
+
   Image* card = image(screen, "OpponentCard", Color(255, 255, 255, 40));
   card->cornerRadius = theme::kPillRadius;
   card->raycastTarget = false;
-  place(&card->gameObject(), {300, 172, 480, 88});
+  place(&card->gameObject(), {300, 166, 480, 84});
   Text* vs = label(&card->gameObject(), "Versus", "VS", 36, theme::kGold, true);
   place(&vs->gameObject(), {18, 0, 70, 88});
   Image* icon = picture(&card->gameObject(), "playerIcon", "avatar_0");
@@ -182,6 +195,21 @@ void buildTimerBar(GameObject* screen, QuizGameSinglePlayer* quiz) {
   bar->gradient.keys = {{0.0f, Color::hex(0xFF4D5A)}, {0.3f, Color::hex(0xFFB02E)}, {0.6f, Color::hex(0xC6E53A)},
                         {1.0f, Color::hex(0x2FD37A)}};
   quiz->ProfileTimer = Ref<TimerBarUI>(bar);
+
+  Image* banner = image(screen, "TimesUp", theme::kRed);
+  banner->gradientBottom = theme::kRedDark;
+  banner->cornerRadius = theme::kPillRadius;
+  banner->raycastTarget = false;
+  banner->shadowColor = Color(20, 6, 48, 90);
+  banner->shadowBlur = 14;
+  place(&banner->gameObject(), {390, 1036, 420, 80});
+  banner->gameObject().addComponent<Appear>();
+  Text* t = shadowed(label(&banner->gameObject(), "Text", "Time's up!", 44, theme::kTextOnDark, true));
+  (void)t;
+  TimesUpBanner* watcher = screen->addComponent<TimesUpBanner>();
+  watcher->quiz = Ref<QuizGameSinglePlayer>(quiz);
+  watcher->banner = Ref<GameObject>(&banner->gameObject());
+  banner->gameObject().setActive(false);
 }
 
 void buildOptions(GameObject* screen, QuizGameSinglePlayer* quiz) {
