@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <mutex>
 
+#include "party/rps/rps_art.h"
+#include "party/rps/rps_single_scene.h"
+#include "results/results_single_scene.h"
+#include "party/memory/memory_single_player_scene.h"
 #include "party/quiz/quiz_art.h"
 #include "party/quiz/quiz_game_single_player_scene.h"
 #include "shell/art/shell_art.h"
@@ -15,6 +19,9 @@ const SceneRegistry& appScenes() {
   static const SceneRegistry registry = [] {
     SceneRegistry r;
     addShellScenes(r);
+    addRpsScenes(r);
+    addResultsScenes(r);
+    addMemorySinglePlayerScene(r);
     addQuizSinglePlayerScene(r);
     return r;
   }();
@@ -25,6 +32,7 @@ void registerAppContent() {
   static std::once_flag once;
   std::call_once(once, [] {
     registerShellArt();
+    registerRpsArt();
     registerQuizArt();
   });
 }
