@@ -1,6 +1,6 @@
 // A whole seeded quiz against the clock, played headless through the automation commands in-process:
 // from the menu through the loading screen and ten questions (right, wrong and one left to time out) to
-// the hand-over to the results. Goal: 50 ms or less of wall time for the whole game, however many game
+// the filled results screen. Goal: 50 ms or less of wall time for the whole game, however many game
 // seconds it spans. Run: build/bin/bench_quiz_single_game
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 
 #include "app/app_setup.h"
 #include "party/quiz/question_bank.h"
@@ -36,6 +37,16 @@ const std::map<std::string, int>& answers() {
 
 json run(zx::Automation& a, const json& cmd) { return json::parse(a.handle(cmd.dump())); }
 
+// The results screen filled in (it shows its slots 2 s after it starts); returns the game time then.
+double waitForResults(zx::Automation& a) {
+  if (run(a, {{"cmd", "scene"}})["scene"] != "WinnersSinglePlayer") throw std::runtime_error("no results screen");
+  while (true) {
+    json r = run(a, {{"cmd", "advance"}, {"seconds", 0.25}});
+    json name = run(a, {{"cmd", "get"}, {"target", "Winner1NameText"}});
+    if (!name.value("text", "").empty()) return r["time"];
+  }
+}
+
 // Plays one game; returns the game seconds it took.
 double playOneGame(zx::Automation& a) {
   if (run(a, {{"cmd", "get"}, {"target", "rateasObj"}})["active"]) run(a, {{"cmd", "tap"}, {"target", "ClickOnLaterBtn"}});
@@ -57,7 +68,7 @@ double playOneGame(zx::Automation& a) {
     while (true) {
       json r = run(a, {{"cmd", "advance"}, {"seconds", 0.5}});
       t = r["time"];
-      if (run(a, {{"cmd", "pref"}, {"key", "PlayerScore"}})["type"] != "none") return t;
+      if (run(a, {{"cmd", "pref"}, {"key", "PlayerScore"}})["type"] != "none") return waitForResults(a);
       if (run(a, {{"cmd", "get"}, {"target", "QuestionView"}})["text"] != shown) break;
     }
   }

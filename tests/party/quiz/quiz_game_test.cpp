@@ -17,12 +17,13 @@ using test::QuizApp;
 
 std::string opt(int k) { return "Option" + std::to_string(k); }
 
-// The results screen is asked for: it shows when it is part of the app, else the loader says so.
-void expectResultsAsked(QuizApp& h) {
-  if (h.app().scenes().has("WinnersSinglePlayer"))
-    EXPECT_EQ(h.scene(), "WinnersSinglePlayer");
-  else
-    EXPECT_TRUE(h.logged("scene not found: WinnersSinglePlayer"));
+// The results screen follows and, once it has filled in, shows the right answers out of the questions.
+void expectResults(QuizApp& h, const std::string& outOf, int score) {
+  EXPECT_EQ(h.scene(), "WinnersSinglePlayer");
+  h.advance(2.1);
+  std::string name = h.text("Winner1NameText");
+  EXPECT_TRUE(name.ends_with(" (" + outOf + ")")) << name;
+  EXPECT_EQ(h.text("Winner1ScoreText"), "Score: " + std::to_string(score));
 }
 
 TEST(QuizGame, WholeQuizFromTheMenuRightWrongAndUnanswered) {
@@ -98,8 +99,8 @@ TEST(QuizGame, WholeQuizFromTheMenuRightWrongAndUnanswered) {
   EXPECT_EQ(h.prefs().getInt("PlayerScore"), 600);
   EXPECT_EQ(h.prefs().getInt("TotalQuestions"), 10);
   EXPECT_EQ(h.prefs().getInt("PlayedQuiz"), 1);
-  expectResultsAsked(h);
   EXPECT_EQ(h.prefs().getInt("coin"), coins) << "a game against the computer costs nothing";
+  expectResults(h, "6/10", 600);
   auto events = h.ok({{"cmd", "events"}, {"since", 0}})["lines"];
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0]["text"], "Quiz_SinglePlayer");
@@ -161,7 +162,7 @@ TEST(QuizGame, ShortGameFollowsTheStoredLengthAndTime) {
   h.advance(0.2);
   EXPECT_EQ(h.prefs().getInt("PlayerScore"), 100);
   EXPECT_EQ(h.prefs().getInt("TotalQuestions"), 3);
-  expectResultsAsked(h);
+  expectResults(h, "1/3", 100);
 }
 
 TEST(QuizGame, ABankOfSeventyOneAsksEveryQuestionOnceInTheLongestGame) {
@@ -187,7 +188,7 @@ TEST(QuizGame, ABankOfSeventyOneAsksEveryQuestionOnceInTheLongestGame) {
   EXPECT_EQ(seen.size(), 71u);
   EXPECT_EQ(h.prefs().getInt("PlayerScore"), 7100);
   EXPECT_EQ(h.prefs().getInt("TotalQuestions"), 71) << "the results read the number really asked";
-  expectResultsAsked(h);
+  expectResults(h, "71/71", 7100);
 }
 
 TEST(QuizGame, AnUnusableBankShowsAMessageWithTheWayBackAndCostsNothing) {
