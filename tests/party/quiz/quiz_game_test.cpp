@@ -104,6 +104,17 @@ TEST(QuizGame, WholeQuizFromTheMenuRightWrongAndUnanswered) {
   auto events = h.ok({{"cmd", "events"}, {"since", 0}})["lines"];
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0]["text"], "Quiz_SinglePlayer");
+
+  // Play again: a fresh game with the whole bank, from question 1 and no points.
+  for (int i = 0; i < 100 && h.active("LoadingbarPanel"); ++i) h.advance(0.1);  // the results' loading cover
+  EXPECT_EQ(h.tap("ReplayBtn")["hit"], "ReplayBtn");
+  h.advance(0.1);
+  ASSERT_EQ(h.scene(), "QuizGameSinglePlayer");
+  h.waitForFirstQuestion();
+  EXPECT_TRUE(h.text("QuestionView").starts_with("1: "));
+  EXPECT_EQ(h.text("ScoreText"), "Score: 0");
+  EXPECT_EQ(h.quiz()->QuestionList.size(), 71u);
+  EXPECT_TRUE(h.quiz()->Exclude.empty());
 }
 
 TEST(QuizGame, DummyOpponentCostsTheEntryFeeAndIsShown) {
