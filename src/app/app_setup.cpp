@@ -9,6 +9,8 @@
 #include "party/memory/memory_single_player_scene.h"
 #include "party/bingo/bingo_art.h"
 #include "party/bingo/bingo_scenes.h"
+#include "party/quiz/quiz_art.h"
+#include "party/quiz/quiz_game_single_player_scene.h"
 #include "shell/art/shell_art.h"
 #include "shell/main_menu_scene.h"
 #include "shell/scene_names.h"
@@ -23,6 +25,7 @@ const SceneRegistry& appScenes() {
     addResultsScenes(r);
     addMemorySinglePlayerScene(r);
     addBingoScenes(r);
+    addQuizSinglePlayerScene(r);
     return r;
   }();
   return registry;
@@ -34,6 +37,7 @@ void registerAppContent() {
     registerShellArt();
     registerRpsArt();
     registerBingoArt();
+    registerQuizArt();
   });
 }
 
