@@ -11,6 +11,10 @@
 #include "party/bingo/bingo_scenes.h"
 #include "party/quiz/quiz_art.h"
 #include "party/quiz/quiz_game_single_player_scene.h"
+#include "app/embedded_room_service.h"
+#include "online/online_menu_scene.h"
+#include "party/rps/rps_two_player_scene.h"
+#include "results/results_multi_scene.h"
 #include "shell/art/shell_art.h"
 #include "shell/main_menu_scene.h"
 #include "shell/scene_names.h"
@@ -22,6 +26,8 @@ const SceneRegistry& appScenes() {
     SceneRegistry r;
     addShellScenes(r);
     addRpsScenes(r);
+    addRpsTwoPlayerScene(r);
+    addResultsMultiScene(r);
     addResultsScenes(r);
     addMemorySinglePlayerScene(r);
     addBingoScenes(r);
@@ -35,6 +41,7 @@ void registerAppContent() {
   static std::once_flag once;
   std::call_once(once, [] {
     registerShellArt();
+    registerOnlineMenu();
     registerRpsArt();
     registerBingoArt();
     registerQuizArt();
@@ -44,6 +51,7 @@ void registerAppContent() {
 std::unique_ptr<App> createApp(AppOptions options) {
   registerAppContent();
   if (options.firstScene.empty()) options.firstScene = scene::kMainMenu;
+  if (!options.startEmbeddedRoomService) options.startEmbeddedRoomService = startEmbeddedRoomService;
   auto app = std::make_unique<App>(std::move(options), appScenes());
   // The first frame starts the menu's objects, so the app answers in a settled state.
   app->runFrames(1);

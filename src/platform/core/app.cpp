@@ -78,6 +78,10 @@ App::App(AppOptions options, const SceneRegistry& scenes)
   ctx.log = [this](const std::string& line) { log(line); };
   ctx.internetReachable = [this] { return internet_; };
   ctx.serverUrl = options_.serverUrl;
+  ctx.activeScene = [this] { return scenes_.pendingScene().value_or(scenes_.activeScene()); };
+  ctx.appId = options_.settings.appId;
+  ctx.region = options_.settings.region;
+  ctx.startEmbeddedService = options_.startEmbeddedRoomService;
   rooms_ = std::make_unique<net::RoomClient>(std::move(ctx));
   world_ = std::make_unique<World>(*this);
   ui_ = std::make_unique<ui::EventSystem>(*this);

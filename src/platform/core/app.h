@@ -34,6 +34,7 @@ class EventSystem;
 }
 namespace net {
 class RoomClient;
+struct EmbeddedServiceRequest;
 }
 
 struct AppOptions {
@@ -52,7 +53,7 @@ struct AppOptions {
   std::string firstScene;                   // scene loaded at start; empty: none
   Settings settings;                        // deployment settings (file and command line)
   // Starts the room service inside this process (the embedded default); filled in by the app's wiring.
-  std::function<bool(const std::string& host, int port, std::string* error)> startEmbeddedRoomService;
+  std::function<bool(const net::EmbeddedServiceRequest& request, std::string& error)> startEmbeddedRoomService;
 };
 
 // A failure that ends the app with a message (an unwritable data directory, say).

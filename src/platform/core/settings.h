@@ -10,7 +10,7 @@ struct Settings {
   std::string webServiceBase = "http://127.0.0.1:7751";  // the maker's web API (version check, question bank)
   std::string roomServiceUrl;                             // empty: the embedded default
   std::string appId = "de.tovar.zarnimix";
-  std::string region = "eu";
+  std::string region;  // empty: whatever region the room service serves
   std::string appLink = "market://details?id=de.tovar.zarnimix";  // the app's store page
   std::string storeId = "de.tovar.zarnimix";
   std::string internetProbe = "127.0.0.1:7750";  // host:port that counts as "the internet is reachable"

@@ -1,0 +1,94 @@
+// Online play with whole apps on the in-memory room service: meeting by random search and by code, the
+// search countdown and its fallbacks, a whole two-player game to its results.
+#include <gtest/gtest.h>
+
+#include "online/network_manager.h"
+#include "platform/net/room_client.h"
+#include "platform/prefs/prefs.h"
+#include "shell/audio_manager.h"
+#include "shell/main_menu.h"
+#include "support/online_table.h"
+
+namespace zx {
+namespace {
+
+using test::OnlineTable;
+
+TEST(Matchmaking, TwoPlayersMeetByRandomSearchAndTheMasterStartsTheGame) {
+  OnlineTable t(2);
+  t.openOnline("OnRPSButtonClicked");
+  t[0].tap("OnclickPlayButton");
+  t.advance(1.0);
+  t[1].tap("OnclickPlayButton");
+  // The first searcher tries four times, 2 s apart, then opens "Room" plus four digits.
+  bool together = t.advanceUntil([&] {
+    auto* r = t[1].app().rooms().currentRoom();
+    return r && r->playerCount() == 2;
+  }, 12);
+  ASSERT_TRUE(together);
+  const net::Room* room = t[0].app().rooms().currentRoom();
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->name().substr(0, 4), "Room");
+  EXPECT_EQ(room->name().size(), 8u);
+  EXPECT_TRUE(t[0].app().rooms().isMasterClient());
+  EXPECT_TRUE(t[0].logged("OnclickPlayButon() Function called... "));
+  EXPECT_TRUE(t[0].logged("Connected to Master"));
+  // The room is full: the master hides and closes it and shows the loading screen; both go to the game.
+  t.advance(0.1);
+  EXPECT_FALSE(room->isOpen());
+  EXPECT_FALSE(room->isVisible());
+  EXPECT_TRUE(t[0].active("LoadingPanel"));
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "RPSGameTwoPlayer" && t[1].scene() == "RPSGameTwoPlayer"; }, 8));
+  // Each waiting screen listed the other.
+  EXPECT_EQ(lobbyChoice(t[0].app()).PlayersISConeteced, true);
+}
+
+}  // namespace
+}  // namespace zx
+
+namespace zx {
+namespace {
+
+// Two players in one random room, both in "RPSGameTwoPlayer".
+void meetInRps(test::OnlineTable& t) {
+  t.openOnline("OnRPSButtonClicked");
+  t[0].tap("OnclickPlayButton");
+  t.advance(1.0);
+  t[1].tap("OnclickPlayButton");
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "RPSGameTwoPlayer" && t[1].scene() == "RPSGameTwoPlayer"; }, 25));
+}
+
+bool canPick(test::Harness& h) { return h.get("OnClickRock").value("interactable", false); }
+
+TEST(RpsTwoPlayers, FiveTurnsToTheResultsWithThePot) {
+  test::OnlineTable t(2);
+  meetInRps(t);
+  t.advance(0.1);
+  for (auto* h : {&t[0], &t[1]}) EXPECT_EQ(h->app().prefs().getInt("coin"), 1500) << "the entry fee";
+  for (int turn = 1; turn <= 5; ++turn) {
+    ASSERT_TRUE(t.advanceUntil([&] { return canPick(t[0]) && canPick(t[1]) && t[0].text("TurnText") == std::to_string(turn); }, 10))
+        << "turn " << turn;
+    t[0].tap("OnClickRock");
+    t[1].tap("OnClickScissors");
+    t.advance(0.1);
+    EXPECT_EQ(t[0].text("ResultText"), "You Win") << turn;
+    EXPECT_EQ(t[1].text("ResultText"), "You Lose") << turn;
+  }
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "WinnersMultiPlayer" && t[1].scene() == "WinnersMultiPlayer"; }, 10));
+  EXPECT_EQ(t[0].app().prefs().getInt("PlayerScore"), 500);
+  EXPECT_EQ(t[1].app().prefs().getInt("PlayerScore"), 0);
+  t.advance(2.5);
+  EXPECT_EQ(t[0].text("winnerTitleText"), "Congratulations");
+  EXPECT_EQ(t[1].text("winnerTitleText"), "You Lost");
+  EXPECT_EQ(t[0].app().prefs().getInt("coin"), 2500);
+  EXPECT_EQ(t[1].app().prefs().getInt("coin"), 1500);
+  // Each device lists the winner first.
+  for (auto* h : {&t[0], &t[1]}) {
+    EXPECT_EQ(h->text("Winner1"), t[0].app().rooms().nickname());
+    EXPECT_TRUE(h->active("OnRematchButtonClicked"));
+    EXPECT_FALSE(h->active("OnPlayAgainButtonClicked"));
+  }
+}
+
+}  // namespace
+}  // namespace zx
