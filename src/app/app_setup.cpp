@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "party/tictactoe/tictactoe_art.h"
+#include "party/tictactoe/tictactoe_single_scene.h"
 #include "shell/main_menu_scene.h"
 #include "shell/scene_names.h"
 
@@ -12,6 +14,7 @@ const SceneRegistry& appScenes() {
   static const SceneRegistry registry = [] {
     SceneRegistry r;
     addShellScenes(r);
+    addTicTacToeScenes(r);
     return r;
   }();
   return registry;
@@ -19,7 +22,7 @@ const SceneRegistry& appScenes() {
 
 void registerAppContent() {
   static std::once_flag once;
-  std::call_once(once, [] {});
+  std::call_once(once, [] { registerTicTacToePictures(); });
 }
 
 std::unique_ptr<App> createApp(AppOptions options) {
