@@ -48,16 +48,18 @@ void BM_WholeGameMenuToResults(benchmark::State& state) {
     p.tap("OnTicTacToeGameButtonClick");
     p.tap("OnClickVsComputer");
     while (p.scene() != zx::scene::kTicTacToeSingle) p.advance(0.25);
-    p.advance(1.0);
+    p.advance(1.0);  // the side panel slides away
     for (int cell : {0, 8, 6, 3}) {
       p.tap("buttons[" + std::to_string(cell) + "]");
       p.advance(0.55);
     }
-    p.advance(0.5);
-    // Until the results screen is up and has filled in (it waits 2 s before it shows the outcome).
-    p.advance(2.5);
-    finished = app->scenes().activeScene() == zx::scene::kWinnersSingle ||
-               app->debugLog().contains("scene not found: WinnersSinglePlayer");
+    // On to the results screen, until it has filled in (it waits 2 s before it shows the outcome).
+    std::string title;
+    for (int i = 0; i < 60 && title.empty(); ++i) {
+      p.advance(0.1);
+      title = p({{"cmd", "get"}, {"target", "winnerTitleText"}}).value("text", "");
+    }
+    finished = app->scenes().activeScene() == zx::scene::kWinnersSingle && title == "Congratulations";
 
     state.PauseTiming();
     gameSeconds = app->time().unscaledTime() - started;
@@ -65,7 +67,7 @@ void BM_WholeGameMenuToResults(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["game_seconds"] = gameSeconds;
-  state.counters["reached_results"] = finished ? 1 : 0;
+  if (!finished) state.SkipWithError("the game did not reach a filled results screen");
 }
 BENCHMARK(BM_WholeGameMenuToResults)->Unit(benchmark::kMillisecond);
 

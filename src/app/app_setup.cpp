@@ -3,8 +3,13 @@
 #include <cstdio>
 #include <mutex>
 
+#include "party/rps/rps_art.h"
+#include "party/rps/rps_single_scene.h"
 #include "party/tictactoe/tictactoe_art.h"
 #include "party/tictactoe/tictactoe_single_scene.h"
+#include "results/results_single_scene.h"
+#include "party/memory/memory_single_player_scene.h"
+#include "shell/art/shell_art.h"
 #include "shell/main_menu_scene.h"
 #include "shell/scene_names.h"
 
@@ -14,6 +19,9 @@ const SceneRegistry& appScenes() {
   static const SceneRegistry registry = [] {
     SceneRegistry r;
     addShellScenes(r);
+    addRpsScenes(r);
+    addResultsScenes(r);
+    addMemorySinglePlayerScene(r);
     addTicTacToeScenes(r);
     return r;
   }();
@@ -22,7 +30,11 @@ const SceneRegistry& appScenes() {
 
 void registerAppContent() {
   static std::once_flag once;
-  std::call_once(once, [] { registerTicTacToePictures(); });
+  std::call_once(once, [] {
+    registerShellArt();
+    registerRpsArt();
+    registerTicTacToePictures();
+  });
 }
 
 std::unique_ptr<App> createApp(AppOptions options) {

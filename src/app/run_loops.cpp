@@ -187,7 +187,7 @@ int runWindow(App& app, bool controlStdio) {
   app.setRenderer(nullptr);
   renderer.reset();
   SDL_DestroyWindow(window);
-  SDL_Quit();
+  // SDL itself is shut down with the process, after the app (and its sound output) is gone.
   return 0;
 }
 

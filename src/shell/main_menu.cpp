@@ -98,39 +98,21 @@ void MainMenu1::SelectionPlayerButton(int Playernumbers) {
 
 void MainMenu1::OnClickVsComputer() { TotalNumberOfPlayers = 0; }
 
-void MainMenu1::ClickOnFlyBird() {
-  isFly = true;
+void MainMenu1::chooseArcade(bool MenuChoice::*flag, const char* event) {
+  this->*flag = true;
   showPanel(LoadingPanel, true);
-  logAnalyticsEvent("FlyBird");
+  logAnalyticsEvent(event);
 }
 
-void MainMenu1::ClickOnJumpBall() {
-  isJumpBall = true;
-  showPanel(LoadingPanel, true);
-  logAnalyticsEvent("JumpBall");
-}
-
-void MainMenu1::ClickOnColorHelix() {
-  iscolorHelix = true;
-  showPanel(LoadingPanel, true);
-  logAnalyticsEvent("ColorHelix");
-}
-
-void MainMenu1::ClickOnAttackBall() {
-  isattackBall = true;
-  showPanel(LoadingPanel, true);
-  logAnalyticsEvent("Attack");
-}
+void MainMenu1::ClickOnFlyBird() { chooseArcade(&MenuChoice::isFly, "FlyBird"); }
+void MainMenu1::ClickOnJumpBall() { chooseArcade(&MenuChoice::isJumpBall, "JumpBall"); }
+void MainMenu1::ClickOnColorHelix() { chooseArcade(&MenuChoice::iscolorHelix, "ColorHelix"); }
+void MainMenu1::ClickOnAttackBall() { chooseArcade(&MenuChoice::isattackBall, "Attack"); }
 
 void MainMenu1::ClickOnSinglePlayerGame(int Gamenumber) {
-  showPanel(LoadingPanel, true);
-  if (Gamenumber == 2) {
-    isKnifeShoot = true;
-    logAnalyticsEvent("KnifeShoot");
-  } else if (Gamenumber == 1) {
-    isStackBall = true;
-    logAnalyticsEvent("StackBall");
-  }
+  if (Gamenumber == 2) chooseArcade(&MenuChoice::isKnifeShoot, "KnifeShoot");
+  else if (Gamenumber == 1) chooseArcade(&MenuChoice::isStackBall, "StackBall");
+  else showPanel(LoadingPanel, true);  // no game of that number: the loading screen follows the party choice
 }
 
 void MainMenu1::SelectYourMood(int i) {

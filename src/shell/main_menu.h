@@ -74,6 +74,7 @@ class MainMenu1 : public Component, public MenuChoice {
 
  private:
   void chooseGame(const std::string& name);
+  void chooseArcade(bool MenuChoice::*flag, const char* event);
   void showPanel(const Ref<GameObject>& panel, bool on);
   void playClick();
 };

@@ -210,72 +210,70 @@ void buildHome(GameObject* screen, MainMenu1* menu) {
   place(&quick->gameObject(), {60, 1510, 960, 150});
 }
 
-void buildPartyList(GameObject* screen, MainMenu1* menu) {
-  GameObject* page = pageWithHeader(screen, "multiPlayerPanel", "Party Games", "ClosemultiPlayerPanel",
-                                    [menu] {
-                                      menu->SelectYourMood(0);
-                                      menu->homeScreen->setActive(true);
-                                    });
-  menu->multiPlayerPanel = Ref<GameObject>(page);
+// A section page of game cards (party games or arcade games) in a two-column grid, with a back button
+// to the home screen.
+GameObject* buildGameList(GameObject* screen, MainMenu1* menu, const std::string& name, const std::string& title,
+                          const std::string& backName, float cellHeight) {
+  GameObject* page = pageWithHeader(screen, name, title, backName, [menu] {
+    menu->SelectYourMood(0);
+    menu->homeScreen->setActive(true);
+  });
   GameObject* grid = node(page, "Games");
   place(grid, {40, 580, 1000, 1180});
   GridLayout* g = grid->addComponent<GridLayout>();
-  g->cellSize = {470, 360};
+  g->cellSize = {470, cellHeight};
   g->spacing = {30, 30};
   g->columns = 2;
+  page->setActive(false);
+  return grid;
+}
+
+// One game's card: its colour, its bobbing icon, its name and an optional line under it.
+Button* gameCard(GameObject* grid, const std::string& action, const std::string& title, const std::string& icon,
+                 Color accent, const std::string& subtitle) {
+  Button* b = button(grid, action, "", ButtonStyle::accent(accent));
+  b->gameObject().getComponent<Image>()->cornerRadius = theme::kCardRadius;
+  b->gameObject().find("Text")->setActive(false);
+  GameObject* o = &b->gameObject();
+  Image* ic = picture(o, "Icon", icon);
+  place(&ic->gameObject(), {135, 28, 200, 200});
+  ic->gameObject().addComponent<Bob>()->amplitude = 6;
+  Text* t = label(o, "Caption", title, 46, theme::kTextOnDark, true);
+  place(&t->gameObject(), {20, 238, 430, 66});
+  t->shadowColor = theme::kTextShadow;
+  if (!subtitle.empty()) {
+    Text* s = label(o, "Players", subtitle, 30, Color(255, 255, 255, 220));
+    place(&s->gameObject(), {20, 300, 430, 44});
+  }
+  return b;
+}
+
+void buildPartyList(GameObject* screen, MainMenu1* menu) {
+  GameObject* grid = buildGameList(screen, menu, "multiPlayerPanel", "Party Games", "ClosemultiPlayerPanel", 360);
+  menu->multiPlayerPanel = Ref<GameObject>(grid->parent());
   for (auto& game : partyGames()) {
-    Button* b = button(grid, game.action, "", ButtonStyle::accent(game.accent));
-    b->gameObject().getComponent<Image>()->cornerRadius = theme::kCardRadius;
-    b->gameObject().find("Text")->setActive(false);
-    auto choose = game.choose;
-    b->onClick.subscribe([menu, choose] { (menu->*choose)(); });
-    GameObject* o = &b->gameObject();
-    Image* ic = picture(o, "Icon", game.icon);
-    place(&ic->gameObject(), {135, 30, 200, 200});
-    ic->gameObject().addComponent<Bob>()->amplitude = 6;
-    Text* t = label(o, "Caption", game.title, 46, theme::kTextOnDark, true);
-    place(&t->gameObject(), {20, 235, 430, 66});
-    t->shadowColor = theme::kTextShadow;
     std::string counts = game.counts.size() == 1 ? "2 players online"
                                                   : std::to_string(game.counts.front()) + "-" +
                                                         std::to_string(game.counts.back()) + " players online";
-    Text* s = label(o, "Players", counts, 30, Color(255, 255, 255, 220));
-    place(&s->gameObject(), {20, 298, 430, 44});
+    auto choose = game.choose;
+    gameCard(grid, game.action, game.title, game.icon, game.accent, counts)->onClick.subscribe([menu, choose] {
+      (menu->*choose)();
+    });
   }
-  page->setActive(false);
 }
 
 void buildArcadeList(GameObject* screen, MainMenu1* menu) {
-  GameObject* page = pageWithHeader(screen, "singlePlayerPanel", "Arcade", "ClosesinglePlayerPanel",
-                                    [menu] {
-                                      menu->SelectYourMood(0);
-                                      menu->homeScreen->setActive(true);
-                                    });
-  menu->singlePlayerPanel = Ref<GameObject>(page);
-  GameObject* grid = node(page, "Games");
-  place(grid, {40, 580, 1000, 1180});
-  GridLayout* g = grid->addComponent<GridLayout>();
-  g->cellSize = {470, 340};
-  g->spacing = {30, 30};
-  g->columns = 2;
+  GameObject* grid = buildGameList(screen, menu, "singlePlayerPanel", "Arcade", "ClosesinglePlayerPanel", 340);
+  menu->singlePlayerPanel = Ref<GameObject>(grid->parent());
   const Color tints[] = {Color::hex(0x36C5F0), Color::hex(0xFF7A45), Color::hex(0x8A4DFF),
                          Color::hex(0xFF4F9A), Color::hex(0x2FD37A), Color::hex(0xFFB02E)};
   int i = 0;
   for (auto& game : arcadeGames()) {
-    Button* b = button(grid, game.action, "", ButtonStyle::accent(tints[i++ % 6]));
-    b->gameObject().getComponent<Image>()->cornerRadius = theme::kCardRadius;
-    b->gameObject().find("Text")->setActive(false);
     auto call = game.call;
-    b->onClick.subscribe([menu, call] { call(menu); });
-    GameObject* o = &b->gameObject();
-    Image* ic = picture(o, "Icon", game.icon);
-    place(&ic->gameObject(), {135, 28, 200, 200});
-    ic->gameObject().addComponent<Bob>()->amplitude = 6;
-    Text* t = label(o, "Caption", game.title, 46, theme::kTextOnDark, true);
-    place(&t->gameObject(), {20, 245, 430, 70});
-    t->shadowColor = theme::kTextShadow;
+    gameCard(grid, game.action, game.title, game.icon, tints[i++ % 6], "")->onClick.subscribe([menu, call] {
+      call(menu);
+    });
   }
-  page->setActive(false);
 }
 
 // The mode-choice screen of the party games: one panel per game, the chosen one shown.
@@ -484,6 +482,7 @@ GameObject* buildLoadingScreen(App& app, MainMenu1* menu, AdsDemo* ads) {
     *arcade[i++] = Ref<GameObject>(&pic->gameObject());
   }
   Image* logo = picture(p, "Logo", "logo");
+  logo->preserveAspect = false;
   place(&logo->gameObject(), {140, 150, 800, 240});
   Text* title = label(p, "Title", "Loading…", theme::kTitleSize, theme::kTextOnDark, true);
   place(&title->gameObject(), {90, 1080, 900, 110});
@@ -540,7 +539,8 @@ void buildMainMenuScene(App& app) {
   GameObject* screen = node(main, "SafeArea");
   screen->addComponent<SafeArea>();
   Image* logo = picture(screen, "Logo", "logo");
-  place(&logo->gameObject(), {190, 200, 700, 220});
+  logo->preserveAspect = false;  // the word is wide
+  place(&logo->gameObject(), {190, 205, 700, 210});
   logo->gameObject().addComponent<Bob>()->amplitude = 8;
   buildTopBar(app, screen, menu, music);
   buildHome(screen, menu);

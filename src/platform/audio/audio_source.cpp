@@ -5,18 +5,21 @@
 
 namespace zx {
 
-void AudioSource::start() {
-  if (playOnAwake) play();
-}
-
 void AudioSource::play() {
-  stop();
-  voice_ = app().audio().play(clip, volume, pitch, loop);
-  if (voice_ && mute_) app().audio().setMuted(voice_, true);
+  Audio& audio = app().audio();
+  if (voice_) audio.stop(voice_);
+  // A muted start begins at no volume, so not even its first moment is heard.
+  voice_ = audio.play(clip, mute_ ? 0.0f : volume, pitch, loop);
+  if (voice_ && mute_) {
+    audio.setMuted(voice_, true);
+    audio.setVolume(voice_, volume);
+  }
+  appliedVolume_ = volume;
 }
 
 void AudioSource::stop() {
-  if (voice_) app().audio().stop(voice_);
+  if (!voice_) return;
+  app().audio().stop(voice_);
   voice_ = 0;
 }
 
@@ -25,6 +28,19 @@ bool AudioSource::isPlaying() const { return voice_ && app().audio().isPlaying(v
 void AudioSource::setMute(bool m) {
   mute_ = m;
   if (voice_) app().audio().setMuted(voice_, m);
+}
+
+void AudioSource::onEnable() {
+  if (playOnAwake && !clip.empty()) play();
+}
+
+void AudioSource::onDisable() { stop(); }
+
+void AudioSource::onDestroy() { stop(); }
+
+void AudioSource::update() {
+  if (voice_ && volume != appliedVolume_) app().audio().setVolume(voice_, volume);
+  appliedVolume_ = volume;
 }
 
 }  // namespace zx

@@ -68,6 +68,8 @@ App::App(AppOptions options, const SceneRegistry& scenes)
   }
   input_ = std::make_unique<Input>();
   audio_ = std::make_unique<Audio>(soundLog_, options_.audioDevice);
+  // Silent voices end by the app's own time, so headless runs repeat exactly.
+  audio_->setTimeSource([this] { return time_.unscaledTime(); });
   http_ = std::make_unique<HttpClient>(mainQueue_);
   net::RoomClientContext ctx;
   ctx.mainQueue = &mainQueue_;

@@ -28,6 +28,12 @@ constexpr size_t kGradientBytes = 32u << 20, kGradientEntries = 64;
 constexpr size_t kPictureBytes = 96u << 20, kPictureEntries = 1024;
 constexpr size_t kTextBytes = 32u << 20, kTextEntries = 1024;
 constexpr size_t kLayoutEntries = 1024;
+constexpr size_t kBakedBytes = 64u << 20, kBakedEntries = 2048;
+// Shapes, tinted pictures and coloured text are baked into textures at their final size and colour,
+// because a plain 1:1 copy is by far the fastest thing a software renderer does. Baking costs CPU
+// time once per size and colour; this many pixels per frame may be baked, beyond that (a panel
+// growing frame by frame) the shapes are drawn from stretched nine-slice pieces instead.
+constexpr long kBakePixelsPerFrame = 400000;
 // A picture larger than this on either side is not painted (a layout error, not a picture).
 constexpr int kMaxPictureSide = 4096;
 // Gradients up to this many pixels are cached at full size (copied 1:1, dithered); larger ones as a
@@ -39,6 +45,7 @@ struct Tex {
   int w = 0, h = 0;
   int corner = 0;          // nine-slice textures: size of the corner pieces
   bool solidCenter = false;  // nine-slice textures: the middle is fully covered
+  bool colored = false;      // text textures: the colour is baked in
   Tex() = default;
   Tex(const Tex&) = delete;
   Tex& operator=(const Tex&) = delete;
@@ -78,10 +85,15 @@ float roundedBoxDistance(float px, float py, float cx, float cy, float hx, float
 float quantize(float v, float step) { return std::round(v / step) * step; }
 
 std::string colorKey(Color c) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
-  return buf;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string k(8, '0');
+  const uint8_t v[4] = {c.r, c.g, c.b, c.a};
+  for (int i = 0; i < 4; ++i) k[i * 2] = kHex[v[i] >> 4], k[i * 2 + 1] = kHex[v[i] & 15];
+  return k;
 }
+
+// Quarter-pixel sizes as whole numbers, for cache keys.
+std::string quarters(float v) { return std::to_string(std::lround(v * 4)); }
 
 // Ordered dither offsets in (-0.5, 0.5) that break up the bands of slow gradients.
 float dither(int x, int y) {
@@ -117,6 +129,7 @@ class SdlRenderer final : public Renderer {
         gradients_(kGradientBytes, kGradientEntries),
         pictures_(kPictureBytes, kPictureEntries),
         texts_(kTextBytes, kTextEntries),
+        baked_(kBakedBytes, kBakedEntries),
         layouts_(size_t(1) << 40, kLayoutEntries),
         keepLastFrame_(surface != nullptr) {
     updateSize();
@@ -128,6 +141,7 @@ class SdlRenderer final : public Renderer {
     gradients_.clear();
     pictures_.clear();
     texts_.clear();
+    baked_.clear();
     SDL_DestroyRenderer(r_);
     if (surface_) SDL_FreeSurface(surface_);
   }
@@ -139,14 +153,17 @@ class SdlRenderer final : public Renderer {
     updateSize();
     clips_.clear();
     clippedAway_ = false;
+    bakeBudget_ = kBakePixelsPerFrame;
     SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(r_);
+    // The clear waits for the first drawing: a frame that starts with an opaque backdrop over the whole
+    // target skips it (clearing a software surface costs as much as copying the backdrop).
+    clearColor_ = clear;
+    clearPending_ = true;
     inFrame_ = true;
   }
 
   void endFrame() override {
+    flushClear();
     inFrame_ = false;
     if (surface_) {
       SDL_RenderFlush(r_);
@@ -161,6 +178,9 @@ class SdlRenderer final : public Renderer {
     if (clippedAway_ || c.a == 0) return;
     SDL_Rect d = snap(r);
     if (d.w <= 0 || d.h <= 0) return;
+    if (c.a == 255 && covers(d)) clearPending_ = false;
+    flushClear();
+    if (c.a < 255 && blitBaked(bakedShape(Slice::Fill, d.w, d.h, 0, 0, c), d)) return;
     fillSnapped(d, c);
   }
 
@@ -168,7 +188,9 @@ class SdlRenderer final : public Renderer {
     if (clippedAway_ || (top.a == 0 && bottom.a == 0)) return;
     SDL_Rect d = snap(r);
     if (d.w <= 0 || d.h <= 0) return;
-    if (top == bottom) return fillSnapped(d, top);
+    if (top == bottom) return fillRect(r, top);
+    if (top.a == 255 && bottom.a == 255 && covers(d)) clearPending_ = false;
+    flushClear();
     bool full = long(d.w) * d.h <= kFullGradientPixels;
     int tw = full ? d.w : 1;
     std::string key = "g" + std::to_string(tw) + "x" + std::to_string(d.h) + colorKey(top) + colorKey(bottom);
@@ -194,16 +216,19 @@ class SdlRenderer final : public Renderer {
   }
 
   void fillRoundedRect(RectF r, float radius, Color c) override {
+    flushClear();
     if (clippedAway_ || c.a == 0) return;
     SDL_Rect d = snap(r);
     if (d.w <= 0 || d.h <= 0) return;
     float rad = std::clamp(radius, 0.0f, std::min(d.w, d.h) * 0.5f);
-    if (rad < 0.5f) return fillSnapped(d, c);
+    if (rad < 0.5f) return fillRect(r, c);
+    if (blitBaked(bakedShape(Slice::Fill, d.w, d.h, rad, 0, c), d)) return;
     TexPtr t = nineSlice(Slice::Fill, rad, 0);
     if (t) drawNineSlice(*t, d, c);
   }
 
   void fillRoundedGradient(RectF r, float radius, Color top, Color bottom) override {
+    flushClear();
     if (clippedAway_ || (top.a == 0 && bottom.a == 0)) return;
     if (top == bottom) return fillRoundedRect(r, radius, top);
     SDL_Rect d = snap(r);
@@ -212,7 +237,7 @@ class SdlRenderer final : public Renderer {
     if (long(d.w) * d.h > kFullGradientPixels) {  // too large to cache: a square-cornered gradient
       return fillGradient(r, top, bottom);
     }
-    std::string key = "rg" + std::to_string(d.w) + "x" + std::to_string(d.h) + "r" + std::to_string(rad) +
+    std::string key = "rg" + std::to_string(d.w) + "x" + std::to_string(d.h) + "r" + quarters(rad) +
                       colorKey(top) + colorKey(bottom);
     TexPtr t = gradients_.find(key);
     if (!t) {
@@ -238,41 +263,54 @@ class SdlRenderer final : public Renderer {
   }
 
   void strokeRoundedRect(RectF r, float radius, float thickness, Color c) override {
+    flushClear();
     if (clippedAway_ || c.a == 0 || thickness <= 0) return;
     SDL_Rect d = snap(r);
     if (d.w <= 0 || d.h <= 0) return;
     float shorter = std::min(d.w, d.h) * 0.5f;
     if (thickness >= shorter) return fillRoundedRect(r, radius, c);
     float rad = std::clamp(radius, 0.0f, shorter);
+    if (blitBaked(bakedShape(Slice::Stroke, d.w, d.h, rad, thickness, c), d)) return;
     TexPtr t = nineSlice(Slice::Stroke, rad, thickness);
     if (t) drawNineSlice(*t, d, c);
   }
 
   void drawShadow(RectF r, float radius, float blur, Color c) override {
+    flushClear();
     if (clippedAway_ || c.a == 0) return;
     if (blur < 0.5f) return fillRoundedRect(r, radius, c);
     float rad = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
     SDL_Rect d = snap({r.x - blur, r.y - blur, r.w + 2 * blur, r.h + 2 * blur});
     if (d.w <= 0 || d.h <= 0) return;
+    if (blitBaked(bakedShape(Slice::Shadow, d.w, d.h, rad, blur, c), d)) return;
     TexPtr t = nineSlice(Slice::Shadow, rad, blur);
     if (t) drawNineSlice(*t, d, c);
   }
 
   void fillCircle(Vec2 center, float radius, Color c) override {
+    flushClear();
     if (clippedAway_ || c.a == 0 || radius <= 0) return;
     int size = std::max(1, int(std::lround(2 * radius)));
     SDL_Rect d{int(std::lround(center.x - size * 0.5f)), int(std::lround(center.y - size * 0.5f)), size, size};
     if (size < 2) return fillSnapped(d, c);
+    if (blitBaked(bakedShape(Slice::Fill, size, size, size * 0.5f, 0, c), d)) return;
     TexPtr t = nineSlice(Slice::Fill, size * 0.5f, 0);
     if (t) drawNineSlice(*t, d, c);
   }
 
   void drawPicture(std::string_view name, RectF r, Color tint, float rotationDeg, const FillSpec& fill) override {
+    flushClear();
     int w = int(std::lround(r.w)), h = int(std::lround(r.h));
     if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) return;
     if (fill.method != FillMethod::None && !(fill.amount > 0)) return;  // also catches NaN
     TexPtr t = picture(name, w, h);
     if (!t || clippedAway_ || tint.a == 0) return;
+    if (!(tint == Color(255, 255, 255, 255))) {
+      if (TexPtr tinted = tintedPicture(name, w, h, tint)) {
+        t = tinted;
+        tint = Color(255, 255, 255, 255);
+      }
+    }
     SDL_SetTextureBlendMode(t->tex, SDL_BLENDMODE_BLEND);
     modulate(*t, tint);
     float amount = std::min(fill.amount, 1.0f);
@@ -300,6 +338,7 @@ class SdlRenderer final : public Renderer {
   }
 
   void drawText(std::string_view text, const TextStyle& style, RectF box, Color c, float rotationDeg) override {
+    flushClear();
     if (clippedAway_ || c.a == 0 || text.empty()) return;
     std::shared_ptr<TextLayout> layout = fitLayout(text, style, box);
     if (!layout || layout->lines.empty()) return;
@@ -308,13 +347,13 @@ class SdlRenderer final : public Renderer {
     if (style.valign == VAlign::Bottom) top = box.bottom() - layout->height;
     Vec2 pivot = box.center();
     for (size_t i = 0; i < layout->lines.size(); ++i) {
-      TexPtr t = lineTexture(layout->lines[i], layout->px, layout->bold);
+      TexPtr t = lineTexture(layout->lines[i], layout->px, layout->bold, c);
       if (!t) continue;
       float x = box.x;
       if (style.halign == HAlign::Center) x = box.x + (box.w - t->w) * 0.5f;
       if (style.halign == HAlign::Right) x = box.right() - t->w;
       float y = top + layout->advance * float(i);
-      modulate(*t, c);
+      modulate(*t, t->colored ? Color(255, 255, 255, 255) : c);
       if (rotationDeg == 0) {
         SDL_Rect dst{int(std::lround(x)), int(std::lround(y)), t->w, t->h};
         SDL_RenderCopy(r_, t->tex, nullptr, &dst);
@@ -335,6 +374,7 @@ class SdlRenderer final : public Renderer {
   }
 
   void drawTriangles(const std::vector<Vertex>& vertices) override {
+    flushClear();
     if (clippedAway_ || vertices.size() < 3) return;
     std::vector<SDL_Vertex> v = toSdl(vertices);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
@@ -342,6 +382,7 @@ class SdlRenderer final : public Renderer {
   }
 
   void drawPictureTriangles(std::string_view name, Vec2 paintSize, const std::vector<Vertex>& vertices) override {
+    flushClear();
     int w = int(std::lround(paintSize.x)), h = int(std::lround(paintSize.y));
     if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide || vertices.size() < 3) return;
     TexPtr t = picture(name, w, h);
@@ -455,6 +496,19 @@ class SdlRenderer final : public Renderer {
     SDL_RenderSetClipRect(r_, &c);
   }
 
+  // True when `d` covers the whole target and nothing limits drawing to less.
+  bool covers(const SDL_Rect& d) const {
+    return clips_.empty() && d.x <= 0 && d.y <= 0 && d.x + d.w >= w_ && d.y + d.h >= h_;
+  }
+
+  void flushClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    SDL_RenderClear(r_);
+  }
+
   void fillSnapped(const SDL_Rect& d, Color c) {
     SDL_SetRenderDrawBlendMode(r_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
@@ -482,7 +536,7 @@ class SdlRenderer final : public Renderer {
   TexPtr nineSlice(Slice kind, float radius, float extra) {
     radius = quantize(radius, 0.25f);
     extra = quantize(extra, 0.25f);
-    std::string key = std::string(1, "fts"[int(kind)]) + std::to_string(radius) + "/" + std::to_string(extra);
+    std::string key = std::string(1, "fts"[int(kind)]) + quarters(radius) + "/" + quarters(extra);
     if (TexPtr t = shapes_.find(key)) return t;
     float reach = kind == Slice::Stroke ? std::max(radius, extra) : kind == Slice::Shadow ? radius + extra : radius;
     int c = std::max(1, int(std::ceil(reach)));
@@ -609,12 +663,27 @@ class SdlRenderer final : public Renderer {
     return v;
   }
 
-  TexPtr lineTexture(const std::string& line, int px, bool bold) {
+  // One line of text as a texture, with its colour baked in while the frame's budget allows.
+  TexPtr lineTexture(const std::string& line, int px, bool bold, Color c) {
     if (line.empty()) return nullptr;
-    std::string key = std::to_string(px) + (bold ? "b|" : "r|") + line;
+    std::string plainKey = std::to_string(px) + (bold ? "b|" : "r|") + line;
+    std::string key = colorKey(c) + plainKey;
     if (TexPtr t = texts_.find(key)) return t;
+    bool bake = bakeBudget_ > 0;
+    if (!bake)
+      if (TexPtr t = texts_.find(plainKey)) return t;
     SDL_Surface* s = fonts::renderLine(line, px, bold);
     if (!s) return nullptr;
+    if (bake) {
+      bakeBudget_ -= long(s->w) * s->h;
+      SDL_LockSurface(s);
+      for (int y = 0; y < s->h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+          row[x] = argb(c.r, c.g, c.b, uint8_t((row[x] >> 24) * c.a / 255));
+      }
+      SDL_UnlockSurface(s);
+    }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, s);
     int w = s->w, h = s->h;
     SDL_FreeSurface(s);
@@ -623,7 +692,77 @@ class SdlRenderer final : public Renderer {
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     auto t = std::make_shared<Tex>();
     t->tex = tex, t->w = w, t->h = h;
-    return texts_.insert(key, t, size_t(w) * h * 4);
+    t->colored = bake;
+    return texts_.insert(bake ? key : plainKey, t, size_t(w) * h * 4);
+  }
+
+  // The shape at its final size and colour, or nullptr when this frame's baking budget is spent.
+  TexPtr bakedShape(Slice kind, int w, int h, float radius, float extra, Color c) {
+    radius = quantize(radius, 0.25f);
+    extra = quantize(extra, 0.25f);
+    std::string key = std::string(1, "FTS"[int(kind)]) + std::to_string(w) + "x" + std::to_string(h) + "r" +
+                      quarters(radius) + "/" + quarters(extra) + colorKey(c);
+    if (TexPtr t = baked_.find(key)) return t;
+    if (bakeBudget_ <= 0 || long(w) * h > kFullGradientPixels) return nullptr;
+    bakeBudget_ -= long(w) * h;
+    float reach = kind == Slice::Stroke ? std::max(radius, extra) : kind == Slice::Shadow ? radius + extra : radius;
+    int band = int(std::ceil(reach)) + 1;
+    float hx = w * 0.5f, hy = h * 0.5f;
+    uint32_t inside = kind == Slice::Stroke ? 0u : argb(c.r, c.g, c.b, c.a);
+    std::vector<uint32_t> px(size_t(w) * h, inside);
+    auto alphaAt = [&](int x, int y) {
+      float fx = x + 0.5f, fy = y + 0.5f;
+      if (kind == Slice::Fill) return std::clamp(0.5f - roundedBoxDistance(fx, fy, hx, hy, hx, hy, radius), 0.0f, 1.0f);
+      if (kind == Slice::Stroke) {
+        float dd = roundedBoxDistance(fx, fy, hx, hy, hx, hy, radius);
+        return std::clamp(0.5f - (std::fabs(dd + extra * 0.5f) - extra * 0.5f), 0.0f, 1.0f);
+      }
+      float dd = roundedBoxDistance(fx, fy, hx, hy, hx - extra, hy - extra, radius);
+      float t = std::clamp(dd / extra, 0.0f, 1.0f);
+      float s = 1 - t * t * (3 - 2 * t);
+      return s * s;
+    };
+    // Only the band along the edges needs the distance function; the inside is constant.
+    for (int y = 0; y < h; ++y) {
+      bool edgeRow = y < band || y >= h - band;
+      for (int x = 0; x < w; ++x) {
+        if (!edgeRow && x >= band && x < w - band) {
+          x = w - band - 1;
+          continue;
+        }
+        px[size_t(y) * w + x] = argb(c.r, c.g, c.b, toByte(alphaAt(x, y) * c.a));
+      }
+    }
+    TexPtr t = upload(px.data(), w, h, SDL_ScaleModeNearest);
+    if (!t) return nullptr;
+    return baked_.insert(key, t, px.size() * 4);
+  }
+
+  bool blitBaked(const TexPtr& t, const SDL_Rect& d) {
+    if (!t) return false;
+    SDL_SetTextureBlendMode(t->tex, SDL_BLENDMODE_BLEND);
+    modulate(*t, Color(255, 255, 255, 255));
+    SDL_RenderCopy(r_, t->tex, nullptr, &d);
+    return true;
+  }
+
+  // A picture with its tint multiplied in, painted anew once per tint.
+  TexPtr tintedPicture(std::string_view name, int w, int h, Color tint) {
+    std::string key = std::string(name) + "|" + std::to_string(w) + "x" + std::to_string(h) + "*" + colorKey(tint);
+    if (TexPtr t = baked_.find(key)) return t;
+    const PictureFn* painter = findPicture(name);
+    if (!painter || !*painter || bakeBudget_ <= 0) return nullptr;
+    bakeBudget_ -= long(w) * h;
+    PaintCanvas canvas(w, h);
+    (*painter)(canvas);
+    const std::vector<uint8_t>& p = canvas.pixels();
+    std::vector<uint32_t> px(size_t(w) * h);
+    for (size_t i = 0; i < px.size(); ++i)
+      px[i] = argb(uint8_t(p[i * 4] * tint.r / 255), uint8_t(p[i * 4 + 1] * tint.g / 255),
+                   uint8_t(p[i * 4 + 2] * tint.b / 255), uint8_t(p[i * 4 + 3] * tint.a / 255));
+    TexPtr t = upload(px.data(), w, h, SDL_ScaleModeLinear);
+    if (!t) return nullptr;
+    return baked_.insert(key, t, px.size() * 4);
   }
 
   // Lines of `text` at one font size, broken at spaces to `wrapWidth` (0: only at line breaks). A word
@@ -631,7 +770,7 @@ class SdlRenderer final : public Renderer {
   std::shared_ptr<TextLayout> cachedLayout(std::string_view text, int px, bool bold, int wrapWidth, float spacing,
                                            bool breakWords) {
     std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrapWidth) + "/" +
-                      std::to_string(spacing) + (breakWords ? "w|" : "k|") + std::string(text);
+                      quarters(spacing * 25) + (breakWords ? "w|" : "k|") + std::string(text);
     if (auto l = layouts_.find(key)) return l;
     fonts::Metrics m;
     if (!fonts::metrics(px, bold, &m)) return nullptr;
@@ -726,11 +865,14 @@ class SdlRenderer final : public Renderer {
   SDL_Surface* surface_;
   SDL_Window* window_;
   int w_ = 0, h_ = 0;
-  LruCache<Tex> shapes_, gradients_, pictures_, texts_;
+  LruCache<Tex> shapes_, gradients_, pictures_, texts_, baked_;
+  long bakeBudget_ = kBakePixelsPerFrame;
   LruCache<TextLayout> layouts_;
   std::vector<SDL_Rect> clips_;
   bool clippedAway_ = false;
   bool inFrame_ = false;
+  bool clearPending_ = false;
+  Color clearColor_;
   bool keepLastFrame_;
   std::set<std::string> unknown_;
   std::vector<uint32_t> last_;  // ARGB8888 of the last finished frame

@@ -16,7 +16,7 @@ using test::cellName;
 using test::Harness;
 using test::outcome;
 using test::play;
-using test::resultsRequested;
+using test::onResults;
 
 bool anyActive(Harness& h, const std::string& field, int count) {
   for (int k = 0; k < count; ++k)
@@ -67,10 +67,10 @@ TEST(TicTacToeGame, WholeGameFromTheMenuToTheResults) {
 
   // The results follow 0.8 s after the line.
   h.advance(0.7);
-  EXPECT_FALSE(resultsRequested(h));
+  EXPECT_FALSE(onResults(h));
   h.advance(0.15);
-  EXPECT_TRUE(resultsRequested(h));
-  EXPECT_TRUE(outcome(h).Player_Win);
+  ASSERT_TRUE(onResults(h));
+  EXPECT_EQ(test::resultsTitle(h), "Congratulations");
 }
 
 TEST(TicTacToeGame, EndingsSetTheOutcomeFlagsTheResultsRead) {
@@ -82,16 +82,17 @@ TEST(TicTacToeGame, EndingsSetTheOutcomeFlagsTheResultsRead) {
     std::string line;          // the winning-line picture shown ("" for none)
     std::string gameOverText;  // what the side panel says
     double resultsAfter;       // seconds from the last tap to the results
+    std::string title;         // what the results screen makes of it
   };
   const Case cases[] = {
-      {"draw", {0, 1, 5, 6, 8}, "XX___XX_X", false, false, true, "", "DRAW", 0.8},
+      {"draw", {0, 1, 5, 6, 8}, "XX___XX_X", false, false, true, "", "DRAW", 0.8, "Tie"},
       // The player's fifth cross fills the board and completes 6-7-8: a win, not a draw.
       {"line with the ninth mark", {0, 8, 5, 6, 7}, "X____XXXX", true, false, false, "X_WinLines[2]", "PLAYER 1 WINS",
-       0.8},
+       0.8, "Congratulations"},
       // The computer only blocks, but its blocks at 4, 2 and 6 make 2-4-6. The text game cannot see
       // circles whose pictures have taken over, so the side panel stays quiet; the results follow
       // 0.8 s after the circle's line picture, which comes up with the circle half a second after the tap.
-      {"the computer's blocks make a line", {0, 1, 3}, "XX_X_._..", false, true, false, "O_WinLines[6]", "", 1.3},
+      {"the computer's blocks make a line", {0, 1, 3}, "XX_X_._..", false, true, false, "O_WinLines[6]", "", 1.3, "You Lost"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -107,9 +108,10 @@ TEST(TicTacToeGame, EndingsSetTheOutcomeFlagsTheResultsRead) {
     if (!c.line.empty()) EXPECT_TRUE(h.active(c.line));
     EXPECT_EQ(anyActive(h, "X_WinLines", 8) || anyActive(h, "O_WinLines", 8), !c.line.empty());
     EXPECT_EQ(h.text("gameOverText"), c.gameOverText);
-    EXPECT_FALSE(resultsRequested(h));
+    EXPECT_FALSE(onResults(h));
     h.advance(0.15);
-    EXPECT_TRUE(resultsRequested(h));
+    ASSERT_TRUE(onResults(h));
+    EXPECT_EQ(test::resultsTitle(h), c.title);
   }
 }
 

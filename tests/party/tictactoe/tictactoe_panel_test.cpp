@@ -135,7 +135,8 @@ TEST(TicTacToePanel, ComputerPlaysCrosses) {
   EXPECT_EQ(h.text("gameOverText"), "PLAYER 1 WINS");
   EXPECT_EQ(h.text("StatusText"), "Computer wins!");
   h.advance(0.4);
-  EXPECT_TRUE(test::resultsRequested(h));
+  ASSERT_TRUE(test::onResults(h));
+  EXPECT_EQ(test::resultsTitle(h), "You Lost");
 }
 
 TEST(TicTacToePanel, StepByStepSearchShowsItsStepsAndEndsOnTheSameReply) {
@@ -195,7 +196,7 @@ TEST(TicTacToePanel, StepByStepSearchShowsItsStepsAndEndsOnTheSameReply) {
     EXPECT_EQ(ctl->markText(i)->color, Color(255, 255, 255)) << i;
   }
   EXPECT_FALSE(outcome(h).Draw || outcome(h).Player_Win || outcome(h).CPU_Win);
-  EXPECT_FALSE(test::resultsRequested(h));
+  EXPECT_FALSE(test::onResults(h));
   EXPECT_EQ(h.text("StatusText"), "Your turn");
 }
 
@@ -253,6 +254,13 @@ TEST(TicTacToePanel, DummyOpponentPaysTheFeeAndIsShown) {
       h.tap(cellName(0));
       h.tap(cellName(8));  // blocked, but the status names the dummy while its circle comes up
       EXPECT_EQ(h.text("StatusText"), name + " is thinking…");
+      h.advance(0.5);
+      // Beating the dummy pays the winner's share on the results screen.
+      for (int cell : {8, 6, 3}) play(h, cell);
+      h.advance(0.5);
+      ASSERT_TRUE(test::onResults(h));
+      EXPECT_EQ(test::resultsTitle(h), "Congratulations");
+      EXPECT_EQ(h.app().prefs().getInt("coin"), 1500 + 1000);
     } else {
       EXPECT_EQ(name, "Computer");
       EXPECT_EQ(picture, "glyph_robot");

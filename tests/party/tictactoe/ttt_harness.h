@@ -43,8 +43,10 @@ inline void enterFromMenu(Harness& h) {
   h.advance(1.0);  // the side panel slides away
 }
 
-// Straight into the scene (the edge cases, which need no trip through the menu).
+// Straight into the scene (the edge cases, which need no trip through the menu), with the game's name
+// stored as the menu stores it, so the results screen knows which game ended.
 inline void openScene(Harness& h) {
+  h.ok({{"cmd", "setpref"}, {"key", "GameName"}, {"type", "string"}, {"value", "Tic Tac Toe"}});
   h.app().scenes().load(scene::kTicTacToeSingle);
   h.advance(1.0);
   ASSERT_EQ(h.scene(), scene::kTicTacToeSingle);
@@ -58,10 +60,12 @@ inline void play(Harness& h, int cell) {
   h.advance(0.55);
 }
 
-// The results screen was asked for: shown once the app has it, otherwise its load is logged as missing.
-inline bool resultsRequested(Harness& h) {
-  if (h.app().scenes().has(scene::kWinnersSingle)) return h.scene() == scene::kWinnersSingle;
-  return h.logged("scene not found: WinnersSinglePlayer");
+inline bool onResults(Harness& h) { return h.scene() == scene::kWinnersSingle; }
+
+// The title the results screen gives the game, once it has filled in (2 s after it starts).
+inline std::string resultsTitle(Harness& h) {
+  h.advance(2.1);
+  return h.text("winnerTitleText");
 }
 
 }  // namespace zx::test

@@ -93,6 +93,26 @@ TEST_F(RendererTest, ReadPixelsKeepsTheLastFinishedFrameWhileTheNextIsDrawn) {
   f.end();
 }
 
+TEST_F(RendererTest, EveryFrameStartsFromItsClearColour) {
+  // The clear is skipped only when an opaque backdrop covers the whole target.
+  Frame f(20, 20);
+  f.begin(kRed);
+  f.end();
+  f.begin(kBlue);
+  f->pushClip({0, 0, 10, 10});
+  f->fillRect({0, 0, 20, 20}, kWhite);  // covers everything, but only the clip shows
+  f->popClip();
+  f->fillRect({10, 10, 10, 10}, Color(0, 255, 0));
+  f.end();
+  EXPECT_EQ(f.at(5, 5).g, 255);
+  EXPECT_EQ(f.at(15, 5).b, 255) << "cleared, not left from the last frame";
+  EXPECT_EQ(f.at(15, 5).r, 0);
+  f.begin(kBlue);
+  f->fillRect({0, 0, 20, 20}, kRed.withAlpha(128));  // translucent: the clear shows through
+  f.end();
+  EXPECT_NEAR(f.at(3, 3).b, 127, 2);
+}
+
 TEST_F(RendererTest, RectsGradientsAndTranslucency) {
   Frame f(20, 100);
   f.begin(kBlack);
@@ -150,6 +170,33 @@ TEST_F(RendererTest, RoundedGradientAndShadow) {
   EXPECT_GT(far, 245);
   EXPECT_LT(near, f.at(60, 96).r) << "fades outward";
   EXPECT_EQ(f.at(5, 5).r, 255);
+}
+
+TEST_F(RendererTest, ShapesLookTheSameWhenTheFrameHasNoTimeToBakeThem) {
+  // Shapes are baked at their final size while a frame's budget lasts and drawn from stretched
+  // pieces after that; a screen must not change its look depending on which way was taken.
+  auto scene = [](Renderer& r, bool exhaustBudget) {
+    r.beginFrame(kWhite);
+    if (exhaustBudget)
+      for (int i = 0; i < 6; ++i) r.fillRoundedRect({300, 0, 400, 400.0f + i}, 40, Color(0, 0, 0, 1 + i));
+    r.drawShadow({20, 20, 160, 90}, 24, 12, Color(30, 0, 60, 120));
+    r.fillRoundedRect({20, 20, 160, 90}, 24, Color(255, 80, 150));
+    r.strokeRoundedRect({20, 140, 160, 90}, 30, 5, Color(40, 100, 255, 200));
+    r.fillCircle({100, 300}, 37.5f, Color(0, 180, 90));
+    r.endFrame();
+  };
+  auto baked = makeOffscreenRenderer(700, 400), sliced = makeOffscreenRenderer(700, 400);
+  scene(*baked, false);
+  scene(*sliced, true);
+  std::vector<uint8_t> a = baked->readPixels(), b = sliced->readPixels();
+  int worst = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 260; ++x)
+      for (int k = 0; k < 3; ++k) {
+        size_t i = (size_t(y) * 700 + x) * 4 + k;
+        worst = std::max(worst, std::abs(a[i] - b[i]));
+      }
+  EXPECT_LE(worst, 6) << "only rounding may differ";
 }
 
 TEST_F(RendererTest, ClipsIntersectAndPop) {
