@@ -30,7 +30,7 @@ using namespace ui;
 
 // The content column is centred in the width the hidden side panel's strip leaves free.
 constexpr float kColumnCentre = 498;
-constexpr float kBoardSide = 870, kBoardX = kColumnCentre - kBoardSide / 2, kBoardY = 650, kCellSide = kBoardSide / 3;
+constexpr float kBoardSide = 870, kBoardX = kColumnCentre - kBoardSide / 2, kBoardY = 700, kCellSide = kBoardSide / 3;
 constexpr float kPanelTop = 200, kPanelHeight = 1620;
 constexpr Color kPanelInk = theme::kTextDark;
 
@@ -109,13 +109,13 @@ Image* playerCard(GameObject* screen, const std::string& name, RectF where, Imag
 void buildPlayers(App& app, GameObject* screen, TicTacToeStatus* status) {
   Image* avatar = nullptr;
   Text* who = nullptr;
-  Image* you = playerCard(screen, "CrossesCard", {kColumnCentre - 435, 215, 420, 220}, &avatar, &who, "mark_x", "Crosses");
+  Image* you = playerCard(screen, "CrossesCard", {kColumnCentre - 435, 240, 420, 220}, &avatar, &who, "mark_x", "Crosses");
   who->text = displayName(app);
   status->crossesCard = Ref<Image>(you);
 
   Image* cpuPic = nullptr;
   Text* cpuName = nullptr;
-  Image* cpu = playerCard(screen, "CirclesCard", {kColumnCentre + 15, 215, 420, 220}, &cpuPic, &cpuName, "mark_o", "Circles");
+  Image* cpu = playerCard(screen, "CirclesCard", {kColumnCentre + 15, 240, 420, 220}, &cpuPic, &cpuName, "mark_o", "Circles");
   // The opponent's picture and name: the computer, or the dummy opponent of a stand-in online match.
   cpuPic->gameObject().setName("playerIcon");
   cpuPic->sprite = "glyph_robot";
@@ -131,7 +131,7 @@ void buildPlayers(App& app, GameObject* screen, TicTacToeStatus* status) {
   Image* pill = image(screen, "Status", Color(20, 8, 60, 110));
   pill->cornerRadius = theme::kPillRadius;
   pill->raycastTarget = false;
-  place(&pill->gameObject(), {kColumnCentre - 340, 480, 680, 110});
+  place(&pill->gameObject(), {kColumnCentre - 340, 520, 680, 110});
   Text* t = label(&pill->gameObject(), "StatusText", "", 50, theme::kTextOnDark, true);
   stretch(&t->gameObject(), 24, 0, 24, 0);
   t->shadowColor = theme::kTextShadow;
@@ -176,7 +176,7 @@ Image* winLine(GameObject* layer, const std::string& name, const char* sprite, i
   img->sprite = sprite;
   img->raycastTarget = false;
   img->rotation = angle;
-  placeCentred(&img->gameObject(), (a + b) * 0.5f, {length, 150});
+  placeCentred(&img->gameObject(), (a + b) * 0.5f, {length, 175});
   LineSweep* sweep = img->gameObject().addComponent<LineSweep>();
   sweep->sound = "Whoosh";
   img->gameObject().setActive(false);
@@ -216,7 +216,7 @@ void buildBoard(GameObject* screen, TicTacToeController* ctl) {
   }
 
   Text* hint = label(screen, "Hint", "Three in a row wins!", 40, Color(255, 255, 255, 200), true);
-  place(&hint->gameObject(), {kBoardX, kBoardY + kBoardSide + 60, kBoardSide, 70});
+  place(&hint->gameObject(), {kBoardX, kBoardY + kBoardSide + 70, kBoardSide, 70});
 }
 
 // A row of the side panel: a caption on the left and a switch on the right.
