@@ -343,6 +343,7 @@ void buildSidePanel(GameObject* screen, TicTacToeController* ctl, TicTacToeSetti
 void buildTicTacToeSingleScene(App& app) {
   World& world = app.world();
   ensureServices(app);
+  world.create("QuitOnEscapeOrBack")->addComponent<QuitOnEscapeOrBack>();
 
   GameObject* root = canvas(world, "canvasRaycaster", 0);
   CanvasGroup* raycaster = root->addComponent<CanvasGroup>();
