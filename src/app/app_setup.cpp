@@ -9,6 +9,10 @@
 #include "party/tictactoe/tictactoe_single_scene.h"
 #include "results/results_single_scene.h"
 #include "party/memory/memory_single_player_scene.h"
+#include "party/bingo/bingo_art.h"
+#include "party/bingo/bingo_scenes.h"
+#include "party/quiz/quiz_art.h"
+#include "party/quiz/quiz_game_single_player_scene.h"
 #include "shell/art/shell_art.h"
 #include "shell/main_menu_scene.h"
 #include "shell/scene_names.h"
@@ -22,6 +26,8 @@ const SceneRegistry& appScenes() {
     addRpsScenes(r);
     addResultsScenes(r);
     addMemorySinglePlayerScene(r);
+    addBingoScenes(r);
+    addQuizSinglePlayerScene(r);
     addTicTacToeScenes(r);
     return r;
   }();
@@ -33,6 +39,8 @@ void registerAppContent() {
   std::call_once(once, [] {
     registerShellArt();
     registerRpsArt();
+    registerBingoArt();
+    registerQuizArt();
     registerTicTacToePictures();
   });
 }

@@ -13,6 +13,7 @@ class Canvas : public Component {
 
 class CanvasGroup : public Component {
  public:
+  unsigned componentKinds() const override { return kKindGroup; }
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;

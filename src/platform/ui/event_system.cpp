@@ -24,8 +24,9 @@ struct Target {
 
 void collectTargets(GameObject& o, const Placement& at, std::vector<Target>& out, bool blocked) {
   if (!o.activeSelf() || o.isPendingDestroy()) return;
-  for (auto* g : o.getComponents<CanvasGroup>())
-    if (g->enabled() && !g->blocksRaycasts) blocked = true;
+  if (o.mayHave(kKindGroup))
+    for (auto* g : o.getComponents<CanvasGroup>())
+      if (g->enabled() && !g->blocksRaycasts) blocked = true;
   if (!blocked)
     for (auto* g : o.getComponents<Graphic>())
       if (g->enabled() && g->raycastTarget) {
@@ -51,8 +52,9 @@ void drawTree(GameObject& o, const Placement& at, DrawContext& parentCtx) {
   DrawContext ctx = parentCtx;
   ctx.rect = at.rect;
   ctx.scale = at.scale;
-  for (auto* g : o.getComponents<CanvasGroup>())
-    if (g->enabled()) ctx.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+  if (o.mayHave(kKindGroup))
+    for (auto* g : o.getComponents<CanvasGroup>())
+      if (g->enabled()) ctx.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
   if (ctx.alpha <= 0.003f) return;
   for (auto* g : o.getComponents<Graphic>())
     if (g->enabled()) g->draw(ctx);

@@ -23,7 +23,13 @@ void Selectable::pointerUp(Vec2, bool) {
 void Selectable::update() {
   // Colour state on the object's own graphics.
   Color tint = !isInteractable() ? disabledTint : (held_ ? pressedTint : normalTint);
-  for (auto* g : gameObject().getComponents<Graphic>()) g->stateTint = tint;
+  // Handed to the graphics only when it changes, so a screen full of idle buttons costs little.
+  if (!tintApplied_ || tint != appliedTint_) {
+    for (auto& c : gameObject().components())
+      if (auto* g = dynamic_cast<Graphic*>(c.get())) g->stateTint = tint;
+    appliedTint_ = tint;
+    tintApplied_ = true;
+  }
   if (!pressScale || !animating_) return;
   float s = 1.0f;
   if (held_) {

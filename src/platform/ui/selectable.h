@@ -31,6 +31,8 @@ class Selectable : public Component {
   bool held_ = false;
   double releasedAt_ = -1;  // unscaled time of the last release, for the bounce
   bool animating_ = false;
+  Color appliedTint_;
+  bool tintApplied_ = false;
 };
 
 class Button : public Selectable {

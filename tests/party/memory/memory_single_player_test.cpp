@@ -71,13 +71,7 @@ class MemoryTable {
     settle();
   }
 
-  // The results screen is asked for; until that scene is part of the app, its load is refused by name.
-  void expectResultsAsked() {
-    if (h.app().scenes().has(scene::kWinnersSingle))
-      EXPECT_EQ(h.scene(), scene::kWinnersSingle);
-    else
-      EXPECT_TRUE(h.logged("scene not found: WinnersSinglePlayer"));
-  }
+  void expectResultsAsked() { EXPECT_EQ(h.scene(), scene::kWinnersSingle); }
 
  private:
   static test::HarnessOptions options(uint32_t seed) {

@@ -1,0 +1,56 @@
+// zarnimix-server: the room service. Listens on --bind:--port (default 127.0.0.1:7750), serves the
+// WebSocket upgrade on /rooms, /healthz and /metrics, logs one key=value line per event on standard
+// error, and stops gracefully on SIGTERM (clients are told, then closed).
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "server/app/server_settings.h"
+#include "server/transport/ws_server.h"
+
+namespace {
+
+// Every connection is a file descriptor: take all the process may have.
+void raiseFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zx::server::ServerSettings settings;
+  std::string message;
+  if (auto code = zx::server::parseServerSettings(argc, argv, settings, message)) {
+    std::fputs(message.c_str(), *code == 0 ? stdout : stderr);
+    return *code;
+  }
+  raiseFileLimit();
+  auto log = spdlog::stderr_logger_mt("zarnimix-server");
+  log->set_pattern("%Y-%m-%dT%H:%M:%S.%e%z level=%l %v");
+  log->set_level(spdlog::level::from_str(settings.logLevel));
+  log->flush_on(spdlog::level::info);
+
+  zx::server::WsServer server(settings.transport, settings.engine, log);
+  std::string error;
+  if (!server.start(error)) {
+    log->error("event=start_failed reason=\"{}\"", error);
+    return 1;
+  }
+  if (!settings.portFile.empty()) {
+    // Written whole under a temporary name and renamed, so a reader never sees half a number.
+    std::string tmp = settings.portFile + ".tmp";
+    std::ofstream(tmp) << server.port() << "\n";
+    std::rename(tmp.c_str(), settings.portFile.c_str());
+  }
+  server.stopOnSignals();
+  server.wait();
+  log->info("event=exit");
+  return 0;
+}

@@ -1,0 +1,173 @@
+#include "server/app/server_settings.h"
+
+#include <CLI/CLI.hpp>
+#include <toml++/toml.h>
+
+#include <sstream>
+
+namespace zx::server {
+
+namespace {
+
+// Applies the TOML file; unknown sections and keys are errors, so a typo does not pass unnoticed.
+std::string applyFile(const std::string& path, ServerSettings& s) {
+  toml::table file;
+  try {
+    file = toml::parse_file(path);
+  } catch (const toml::parse_error& e) {
+    std::ostringstream out;
+    out << "settings file " << path << ": " << e.description() << " (line " << e.source().begin.line << ")";
+    return out.str();
+  }
+  std::string error;
+  auto section = [&](const char* name, auto&& body) {
+    auto* t = file[name].as_table();
+    if (!t) {
+      if (file.contains(name)) error = std::string("[") + name + "] must be a table";
+      return;
+    }
+    for (auto& [key, node] : *t) {
+      if (!error.empty()) return;
+      if (!body(std::string(key.str()), node))
+        error = std::string("unknown or mistyped setting ") + name + "." + std::string(key.str());
+    }
+  };
+  auto str = [](toml::node& n, std::string& out) {
+    auto v = n.value<std::string>();
+    if (v) out = *v;
+    return bool(v);
+  };
+  auto integer = [](toml::node& n, auto& out) {
+    auto v = n.value<int64_t>();
+    if (v) out = std::remove_reference_t<decltype(out)>(*v);
+    return bool(v);
+  };
+  for (auto& [key, node] : file)
+    if (!node.is_table() && error.empty()) error = "setting " + std::string(key.str()) + " must be inside a section";
+  section("server", [&](const std::string& k, toml::node& n) {
+    if (k == "bind") return str(n, s.transport.bind);
+    if (k == "port") return integer(n, s.transport.port);
+    if (k == "path") return str(n, s.transport.path);
+    if (k == "threads") return integer(n, s.transport.threads);
+    if (k == "port_file") return str(n, s.portFile);
+    return false;
+  });
+  section("tls", [&](const std::string& k, toml::node& n) {
+    if (k == "cert") return str(n, s.transport.tlsCertFile);
+    if (k == "key") return str(n, s.transport.tlsKeyFile);
+    return false;
+  });
+  section("service", [&](const std::string& k, toml::node& n) {
+    if (k == "app_id") return str(n, s.engine.appId);
+    if (k == "region") return str(n, s.engine.region);
+    return false;
+  });
+  section("limits", [&](const std::string& k, toml::node& n) {
+    auto& l = s.engine.limits;
+    if (k == "max_message_bytes") return integer(n, l.maxMessageBytes);
+    if (k == "max_name_bytes") return integer(n, l.maxNameBytes);
+    if (k == "max_room_property_bytes") return integer(n, l.maxRoomPropertyBytes);
+    if (k == "max_player_property_bytes") return integer(n, l.maxPlayerPropertyBytes);
+    if (k == "max_event_bytes") return integer(n, l.maxEventBytes);
+    if (k == "messages_per_second") return integer(n, l.messagesPerSecond);
+    if (k == "message_burst") return integer(n, l.messageBurst);
+    if (k == "max_players_per_room") return integer(n, s.engine.maxPlayersPerRoom);
+    if (k == "max_rooms") return integer(n, s.engine.maxRooms);
+    if (k == "max_connections") return integer(n, s.engine.maxConnections);
+    if (k == "max_cached_events") return integer(n, s.engine.maxCachedEvents);
+    if (k == "idle_timeout_ms") return integer(n, s.engine.idleTimeoutMs);
+    if (k == "hello_timeout_ms") return integer(n, s.engine.helloTimeoutMs);
+    if (k == "max_queued_bytes") return integer(n, s.transport.maxQueuedBytes);
+    return false;
+  });
+  section("log", [&](const std::string& k, toml::node& n) {
+    if (k == "level") return str(n, s.logLevel);
+    return false;
+  });
+  for (auto& [key, node] : file) {
+    std::string k(key.str());
+    if (error.empty() && k != "server" && k != "tls" && k != "service" && k != "limits" && k != "log")
+      error = "unknown section [" + k + "]";
+  }
+  return error.empty() ? "" : "settings file " + path + ": " + error;
+}
+
+std::string validate(const ServerSettings& s) {
+  auto& l = s.engine.limits;
+  if (l.maxMessageBytes < 1024) return "max_message_bytes must be at least 1024";
+  if (l.maxNameBytes < 1 || l.maxNameBytes > 1024) return "max_name_bytes must be between 1 and 1024";
+  if (l.messagesPerSecond < 1 || l.messageBurst < 1) return "messages_per_second and message_burst must be positive";
+  if (s.engine.maxPlayersPerRoom < 1 || s.engine.maxPlayersPerRoom > 1000) return "max_players_per_room must be 1 to 1000";
+  if (s.engine.appId.empty()) return "the application identity must not be empty";
+  if (s.transport.path.empty() || s.transport.path.front() != '/') return "the rooms path must start with /";
+  static const char* levels[] = {"trace", "debug", "info", "warn", "error", "off"};
+  bool known = false;
+  for (auto* lv : levels) known = known || s.logLevel == lv;
+  if (!known) return "log level must be one of trace, debug, info, warn, error, off";
+  return "";
+}
+
+}  // namespace
+
+std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s, std::string& message) {
+  CLI::App app{"zarnimix-server: the room service of the zarnimix party games (WebSocket, /healthz, /metrics)"};
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);  // a later flag wins
+  std::string config;
+  ServerSettings flags = s;
+  app.add_option("--config", config, "TOML settings file (flags win over it)")->check(CLI::ExistingFile);
+  app.add_option("--bind", flags.transport.bind, "address to listen on")->capture_default_str();
+  app.add_option("--port", flags.transport.port, "port to listen on (0: any free port)")->capture_default_str();
+  app.add_option("--path", flags.transport.path, "path of the WebSocket upgrade")->capture_default_str();
+  app.add_option("--threads", flags.transport.threads, "socket threads (0: one per core, at most 8)");
+  app.add_option("--tls-cert", flags.transport.tlsCertFile, "certificate chain file (PEM) for wss://");
+  app.add_option("--tls-key", flags.transport.tlsKeyFile, "private key file (PEM) for wss://");
+  app.add_option("--app-id", flags.engine.appId, "application identity clients must present")->capture_default_str();
+  app.add_option("--region", flags.engine.region, "region this server serves")->capture_default_str();
+  app.add_option("--max-connections", flags.engine.maxConnections, "connections held at most")->capture_default_str();
+  app.add_option("--messages-per-second", flags.engine.limits.messagesPerSecond, "rate limit per connection")
+      ->capture_default_str();
+  app.add_option("--message-burst", flags.engine.limits.messageBurst, "burst allowed above the rate")->capture_default_str();
+  app.add_option("--idle-timeout-ms", flags.engine.idleTimeoutMs, "close connections silent this long")
+      ->capture_default_str();
+  app.add_option("--log-level", flags.logLevel, "trace, debug, info, warn, error or off")->capture_default_str();
+  app.add_option("--port-file", flags.portFile, "write the bound port to this file once listening");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    std::ostringstream out, err;
+    int code = app.exit(e, out, err);
+    message = out.str() + err.str();
+    return code == 0 ? 0 : 2;
+  }
+  if (!config.empty()) {
+    auto error = applyFile(config, s);
+    if (!error.empty()) {
+      message = error + "\n";
+      return 2;
+    }
+  }
+  // Flags given on the command line win over the file.
+  auto given = [&](const char* name) { return app.count(name) > 0; };
+  if (given("--bind")) s.transport.bind = flags.transport.bind;
+  if (given("--port")) s.transport.port = flags.transport.port;
+  if (given("--path")) s.transport.path = flags.transport.path;
+  if (given("--threads")) s.transport.threads = flags.transport.threads;
+  if (given("--tls-cert")) s.transport.tlsCertFile = flags.transport.tlsCertFile;
+  if (given("--tls-key")) s.transport.tlsKeyFile = flags.transport.tlsKeyFile;
+  if (given("--app-id")) s.engine.appId = flags.engine.appId;
+  if (given("--region")) s.engine.region = flags.engine.region;
+  if (given("--max-connections")) s.engine.maxConnections = flags.engine.maxConnections;
+  if (given("--messages-per-second")) s.engine.limits.messagesPerSecond = flags.engine.limits.messagesPerSecond;
+  if (given("--message-burst")) s.engine.limits.messageBurst = flags.engine.limits.messageBurst;
+  if (given("--idle-timeout-ms")) s.engine.idleTimeoutMs = flags.engine.idleTimeoutMs;
+  if (given("--log-level")) s.logLevel = flags.logLevel;
+  if (given("--port-file")) s.portFile = flags.portFile;
+  auto error = validate(s);
+  if (!error.empty()) {
+    message = "zarnimix-server: " + error + "\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace zx::server

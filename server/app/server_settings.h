@@ -1,0 +1,22 @@
+#pragma once
+// Settings of zarnimix-server: a TOML file (--config) and command-line flags, flags winning.
+#include <optional>
+#include <string>
+
+#include "server/engine/engine.h"
+#include "server/transport/ws_server.h"
+
+namespace zx::server {
+
+struct ServerSettings {
+  WsServerOptions transport;
+  EngineSettings engine;
+  std::string logLevel = "info";
+  std::string portFile;  // when set, the bound port is written there once listening
+};
+
+// Reads the settings; an exit code when the program should end at once (--help: 0, errors: 2), with
+// the text to print in `message`.
+std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& settings, std::string& message);
+
+}  // namespace zx::server

@@ -1,0 +1,53 @@
+#pragma once
+// The WebSocket transport of the room engine (Boost.Beast): one port serves the WebSocket upgrade on the
+// rooms path, GET /healthz and GET /metrics; optionally with TLS from certificate and key files. Each
+// binary frame carries one MessagePack message. Socket work runs on a pool of threads; the engine is
+// called under one lock.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "server/engine/engine.h"
+
+namespace zx::server {
+
+struct WsServerOptions {
+  std::string bind = "127.0.0.1";
+  uint16_t port = 7750;  // 0: any free port (see port())
+  std::string path = "/rooms";
+  int threads = 0;  // 0: one per core, at most 8
+  std::string tlsCertFile, tlsKeyFile;  // both set: wss
+  size_t maxQueuedBytes = 1 << 20;      // a connection that falls further behind is closed
+  int tickIntervalMs = 100;
+  int httpTimeoutMs = 10000;
+  int shutdownGraceMs = 2000;  // how long a graceful stop waits for clients to take their close
+};
+
+class WsServer {
+ public:
+  WsServer(WsServerOptions options, EngineSettings engine, std::shared_ptr<spdlog::logger> log = nullptr);
+  ~WsServer();  // stops (gracefully) if still running
+  WsServer(const WsServer&) = delete;
+  WsServer& operator=(const WsServer&) = delete;
+
+  // Binds, listens and starts the threads. False with the reason in `error` (port taken, TLS files).
+  bool start(std::string& error);
+  uint16_t port() const;
+  // SIGTERM and SIGINT stop the server gracefully.
+  void stopOnSignals();
+  // Tells every client, closes the connections and ends the threads; callable from any thread.
+  void requestStop(const std::string& reason);
+  // Blocks until the server has stopped.
+  void wait();
+  void stop(const std::string& reason = "the server is shutting down") {
+    requestStop(reason);
+    wait();
+  }
+  std::string metrics();
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zx::server

@@ -1,0 +1,282 @@
+// The client end of the WebSocket transport (Boost.Beast), plain or TLS, on a worker thread of its own.
+// One MessagePack message per binary frame.
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <thread>
+
+#include "platform/net/link.h"
+
+namespace zx::net {
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using error_code = beast::error_code;
+
+template <bool Tls>
+using WsStream = std::conditional_t<Tls, websocket::stream<beast::ssl_stream<beast::tcp_stream>>,
+                                    websocket::stream<beast::tcp_stream>>;
+
+// Runs on the link's io thread only.
+template <bool Tls>
+class Session : public std::enable_shared_from_this<Session<Tls>> {
+ public:
+  Session(asio::io_context& io, asio::ssl::context* tls, ServiceUrl url, LinkOptions options,
+          std::shared_ptr<LinkHandler> handler)
+      : io_(io), resolver_(io), ws_(makeStream(io, tls)), url_(std::move(url)), options_(std::move(options)),
+        handler_(std::move(handler)) {}
+
+  void start() {
+    resolver_.async_resolve(url_.host, std::to_string(url_.port),
+                            [self = this->shared_from_this()](error_code ec, tcp::resolver::results_type results) {
+                              self->onResolve(ec, std::move(results));
+                            });
+  }
+
+  void queue(std::vector<uint8_t> message) {
+    if (closing_) return;
+    outbox_.push_back(std::move(message));
+    if (open_ && !writing_) writeNext();
+  }
+
+  void close() {
+    if (closing_) return;
+    closing_ = true;
+    handler_ = nullptr;
+    if (open_) {
+      ws_.async_close(websocket::close_code::normal, [self = this->shared_from_this()](error_code) {
+        self->shutdownSocket();
+      });
+    } else {
+      resolver_.cancel();
+      shutdownSocket();
+    }
+  }
+
+ private:
+  static WsStream<Tls> makeStream(asio::io_context& io, asio::ssl::context* tls) {
+    if constexpr (Tls)
+      return WsStream<Tls>(io, *tls);
+    else
+      return WsStream<Tls>(io);
+  }
+
+  void shutdownSocket() {
+    error_code ignored;
+    beast::get_lowest_layer(ws_).socket().close(ignored);
+  }
+
+  void finish(const std::string& reason) {
+    open_ = false;
+    shutdownSocket();
+    if (auto h = std::exchange(handler_, nullptr)) h->linkClosed(reason);
+  }
+
+  void onResolve(error_code ec, tcp::resolver::results_type results) {
+    if (closing_) return;
+    if (ec) return finish("could not resolve " + url_.host + ": " + ec.message());
+    endpoints_ = std::move(results);
+    connect();
+  }
+
+  void connect() {
+    auto& tcpStream = beast::get_lowest_layer(ws_);
+    tcpStream.expires_after(std::chrono::seconds(5));
+    tcpStream.async_connect(endpoints_, [self = this->shared_from_this()](error_code ec, const tcp::endpoint&) {
+      self->onConnect(ec);
+    });
+  }
+
+  void onConnect(error_code ec) {
+    if (closing_) return;
+    if (ec == asio::error::connection_refused && options_.startEmbedded && !triedEmbedded_) {
+      triedEmbedded_ = true;
+      std::string error;
+      if (!options_.startEmbedded(url_.host, url_.port, error)) embeddedError_ = error;
+      // Either the service now runs in this process, or another process won the race for the port.
+      beast::get_lowest_layer(ws_).close();
+      return connect();
+    }
+    if (ec == beast::error::timeout) return finish("timed out connecting to " + url_.text());
+    if (ec == asio::error::connection_refused) {
+      std::string reason = "nothing listens at " + url_.text() + " (connection refused)";
+      if (!embeddedError_.empty()) reason += "; the embedded room service could not start: " + embeddedError_;
+      return finish(reason);
+    }
+    if (ec) return finish("could not connect to " + url_.text() + ": " + ec.message());
+    if constexpr (Tls) {
+      auto& ssl = ws_.next_layer();
+      if (!SSL_set_tlsext_host_name(ssl.native_handle(), url_.host.c_str()))
+        return finish("could not set the TLS server name " + url_.host);
+      ssl.set_verify_mode(asio::ssl::verify_peer);
+      ssl.set_verify_callback(asio::ssl::host_name_verification(url_.host));
+      ssl.async_handshake(asio::ssl::stream_base::client, [self = this->shared_from_this()](error_code ec2) {
+        if (self->closing_) return;
+        if (ec2) return self->finish("TLS handshake with " + self->url_.host + " failed: " + ec2.message());
+        self->handshake();
+      });
+    } else {
+      handshake();
+    }
+  }
+
+  void handshake() {
+    beast::get_lowest_layer(ws_).expires_never();
+    websocket::stream_base::timeout t;
+    t.handshake_timeout = std::chrono::seconds(10);
+    t.idle_timeout = std::chrono::seconds(60);
+    t.keep_alive_pings = true;
+    ws_.set_option(t);
+    ws_.set_option(websocket::stream_base::decorator(
+        [](websocket::request_type& req) { req.set(beast::http::field::user_agent, "zarnimix-room-client"); }));
+    ws_.binary(true);
+    ws_.read_message_max(options_.maxIncomingBytes);
+    std::string host = url_.host;
+    if (host.find(':') != std::string::npos) host = "[" + host + "]";
+    ws_.async_handshake(host + ":" + std::to_string(url_.port), url_.path,
+                        [self = this->shared_from_this()](error_code ec) { self->onHandshake(ec); });
+  }
+
+  void onHandshake(error_code ec) {
+    if (closing_) return;
+    if (ec) return finish("WebSocket handshake with " + url_.text() + " failed: " + ec.message());
+    open_ = true;
+    if (handler_) handler_->linkOpened();
+    read();
+    if (!outbox_.empty() && !writing_) writeNext();
+  }
+
+  void read() {
+    ws_.async_read(buffer_, [self = this->shared_from_this()](error_code ec, size_t) { self->onRead(ec); });
+  }
+
+  void onRead(error_code ec) {
+    if (closing_) return;
+    if (ec) return finish(describeReadError(ec));
+    auto data = buffer_.cdata();
+    if (handler_) handler_->linkMessage(static_cast<const uint8_t*>(data.data()), data.size());
+    buffer_.consume(buffer_.size());
+    if (buffer_.capacity() > 64 * 1024) buffer_.shrink_to_fit();
+    read();
+  }
+
+  std::string describeReadError(error_code ec) {
+    if (ec == websocket::error::closed) {
+      auto r = ws_.reason();
+      std::string reason = "the server closed the connection (code " + std::to_string(r.code);
+      if (!r.reason.empty()) reason += ": " + std::string(r.reason.data(), r.reason.size());
+      return reason + ")";
+    }
+    if (ec == beast::error::timeout) return "the connection to " + url_.text() + " timed out";
+    return "the connection to " + url_.text() + " was lost: " + ec.message();
+  }
+
+  void writeNext() {
+    writing_ = true;
+    ws_.async_write(asio::buffer(outbox_.front()), [self = this->shared_from_this()](error_code ec, size_t) {
+      self->writing_ = false;
+      if (self->closing_) return;
+      if (ec) return self->finish("sending to " + self->url_.text() + " failed: " + ec.message());
+      self->outbox_.pop_front();
+      if (!self->outbox_.empty()) self->writeNext();
+    });
+  }
+
+  asio::io_context& io_;
+  tcp::resolver resolver_;
+  tcp::resolver::results_type endpoints_;
+  WsStream<Tls> ws_;
+  ServiceUrl url_;
+  LinkOptions options_;
+  std::shared_ptr<LinkHandler> handler_;
+  beast::flat_buffer buffer_;
+  std::deque<std::vector<uint8_t>> outbox_;
+  bool open_ = false, writing_ = false, closing_ = false, triedEmbedded_ = false;
+  std::string embeddedError_;
+};
+
+class WebSocketLink : public Link {
+ public:
+  WebSocketLink(const ServiceUrl& url, const LinkOptions& options, std::shared_ptr<LinkHandler> handler)
+      : tls_(asio::ssl::context::tls_client) {
+    bool secure = url.scheme == ServiceUrl::Scheme::SecureWebSocket;
+    if (secure) {
+      error_code ec;
+      tls_.set_default_verify_paths(ec);
+      if (!options.tlsCaFile.empty()) tls_.load_verify_file(options.tlsCaFile, ec);
+      if (ec) {
+        handler->linkClosed("could not load the trusted certificates: " + ec.message());
+        finished_ = true;
+        return;
+      }
+      auto s = std::make_shared<Session<true>>(io_, &tls_, url, options, std::move(handler));
+      send_ = [s](std::vector<uint8_t> m) { s->queue(std::move(m)); };
+      close_ = [s] { s->close(); };
+      asio::post(io_, [s] { s->start(); });
+    } else {
+      auto s = std::make_shared<Session<false>>(io_, nullptr, url, options, std::move(handler));
+      send_ = [s](std::vector<uint8_t> m) { s->queue(std::move(m)); };
+      close_ = [s] { s->close(); };
+      asio::post(io_, [s] { s->start(); });
+    }
+    thread_ = std::thread([this] {
+      io_.run();
+      finished_ = true;
+    });
+  }
+
+  ~WebSocketLink() override {
+    close();
+    if (thread_.joinable()) {
+      // A close that the server does not answer must not hold the app: give it half a second.
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+      while (!finished_ && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      io_.stop();
+      thread_.join();
+    }
+  }
+
+  void send(std::vector<uint8_t> message) override {
+    if (!send_) return;
+    asio::post(io_, [f = send_, m = std::move(message)]() mutable { f(std::move(m)); });
+  }
+
+  void close() override {
+    if (closed_ || !close_) return;
+    closed_ = true;
+    asio::post(io_, close_);
+  }
+
+  bool finished() const override { return finished_; }
+
+ private:
+  asio::io_context io_;
+  asio::ssl::context tls_;
+  std::function<void(std::vector<uint8_t>)> send_;
+  std::function<void()> close_;
+  std::thread thread_;
+  std::atomic<bool> finished_{false};
+  bool closed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Link> openWebSocketLink(const ServiceUrl& url, const LinkOptions& options,
+                                        std::shared_ptr<LinkHandler> handler) {
+  return std::make_unique<WebSocketLink>(url, options, std::move(handler));
+}
+
+}  // namespace zx::net
