@@ -71,6 +71,14 @@ TEST(TicTacToeGame, WholeGameFromTheMenuToTheResults) {
   h.advance(0.15);
   ASSERT_TRUE(onResults(h));
   EXPECT_EQ(test::resultsTitle(h), "Congratulations");
+
+  // Play again (once the results screen's loading cover is down): a fresh game, the flags cleared.
+  h.advance(2.5);
+  h.tap("ReplayBtn");
+  h.advance(1.0);
+  EXPECT_EQ(h.scene(), scene::kTicTacToeSingle);
+  EXPECT_EQ(board(h), ".........");
+  EXPECT_FALSE(outcome(h).Player_Win || outcome(h).CPU_Win || outcome(h).Draw);
 }
 
 TEST(TicTacToeGame, EndingsSetTheOutcomeFlagsTheResultsRead) {
