@@ -5,6 +5,8 @@
 
 #include "party/rps/rps_art.h"
 #include "party/rps/rps_single_scene.h"
+#include "party/tictactoe/tictactoe_art.h"
+#include "party/tictactoe/tictactoe_single_scene.h"
 #include "results/results_single_scene.h"
 #include "party/memory/memory_single_player_scene.h"
 #include "party/bingo/bingo_art.h"
@@ -32,6 +34,7 @@ const SceneRegistry& appScenes() {
     addMemorySinglePlayerScene(r);
     addBingoScenes(r);
     addQuizSinglePlayerScene(r);
+    addTicTacToeScenes(r);
     return r;
   }();
   return registry;
@@ -45,6 +48,7 @@ void registerAppContent() {
     registerRpsArt();
     registerBingoArt();
     registerQuizArt();
+    registerTicTacToePictures();
   });
 }
 
