@@ -161,7 +161,7 @@ Toggle* toggle(GameObject* parent, std::string name, bool on) {
   lk.anchorMax = {1, 1};
   lk.pivot = {1, 0.5f};
   lk.anchoredPosition = {-8, 0};
-  lk.sizeDelta = {0, -16};
+  lk.sizeDelta = {84, -16};  // a round knob on a track about 100 high
   Image* offKnob = image(o, "Off", theme::kCard);
   offKnob->cornerRadius = theme::kPillRadius;
   offKnob->raycastTarget = false;
@@ -170,7 +170,7 @@ Toggle* toggle(GameObject* parent, std::string name, bool on) {
   lo.anchorMax = {0, 1};
   lo.pivot = {0, 0.5f};
   lo.anchoredPosition = {8, 0};
-  lo.sizeDelta = {0, -16};
+  lo.sizeDelta = {84, -16};
   tg->graphic = Ref<GameObject>(&onTrack->gameObject());
   tg->offGraphic = Ref<GameObject>(&offKnob->gameObject());
   onTrack->gameObject().setActive(on);
