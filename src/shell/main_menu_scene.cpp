@@ -322,16 +322,28 @@ GameObject* buildGamePlayMode(GameObject* screen, MainMenu1* menu, MenuScenePart
     }
     // The three ways to play.
     Button* vs = button(p, "OnClickVsComputer", "Play vs Computer", ButtonStyle::green(), "glyph_robot");
-    place(&vs->gameObject(), {80, 830, 800, 140});
+    place(&vs->gameObject(), {80, 810, 800, 130});
     vs->onClick.subscribe([menu] {
       menu->OnClickVsComputer();
       if (menu->LoadingPanel) menu->LoadingPanel->setActive(true);
     });
     Button* online = button(p, "OnClickPlayerWithOnline", "Play Online", ButtonStyle::purple(), "glyph_globe");
-    place(&online->gameObject(), {80, 1000, 800, 140});
+    place(&online->gameObject(), {80, 960, 800, 130});
     Button* friends = button(p, "OnClickPlayWithFriendButton", "Play with Friends", ButtonStyle::pink(), "glyph_friends");
-    place(&friends->gameObject(), {80, 1170, 800, 120});
-    friends->gameObject().transform().rect.sizeDelta.y = 120;
+    place(&friends->gameObject(), {80, 1110, 800, 130});
+    // A match for coins against a stand-in player, as when an online search finds nobody.
+    ButtonStyle small = ButtonStyle::gold();
+    small.fontSize = theme::kSmallSize;
+    Button* practice = button(p, "CallCoumputerGame", "Quick coin match: win 1000", small, "coin");
+    place(&practice->gameObject(), {140, 1250, 680, 56});
+    practice->onClick.subscribe([menu] {
+      auto* profile = PlayerFabManager::instance();
+      if (profile && profile->GetCoins() < PlayerFabManager::kEntryFee) {
+        if (menu->NotenoughcoinsPanel) menu->NotenoughcoinsPanel->setActive(true);
+        return;
+      }
+      menu->CallCoumputerGame();
+    });
     Button* close = iconButton(p, "CloseGamePlayMode", "glyph_close", Color(0, 0, 0, 60));
     place(&close->gameObject(), {850, 20, 90, 90});
     close->onClick.subscribe([gpm] { gpm->setActive(false); });
