@@ -78,9 +78,16 @@ void OnlineMenu::openOnlinePage(const std::string& mode) {
   app().prefs().setString("PlayerMultiplayerMode", mode);
   Panels* p = panelsOf(m->GameName);
   if (!p) return;
+  // The online page takes the place of the mode panel it was opened from.
+  show(m->GamePlayMode, false);
   const Ref<GameObject>& page = mode == "PlayOnline" ? p->online : p->friends;
   show(page, true);
   if (page && page->childCount() > 0) page->child(0)->setActive(true);
+}
+
+void OnlineMenu::closePage(GameObject* page) {
+  if (page) page->setActive(false);
+  if (MainMenu1* m = menu.get()) show(m->GamePlayMode, true);
 }
 
 void OnlineMenu::OnClickPlayerWithOnline() { openOnlinePage("PlayOnline"); }

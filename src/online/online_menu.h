@@ -48,6 +48,8 @@ class OnlineMenu : public Component {
   void PlayOnlineJoinRandomRoom();
   void CreateRoom();
   void GameSelectModeClicked();
+  // Back from an online or friends page to the game's mode panel.
+  void closePage(GameObject* page);
 
   void awake() override;
   void onEnable() override;

@@ -122,7 +122,7 @@ void buildOnlinePage(GameObject* root, MainMenu1* menu, OnlineMenu* online, cons
   out.screens.onlineModePanel = Ref<GameObject>(mode);
   Button* close = iconButton(mode, "Close" + layout.onlinePanel, "glyph_back");
   place(&close->gameObject(), {40, 40, 120, 120});
-  close->onClick.subscribe([pg] { pg->setActive(false); });
+  close->onClick.subscribe([online, pg] { online->closePage(pg); });
   heading(mode, "Play Online", {180, 40, 720, 120});
   Image* icon = picture(mode, "Icon", gameIcon(layout.game));
   place(&icon->gameObject(), {390, 210, 300, 300});
@@ -185,7 +185,7 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
   out.screens.friendsModePanel = Ref<GameObject>(mode);
   Button* close = iconButton(mode, "Close" + layout.friendsPanel, "glyph_back");
   place(&close->gameObject(), {40, 40, 120, 120});
-  close->onClick.subscribe([pg] { pg->setActive(false); });
+  close->onClick.subscribe([online, pg] { online->closePage(pg); });
   heading(mode, "Play with Friends", {180, 40, 720, 120});
   Text* g = label(mode, "Game", gameTitle(layout.game), theme::kBodySize, Color(255, 255, 255, 220), true);
   place(&g->gameObject(), {90, 160, 900, 70});

@@ -92,3 +92,87 @@ TEST(RpsTwoPlayers, FiveTurnsToTheResultsWithThePot) {
 
 }  // namespace
 }  // namespace zx
+
+namespace zx {
+namespace {
+
+TEST(Matchmaking, DifferentPlayerCountsNeverMeet) {
+  test::OnlineTable t(2);
+  t.openOnline("OnRPSButtonClicked");
+  t[1].tap("SelectionPlayerButton(3)");
+  t[0].tap("OnclickPlayButton");
+  t[1].tap("OnclickPlayButton");
+  t.advance(9);
+  auto* a = t[0].app().rooms().currentRoom();
+  auto* b = t[1].app().rooms().currentRoom();
+  ASSERT_TRUE(a && b) << "each opened a room of its own after four tries";
+  EXPECT_NE(a->name(), b->name());
+  EXPECT_EQ(a->maxPlayers(), 2);
+  EXPECT_EQ(b->maxPlayers(), 3);
+  EXPECT_EQ(a->playerCount(), 1);
+}
+
+TEST(Matchmaking, ATwoPlayerSearchRunsOutIntoADummyGame) {
+  test::OnlineTable t(1);
+  t.openOnline("OnRPSButtonClicked");
+  t[0].tap("OnclickPlayButton");
+  EXPECT_EQ(t[0].text("Sarchingfor_2_PlayerTimer"), "0.20");
+  t.advance(10);
+  EXPECT_EQ(t[0].text("Sarchingfor_2_PlayerTimer"), "0.10");
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "RPSGameSinglePlayer"; }, 16));
+  t.advance(0.2);
+  EXPECT_FALSE(t[0].app().rooms().isConnected());
+  CurrentAppScope scope(t[0].app());
+  EXPECT_TRUE(AudioManager::instance()->isCreateDummyOnlinePlayer);
+  EXPECT_EQ(t[0].app().prefs().getInt("coin"), 1500);
+  EXPECT_NE(t[0].text("playerName"), "Computer");  // a stand-in's name
+}
+
+TEST(Matchmaking, ALargerSearchRunsOutIntoTheNoPlayersPanel) {
+  test::OnlineTable t(1);
+  t.openOnline("OnMemoryButtonClicked");
+  t[0].tap("SelectionPlayerButton(3)");
+  t[0].tap("OnclickPlayButton");
+  t.advance(20.2);
+  EXPECT_EQ(t[0].text("MemorySarchingfor_3_PlayerTimer"), "0.00");
+  EXPECT_TRUE(t[0].active("NoOnePlayerLivePanel"));
+  EXPECT_FALSE(t[0].app().rooms().isConnected());
+  t[0].tap("ClickOnYes");
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "MemoryGameSinglePlayer"; }, 6));
+}
+
+TEST(Matchmaking, FriendsMeetByCodeAndOnlyTheCreatorSeesIt) {
+  test::OnlineTable t(2);
+  t.openOnline("OnTicTacToeGameButtonClick", true);
+  t[0].tap("OnclickNextButton");
+  t.advance(0.2);
+  auto* room = t[0].app().rooms().currentRoom();
+  ASSERT_NE(room, nullptr);
+  std::string code = room->name();
+  EXPECT_EQ(code, std::to_string(menuChoice(t[0].app()).roomCode));
+  EXPECT_EQ(t[0].text("RoomCodeText[5]"), "Room code");
+  EXPECT_TRUE(t[0].active("RoomCodeText[5]"));
+  EXPECT_EQ(t[0].get("RoomCodeText[5]")["path"].get<std::string>().find("TicTacToePlayWithFriend") != std::string::npos, true);
+  t[1].ok({{"cmd", "type"}, {"target", "TicTacToeJoinRoomInputField"}, {"text", code}});
+  t[1].tap("OnCheckJoinRoomButton");
+  t.advance(0.3);
+  ASSERT_NE(t[1].app().rooms().currentRoom(), nullptr);
+  EXPECT_FALSE(t[1].active("RoomCodeText[5]"));
+  EXPECT_FALSE(t[1].active("HostArea"));
+  EXPECT_TRUE(lobbyChoice(t[1].app()).PlayerISConectedPlayWithFriends);
+  // Full: the creator's device starts the loading screen by itself.
+  EXPECT_TRUE(t[0].active("LoadingPanel"));
+}
+
+TEST(Matchmaking, BelowTheEntryFeeTheSearchIsRefused) {
+  test::OnlineTable t(1);
+  t.openOnline("OnQuizButtonClicked");
+  t[0].app().prefs().setInt("coin", 499);
+  t[0].tap("OnclickPlayButton");
+  EXPECT_TRUE(t[0].active("NotenoughcoinsPanel"));
+  EXPECT_FALSE(t[0].active("QuizTwoPlayerMode"));
+  EXPECT_FALSE(t[0].app().rooms().inRoom());
+}
+
+}  // namespace
+}  // namespace zx
