@@ -62,9 +62,5 @@ std::unique_ptr<App> createApp(AppOptions options) {
   return app;
 }
 
-int runBot(App&, const std::string& game, int) {
-  std::fprintf(stderr, "zarnimix: the bot cannot play \"%s\" in this build\n", game.c_str());
-  return 2;
-}
 
 }  // namespace zx

@@ -176,3 +176,96 @@ TEST(Matchmaking, BelowTheEntryFeeTheSearchIsRefused) {
 
 }  // namespace
 }  // namespace zx
+
+namespace zx {
+namespace {
+
+// Plays the five turns with the given picks ("" = no pick: the turn runs out).
+void playTurns(test::OnlineTable& t, const std::string& a, const std::string& b) {
+  for (int turn = 1; turn <= 5; ++turn) {
+    ASSERT_TRUE(t.advanceUntil([&] { return t[0].text("TurnText") == std::to_string(turn) && canPick(t[0]) && canPick(t[1]); }, 25))
+        << "turn " << turn;
+    if (!a.empty()) t[0].tap(a);
+    if (!b.empty()) t[1].tap(b);
+  }
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "WinnersMultiPlayer" && t[1].scene() == "WinnersMultiPlayer"; }, 30));
+  t.advance(2.5);
+}
+
+TEST(RpsTwoPlayers, AllDrawsReturnEachPlayersFee) {
+  test::OnlineTable t(2);
+  meetInRps(t);
+  playTurns(t, "OnClickPaper", "OnClickPaper");
+  for (auto* h : {&t[0], &t[1]}) {
+    EXPECT_EQ(h->text("winnerTitleText"), "Draw");
+    EXPECT_EQ(h->text("Winner1"), h->app().rooms().nickname()) << "each device lists its own player first";
+    EXPECT_EQ(h->app().prefs().getInt("coin"), 2000);
+  }
+}
+
+TEST(RpsTwoPlayers, APickerBeatsAPlayerWhoLetsTheClockRunOut) {
+  test::OnlineTable t(2);
+  meetInRps(t);
+  playTurns(t, "OnClickRock", "");
+  EXPECT_EQ(t[0].app().prefs().getInt("PlayerScore"), 500);
+  EXPECT_EQ(t[1].app().prefs().getInt("PlayerScore"), 0);
+  EXPECT_EQ(t[0].app().prefs().getInt("coin"), 2500);
+}
+
+class Rematch : public ::testing::TestWithParam<int> {};
+
+TEST_P(Rematch, AnAcceptedInvitationStartsANewGameForBoth) {
+  int inviter = GetParam(), invited = 1 - inviter;
+  test::OnlineTable t(2);
+  meetInRps(t);
+  playTurns(t, "OnClickRock", "OnClickScissors");
+  t.advance(2.5);  // the results' loading cover
+  t[inviter].tap("OnRematchButtonClicked");
+  t.advance(0.2);
+  EXPECT_TRUE(t[inviter].active("RematchInvitationSentPanel"));
+  ASSERT_TRUE(t[invited].active("RematchInvitationPanel"));
+  t[invited].tap("OnYesButtonClickedInRematchInvitationPanel");
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "RPSGameTwoPlayer" && t[1].scene() == "RPSGameTwoPlayer"; }, 3));
+  t.advance(0.2);
+  EXPECT_EQ(t[0].app().prefs().getInt("coin"), 2000);  // 2500 after the win, less the new fee
+  EXPECT_EQ(t[1].app().prefs().getInt("coin"), 1000);
+  // The new game starts at turn 1, with no turn counted from the old one.
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].text("TurnText") == "1" && canPick(t[1]); }, 3));
+  EXPECT_FALSE(t[1].logged("OnTurnTimeEnds: Calling OnTurnCompleted"));
+}
+INSTANTIATE_TEST_SUITE_P(EitherPlayerInvites, Rematch, ::testing::Values(0, 1));
+
+TEST(RpsTwoPlayers, ADeclinedRematchAndAPoorInvitee) {
+  test::OnlineTable t(2);
+  meetInRps(t);
+  playTurns(t, "OnClickRock", "OnClickScissors");
+  t.advance(2.5);
+  t[1].app().prefs().setInt("coin", 300);
+  t[0].tap("OnRematchButtonClicked");
+  t.advance(0.2);
+  t[1].tap("OnYesButtonClickedInRematchInvitationPanel");
+  t.advance(0.2);
+  EXPECT_TRUE(t[1].active("NotEnoughCoinsPanel"));
+  EXPECT_TRUE(t[0].active("RejectRematchInvitationPanel"));
+  EXPECT_FALSE(t[0].active("RematchInvitationSentPanel"));
+  t.advance(10.5);
+  EXPECT_FALSE(t[0].active("RejectRematchInvitationPanel"));
+  EXPECT_EQ(t[0].scene(), "WinnersMultiPlayer");
+}
+
+TEST(RpsTwoPlayers, APlayerLeavingMidGameLeavesTheOtherToFinishAlone) {
+  test::OnlineTable t(2);
+  meetInRps(t);
+  ASSERT_TRUE(t.advanceUntil([&] { return canPick(t[0]) && canPick(t[1]); }, 5));
+  t[0].tap("OnClickRock");
+  t[1].tap("OnClickPaper");
+  t.advance(0.1);
+  t[1].app().rooms().leaveRoom();  // the second player walks away
+  t.advance(0.5);
+  EXPECT_FALSE(canPick(t[0])) << "the hands close while the player is alone";
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "WinnersMultiPlayer"; }, 120));
+  EXPECT_EQ(t[0].app().prefs().getInt("PlayerScore"), 0);  // the other's turn time-outs are draws: no hand
+}
+
+}  // namespace
+}  // namespace zx
