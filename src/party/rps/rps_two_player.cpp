@@ -87,7 +87,8 @@ void RPSGameTwoPlayer::resetFaces() {
 }
 
 void RPSGameTwoPlayer::StartTurn() {
-  setButtonsInteractable(true);
+  // Until the next turn has begun here, the player's pick of the last one still stands.
+  setButtonsInteractable(!turnManager->IsFinishedByMe());
   if (app().rooms().isMasterClient()) turnManager->BeginTurn();
 }
 
@@ -247,7 +248,8 @@ void RPSGameTwoPlayer::update() {
     }
     return;
   }
-  setButtonsInteractable(players > 1 && !IsShowingResults && !turnManager->IsFinishedByMe());
+  // Picks are taken only during a turn, once per turn and player.
+  setButtonsInteractable(players > 1 && turn > 0 && !IsShowingResults && !turnManager->IsFinishedByMe());
   if (players < 2) {
     if (remoteSelectionImage) remoteSelectionImage->color.a = 0;
     return;

@@ -75,10 +75,17 @@ void TurnManager::handleEvent(uint8_t code, const net::Value& content, int sende
 }
 
 void TurnManager::onRoomProperties(const net::Table& changed) {
-  if (changed.find("Turn") == changed.end()) return;
+  auto it = changed.find("Turn");
+  if (it == changed.end()) return;
+  // Each change is reported once, with the turn it names: the master writes "Turn" twice in a row at the
+  // start (the reset to 0, then turn 1), and a second report of turn 1 would reopen it after a pick.
+  int turn = int(it->second.toInteger().value_or(0));
+  if (turn == lastReportedTurn_) return;
+  lastReportedTurn_ = turn;
   finishedPlayers_.clear();
   timeoutHandled_ = false;
-  if (TurnManagerListener) TurnManagerListener->OnTurnBegins(Turn());
+  // Turn 0 is the reset before the first turn: nothing to play yet.
+  if (turn > 0 && TurnManagerListener) TurnManagerListener->OnTurnBegins(turn);
 }
 
 void TurnManager::onEnable() {

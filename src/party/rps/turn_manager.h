@@ -49,6 +49,7 @@ class TurnManager : public Component {
   std::set<int> finishedPlayers_;
   // A turn already under way when this scene started (a rematch in the same room) has no time-out here.
   bool timeoutHandled_ = true;
+  int lastReportedTurn_ = -1;
   unsigned eventSub_ = 0, propsSub_ = 0;
 };
 
