@@ -177,6 +177,7 @@ void Engine::detach(Connection& c, bool lostConnection) {
     it->second.inactive = true;
     it->second.connection = 0;
     it->second.inactiveSinceMs = now();
+    roomsWithDeadlines_.insert(room);
     broadcast(*room, PlayerLeft{actor, true});
     if (room->masterActor == actor) electMaster(*room);
     return;
@@ -199,6 +200,9 @@ void Engine::fail(Connection& c, int requestOp, ErrorCode code, const std::strin
 
 void Engine::tick() {
   int64_t t = now();
+  tickRooms(t);
+  if (t - lastConnectionScanMs_ < 1000) return;
+  lastConnectionScanMs_ = t;
   std::vector<std::pair<ConnectionId, std::string>> idle;
   for (auto& [id, c] : connections_) {
     if (!c.welcomed && t - c.openedMs >= settings_.helloTimeoutMs)
@@ -207,7 +211,6 @@ void Engine::tick() {
       idle.emplace_back(id, "nothing received for " + std::to_string(settings_.idleTimeoutMs) + " ms");
   }
   for (auto& [id, reason] : idle) closeConnection(id, ErrorCode::IdleTimeout, reason);
-  tickRooms(t);
 }
 
 void Engine::shutdown(const std::string& reason) {

@@ -12,7 +12,9 @@
 #include <random>
 #include <span>
 #include <string>
+#include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/net/wire/codec.h"
 #include "server/engine/room.h"
@@ -48,6 +50,7 @@ struct EngineSettings {
   int32_t maxPlayerTtlMs = 5 * 60 * 1000;
   int32_t maxEmptyRoomTtlMs = 5 * 60 * 1000;
   size_t maxGameVersionBytes = 32;
+  // Checked once a second, so a silent connection goes up to a second after its time.
   int64_t helloTimeoutMs = 10000;  // a connection must say hello within this time
   int64_t idleTimeoutMs = 30000;   // a connection that sends nothing for this long is closed
 };
@@ -160,6 +163,9 @@ class Engine {
   // Rooms of each game version in creation order, for random joins.
   std::unordered_map<std::string, std::map<uint64_t, Room*>> roomsByVersion_;
   std::mt19937_64 tokenRandom_;
+  // tick() looks at the connections once a second, and only at rooms with a time to live running.
+  int64_t lastConnectionScanMs_ = std::numeric_limits<int64_t>::min() / 2;
+  std::unordered_set<Room*> roomsWithDeadlines_;
 };
 
 }  // namespace zx::server

@@ -226,7 +226,10 @@ void Engine::removeMember(Room& r, int32_t actor) {
   if (r.masterActor == actor) electMaster(r);
   if (r.members.empty()) {
     r.emptySinceMs = now();
-    if (r.emptyRoomTtlMs == 0) destroyRoom(r);
+    if (r.emptyRoomTtlMs == 0)
+      destroyRoom(r);
+    else
+      roomsWithDeadlines_.insert(&r);
   }
 }
 
@@ -242,6 +245,7 @@ void Engine::destroyRoom(Room& r) {
     version->second.erase(r.serial);
     if (version->second.empty()) roomsByVersion_.erase(version);
   }
+  roomsWithDeadlines_.erase(&r);
   std::string key = r.key;
   rooms_.erase(key);
 }
@@ -388,24 +392,33 @@ void Engine::onRejoinRoom(Connection& c, RejoinRoom& m) {
 }
 
 void Engine::tickRooms(int64_t t) {
-  std::vector<Room*> rooms;
-  rooms.reserve(rooms_.size());
-  for (auto& [k, r] : rooms_) rooms.push_back(r.get());
+  if (roomsWithDeadlines_.empty()) return;
+  std::vector<Room*> rooms(roomsWithDeadlines_.begin(), roomsWithDeadlines_.end());
   for (Room* r : rooms) {
     std::vector<int32_t> expired;
-    for (auto& [actor, m] : r->members)
-      if (m.inactive && t - m.inactiveSinceMs >= r->playerTtlMs) expired.push_back(actor);
+    bool waiting = false;  // a time to live still running
+    for (auto& [actor, m] : r->members) {
+      if (!m.inactive) continue;
+      if (t - m.inactiveSinceMs >= r->playerTtlMs)
+        expired.push_back(actor);
+      else
+        waiting = true;
+    }
     bool destroyed = false;
     for (auto actor : expired) {
       bool lastOne = r->members.size() == 1;
-      removeMember(*r, actor);
+      removeMember(*r, actor);  // may destroy the room, or mark it empty
       if (lastOne && r->emptyRoomTtlMs == 0) {
         destroyed = true;
         break;
       }
     }
     if (destroyed) continue;
-    if (r->members.empty() && r->emptySinceMs >= 0 && t - r->emptySinceMs >= r->emptyRoomTtlMs) destroyRoom(*r);
+    if (r->members.empty()) {
+      if (t - r->emptySinceMs >= r->emptyRoomTtlMs) destroyRoom(*r);
+    } else if (!waiting) {
+      roomsWithDeadlines_.erase(r);
+    }
   }
 }
 

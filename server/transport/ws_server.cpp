@@ -33,8 +33,13 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using error_code = beast::error_code;
-using PlainStream = beast::tcp_stream;
-using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+// One io context per thread, and concrete executor types: no strands, no type-erased executors and no
+// shared handler queue between the threads (which is where a single multi-threaded context spends its
+// time under load).
+using Executor = asio::io_context::executor_type;
+using Socket = asio::basic_stream_socket<tcp, Executor>;
+using PlainStream = beast::basic_stream<tcp, Executor>;
+using TlsStream = beast::ssl_stream<PlainStream>;
 
 websocket::close_code closeCodeFor(wire::ErrorCode code) {
   switch (code) {
@@ -47,7 +52,24 @@ websocket::close_code closeCodeFor(wire::ErrorCode code) {
   }
 }
 
-std::string peerName(const tcp::socket& socket) {
+// A session whose writer must be started once the engine's lock is released: posting to a strand is
+// the costly part of a send, and doing it outside the lock keeps the engine's critical section short.
+// The message itself is queued under the lock, so the order of the engine is kept.
+class Kickable {
+ public:
+  virtual ~Kickable() = default;
+  virtual void kick() = 0;
+};
+thread_local std::vector<std::shared_ptr<Kickable>> pendingKicks;
+
+void runPendingKicks() {
+  if (pendingKicks.empty()) return;
+  auto kicks = std::move(pendingKicks);
+  pendingKicks.clear();
+  for (auto& k : kicks) k->kick();
+}
+
+std::string peerName(const Socket& socket) {
   error_code ec;
   auto ep = socket.remote_endpoint(ec);
   if (ec) return "unknown";
@@ -75,6 +97,7 @@ class WsServer::Impl {
     // the io context they belong to exists.
     std::lock_guard lock(engineMutex_);
     if (engine_.connectionCount()) engine_.shutdown("the server is shutting down");
+    pendingKicks.clear();  // the io context is stopped: nobody would write
   }
 
   int64_t uptimeMs() const {
@@ -84,6 +107,9 @@ class WsServer::Impl {
 
   template <class F>
   auto withEngine(F&& f) {
+    struct Kicks {
+      ~Kicks() { runPendingKicks(); }
+    } afterUnlock;  // destroyed after the lock below
     std::lock_guard lock(engineMutex_);
     return f(engine_);
   }
@@ -135,13 +161,21 @@ class WsServer::Impl {
   tcp::acceptor acceptor_;
   asio::steady_timer tickTimer_, stopTimer_, retryTimer_;
   asio::signal_set signals_;
-  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
+  std::vector<asio::executor_work_guard<Executor>> work_;
+  // The contexts of the other threads (sessions are spread over io_ and these). Declared last: their
+  // pending handlers hold sessions, which must go first.
+  std::vector<std::unique_ptr<asio::io_context>> extra_;
+  size_t nextContext_ = 0;
+  asio::io_context& nextContext() {
+    size_t i = nextContext_++ % (extra_.size() + 1);
+    return i == 0 ? io_ : *extra_[i - 1];
+  }
 };
 
 // ---------------------------------------------------------------- WebSocket session
 
 template <class Stream>
-class WsServer::Impl::WsSession : public Sink, public std::enable_shared_from_this<WsSession<Stream>> {
+class WsServer::Impl::WsSession : public Sink, public Kickable, public std::enable_shared_from_this<WsSession<Stream>> {
  public:
   WsSession(Impl& server, Stream&& stream, std::string peer)
       : server_(server), ws_(std::move(stream)), peer_(std::move(peer)) {
@@ -150,10 +184,12 @@ class WsServer::Impl::WsSession : public Sink, public std::enable_shared_from_th
   ~WsSession() override { server_.liveWebSockets_--; }
 
   void run(http::request<http::string_body> req) {
+    // Silent connections are closed by the engine (no message within its idle time-out). Beast's own
+    // idle timer would be re-armed on every read, which costs more than the read itself under load.
     websocket::stream_base::timeout t;
     t.handshake_timeout = std::chrono::milliseconds(server_.options_.httpTimeoutMs);
-    t.idle_timeout = std::chrono::seconds(60);
-    t.keep_alive_pings = true;
+    t.idle_timeout = websocket::stream_base::none();
+    t.keep_alive_pings = false;
     ws_.set_option(t);
     ws_.set_option(websocket::stream_base::decorator(
         [](websocket::response_type& res) { res.set(http::field::server, "zarnimix-server"); }));
@@ -182,8 +218,12 @@ class WsServer::Impl::WsSession : public Sink, public std::enable_shared_from_th
     queuedBytes_ += message->size();
     if (!writing_) {
       writing_ = true;
-      asio::post(ws_.get_executor(), [self = this->shared_from_this()] { self->writeNext(); });
+      pendingKicks.push_back(this->shared_from_this());
     }
+  }
+
+  void kick() override {
+    asio::post(ws_.get_executor(), [self = this->shared_from_this()] { self->writeNext(); });
   }
 
   void close(wire::ErrorCode code, const std::string& reason) override {
@@ -196,7 +236,7 @@ class WsServer::Impl::WsSession : public Sink, public std::enable_shared_from_th
       asio::post(ws_.get_executor(), [self = this->shared_from_this()] { self->hardClose(); });
     } else if (!writing_) {
       writing_ = true;
-      asio::post(ws_.get_executor(), [self = this->shared_from_this()] { self->writeNext(); });
+      pendingKicks.push_back(this->shared_from_this());
     }
   }
 
@@ -426,11 +466,14 @@ bool WsServer::Impl::start(std::string& error) {
     return false;
   }
   boundPort_ = acceptor_.local_endpoint().port();
-  work_.emplace(io_.get_executor());
+  int threads = options_.threads > 0 ? options_.threads : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+  for (int i = 1; i < threads; ++i) extra_.push_back(std::make_unique<asio::io_context>(1));
+  work_.push_back(asio::make_work_guard(io_.get_executor()));
+  for (auto& c : extra_) work_.push_back(asio::make_work_guard(c->get_executor()));
   accept();
   tick();
-  int threads = options_.threads > 0 ? options_.threads : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { io_.run(); });
+  threads_.emplace_back([this] { io_.run(); });
+  for (auto& c : extra_) threads_.emplace_back([ctx = c.get()] { ctx->run(); });
   if (log_)
     log_->info("event=listening address={} port={} path={} tls={} threads={}", options_.bind, boundPort_,
                quoted(options_.path), useTls_, threads);
@@ -438,7 +481,7 @@ bool WsServer::Impl::start(std::string& error) {
 }
 
 void WsServer::Impl::accept() {
-  acceptor_.async_accept(asio::make_strand(io_), [this](error_code ec, tcp::socket socket) {
+  acceptor_.async_accept(nextContext().get_executor(), [this](error_code ec, Socket socket) {
     if (stopping_ || !acceptor_.is_open()) return;
     if (ec) {
       // Out of file descriptors and the like: wait a moment instead of spinning.
@@ -483,8 +526,9 @@ void WsServer::Impl::requestStop(const std::string& reason) {
 void WsServer::Impl::pollStop() {
   if (liveWebSockets_ == 0 || std::chrono::steady_clock::now() >= stopDeadline_) {
     if (log_) log_->info("event=stopped open_websockets={}", liveWebSockets_.load());
-    work_.reset();
+    work_.clear();
     io_.stop();
+    for (auto& c : extra_) c->stop();
     return;
   }
   stopTimer_.expires_after(std::chrono::milliseconds(20));

@@ -149,3 +149,21 @@ inline std::string httpGet(uint16_t port, const std::string& path) {
 bool writeSelfSignedCertificate(const std::string& certFile, const std::string& keyFile);
 
 }  // namespace zx::test
+
+namespace zx::test {
+
+// Runs zarnimix-server with `args` (no spaces inside an argument) until it exits; its exit status and
+// everything it printed.
+inline std::pair<int, std::string> runServerToExit(const std::string& args) {
+  std::string cmd = std::string(ZX_BIN_DIR) + "/zarnimix-server " + args + " 2>&1";
+  std::FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return {-1, ""};
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  int status = pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+}  // namespace zx::test

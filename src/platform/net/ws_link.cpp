@@ -116,6 +116,8 @@ class Session : public std::enable_shared_from_this<Session<Tls>> {
       return finish(reason);
     }
     if (ec) return finish("could not connect to " + url_.text() + ": " + ec.message());
+    error_code ignored;
+    beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true), ignored);  // small messages, sent at once
     if constexpr (Tls) {
       auto& ssl = ws_.next_layer();
       if (!SSL_set_tlsext_host_name(ssl.native_handle(), url_.host.c_str()))
