@@ -18,7 +18,9 @@ fi
 targets+=("$@")
 [ ${#targets[@]} -gt 0 ] && [ "${targets[0]}" != "--target" ] && targets=(--target "${targets[@]}")
 
-export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
+# The compiler cache lives outside the checkout (so a fresh clone reuses it) and ignores where the
+# checkout is, so clones in other folders hit the same entries.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 jobs=$(nproc)
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs" "${targets[@]}"

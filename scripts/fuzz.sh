@@ -15,7 +15,7 @@ case "${1:-}" in
   *) seconds="$1" ;;
 esac
 
-export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 dir=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_BUILD_FUZZ=ON \
   -DZX_BUILD_TESTS=OFF -DZX_BUILD_BENCH=OFF >/dev/null

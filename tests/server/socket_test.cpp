@@ -216,7 +216,8 @@ TEST(SocketServer, ServesTlsWithTheGivenCertificate) {
   a->createRoom("R");
   ASSERT_TRUE(until({&a, &b}, [&] { return a->inRoom(); }));
   b->joinRoom("R");
-  ASSERT_TRUE(until({&a, &b}, [&] { return a.log->has("entered 2"); }));
+  // The joiner may raise events once its own join is through, not merely when the room saw it enter.
+  ASSERT_TRUE(until({&a, &b}, [&] { return a.log->has("entered 2") && b->inRoom(); }));
   b->raiseEvent(1, Array{Value("over TLS")});
   ASSERT_TRUE(until({&a, &b}, [&] { return a.log->has("event 1 [\"over TLS\"] from 2"); }));
   sceptic->connect("0.1");

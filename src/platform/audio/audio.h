@@ -2,7 +2,13 @@
 // Sound output of one app. Every clip is synthesized by code (sound_bank.h) and played through SDL2_mixer
 // when the app owns the machine's audio device; otherwise (headless, no device) playback is silent. Either
 // way every clip started is written to the app's sound record (automation `sounds`).
+//
+// The machine's device is opened at most once at a time in a process: by the first Audio created with
+// openDevice=true, and closed again when that Audio goes. If opening fails there is one log line and the
+// process plays silently from then on. A silent Audio still keeps its voices: isPlaying() answers from the
+// clip's length and the time source, so game code behaves the same with and without a device.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +25,8 @@ class Audio {
   Audio& operator=(const Audio&) = delete;
 
   // Starts the named clip from the beginning; returns a voice id (0 when no clip has that name, in
-  // which case nothing is played or recorded).
+  // which case nothing is played or recorded). `volume` 0..1; `pitch` plays faster and higher (2: an
+  // octave up, half as long), kept within 0.25..4; a looping voice repeats until stopped.
   int play(std::string_view clip, float volume = 1.0f, float pitch = 1.0f, bool loop = false);
   void stop(int voice);
   void setVolume(int voice, float volume);
@@ -28,6 +35,15 @@ class Audio {
   bool deviceOpen() const;
 
   static bool hasClip(std::string_view clip);
+
+  // Starts music whose clip was still being made when it was asked for (play() does not make the app
+  // wait for a music loop; the voice counts as playing meanwhile). An Audio created while an app is
+  // current is called by that app once a frame (and must not outlive it); another caller calls it.
+  void update();
+
+  // Seconds on the clock that silent voices are timed by (default: the machine's steady clock). A
+  // headless app hands in its virtual unscaled time, so a clip "ends" after the frames it lasts.
+  void setTimeSource(std::function<double()> nowSeconds);
 
  private:
   struct Impl;

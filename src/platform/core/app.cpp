@@ -68,6 +68,8 @@ App::App(AppOptions options, const SceneRegistry& scenes)
   }
   input_ = std::make_unique<Input>();
   audio_ = std::make_unique<Audio>(soundLog_, options_.audioDevice);
+  // Silent voices end by the app's own time, so headless runs repeat exactly.
+  audio_->setTimeSource([this] { return time_.unscaledTime(); });
   http_ = std::make_unique<HttpClient>(mainQueue_);
   net::RoomClientContext ctx;
   ctx.mainQueue = &mainQueue_;
@@ -76,6 +78,10 @@ App::App(AppOptions options, const SceneRegistry& scenes)
   ctx.log = [this](const std::string& line) { log(line); };
   ctx.internetReachable = [this] { return internet_; };
   ctx.serverUrl = options_.serverUrl;
+  ctx.activeScene = [this] { return scenes_.pendingScene().value_or(scenes_.activeScene()); };
+  ctx.appId = options_.settings.appId;
+  ctx.region = options_.settings.region;
+  ctx.startEmbeddedService = options_.startEmbeddedRoomService;
   rooms_ = std::make_unique<net::RoomClient>(std::move(ctx));
   world_ = std::make_unique<World>(*this);
   ui_ = std::make_unique<ui::EventSystem>(*this);

@@ -17,6 +17,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scenes.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/settings.h"
 #include "platform/core/sequenced_log.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -33,6 +34,7 @@ class EventSystem;
 }
 namespace net {
 class RoomClient;
+struct EmbeddedServiceRequest;
 }
 
 struct AppOptions {
@@ -49,6 +51,9 @@ struct AppOptions {
   bool echoLog = false;                     // debug log lines also go to standard error
   bool audioDevice = false;                 // open the machine's audio output (else silent)
   std::string firstScene;                   // scene loaded at start; empty: none
+  Settings settings;                        // deployment settings (file and command line)
+  // Starts the room service inside this process (the embedded default); filled in by the app's wiring.
+  std::function<bool(const net::EmbeddedServiceRequest& request, std::string& error)> startEmbeddedRoomService;
 };
 
 // A failure that ends the app with a message (an unwritable data directory, say).
@@ -68,6 +73,7 @@ class App {
   static App* currentOrNull();
 
   const AppOptions& options() const { return options_; }
+  const Settings& settings() const { return options_.settings; }
   Time& time() { return time_; }
   Clock& clock() { return clock_; }
   Random& random() { return random_; }

@@ -129,6 +129,7 @@ void GameObject::attachComponent(std::unique_ptr<Component> component, unsigned 
   Component* c = component.get();
   c->object_ = this;
   c->phases_ = phases;
+  kinds_ |= c->componentKinds();
   components_.push_back(std::move(component));
   world_->onComponentAdded(c);
 }

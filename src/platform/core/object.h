@@ -39,6 +39,12 @@ struct Transform {
 
 // Which lifecycle callbacks a component class overrides, found when it is added, so the per-frame lists
 // only hold components that do something in that phase.
+// Kinds of components the engine looks up often up the hierarchy; an object remembers which kinds it ever
+// carried, so such look-ups skip the objects that have none.
+enum ComponentKind : unsigned {
+  kKindGroup = 1u << 0,  // a group that sets interactivity and opacity of its subtree
+};
+
 enum ComponentPhase : unsigned {
   kPhaseUpdate = 1u << 0,
   kPhaseFixedUpdate = 1u << 1,
@@ -72,6 +78,8 @@ class Component {
   virtual void lateUpdate() {}   // after the frame's routines
   virtual void onDisable() {}
   virtual void onDestroy() {}
+  // Which ComponentKind bits this component stands for (none by default).
+  virtual unsigned componentKinds() const { return 0; }
 
   // Timed routines owned by this component: they stop when its object is deactivated or destroyed.
   // The routine runs at once up to its first wait.
@@ -180,6 +188,8 @@ class GameObject {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Whether a component of that kind was ever added here (see ComponentKind).
+  bool mayHave(ComponentKind kind) const { return (kinds_ & kind) != 0; }
 
  private:
   friend class World;
@@ -203,6 +213,7 @@ class GameObject {
   bool pendingDestroy_ = false;
   bool persistent_ = false;  // survives scene loads (set on roots)
   bool born_ = true;         // false while the build batch that created it is open
+  unsigned kinds_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -127,8 +127,9 @@ size_t Scheduler::count() const {
 bool Scheduler::ready(const Entry& e, Phase phase) const {
   const WaitState& w = e.handle.promise().wait;
   switch (w.kind) {
-    case WaitKind::ScaledSeconds: return phase == Phase::Frame && time_.time() >= w.until;
-    case WaitKind::RealSeconds: return phase == Phase::Frame && time_.unscaledTime() >= w.until;
+    // A little slack: sums of frame times such as ten times 0.1 land just below the exact value.
+    case WaitKind::ScaledSeconds: return phase == Phase::Frame && time_.time() + 1e-7 >= w.until;
+    case WaitKind::RealSeconds: return phase == Phase::Frame && time_.unscaledTime() + 1e-7 >= w.until;
     case WaitKind::NextFrame: return phase == Phase::Frame && time_.frameCount() > w.frame;
     case WaitKind::EndOfFrame: return phase == Phase::EndOfFrame;
     case WaitKind::PhysicsStep: return phase == Phase::PhysicsStep && time_.physicsStepCount() > w.step;

@@ -85,6 +85,11 @@ class Renderer {
 
   // Vertex-coloured triangles (3 vertices each), for meshes projected on the CPU.
   virtual void drawTriangles(const std::vector<Vertex>& vertices) = 0;
+  // Triangles textured with the named picture, painted at `paintSize` pixels; each vertex's uv (0..1
+  // across the picture) picks the texel and its colour multiplies it.
+  virtual void drawPictureTriangles(std::string_view name, Vec2 paintSize, const std::vector<Vertex>& vertices) {
+    drawTriangles(vertices);
+  }
 
   // Clipping: drawing is limited to the intersection of the pushed rectangles.
   virtual void pushClip(RectF r) = 0;
@@ -92,6 +97,9 @@ class Renderer {
 
   // Pixels of the last finished frame, RGBA8, row-major; empty for a back end that cannot read back.
   virtual std::vector<uint8_t> readPixels() = 0;
+  // The window back end reads a frame back only when asked to (reading from the display costs time);
+  // the off-screen one always keeps its last frame.
+  virtual void setKeepLastFrame(bool keep) {}
   // Writes the last finished frame as PNG; false with a reason in *error on failure.
   virtual bool savePng(const std::string& path, std::string* error) = 0;
 
@@ -99,10 +107,12 @@ class Renderer {
   virtual std::vector<std::string> takeUnknownPictures() = 0;
 };
 
-// Off-screen software renderer: the same pictures with no display.
+// Off-screen software renderer: the same pictures with no display. Needs no video subsystem.
+// nullptr when a size is not positive or the surface cannot be made (SDL_GetError() tells why).
 std::unique_ptr<Renderer> makeOffscreenRenderer(int width, int height);
 
-// Renderer for an SDL window that the caller created and owns.
+// Renderer for an SDL window that the caller created and owns (accelerated when the system offers it,
+// else software). nullptr when no renderer can be made (SDL_GetError() tells why).
 std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window);
 
 }  // namespace zx

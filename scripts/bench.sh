@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks, printing the figures recorded in docs/performance.md.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+for b in build/bin/bench_*; do
+  echo "== $(basename "$b")"
+  "$b"
+done
+# Resident memory of the real app, headless, after ten seconds on the menu.
+data=$(mktemp -d)
+coproc APP { exec ./build/bin/zarnimix --headless --control stdio --data-dir "$data" --seed 1; }
+echo '{"cmd":"advance","seconds":10}' >&"${APP[1]}"
+read -r _ <&"${APP[0]}"
+echo "== zarnimix --headless on the menu: $(grep VmRSS /proc/$APP_PID/status)"
+echo '{"cmd":"quit"}' >&"${APP[1]}"
+wait "$APP_PID" || true
+rm -rf "$data"

@@ -1,0 +1,20 @@
+#include "online/online_buttons.h"
+
+#include "platform/core/app.h"
+#include "platform/net/room_client.h"
+#include "shell/main_menu.h"
+#include "shell/scene_names.h"
+
+namespace zx {
+
+void NoOnePlayerIsLiveSetting::ClickOnYes() {
+  if (MainMenu1* m = menu ? menu.get() : MainMenu1::Instace()) m->CallCoumputerGame();
+}
+
+void NoOnePlayerIsLiveSetting::ClickOnNo() { app().scenes().load(scene::kMainMenu); }
+
+void BackButton::OnBackButtonClickedInOnlineSearchingScreen() {
+  if (app().rooms().inRoom()) app().rooms().leaveRoom();
+}
+
+}  // namespace zx

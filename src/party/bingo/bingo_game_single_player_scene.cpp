@@ -1,0 +1,223 @@
+// The scene "BingoGameSinglePlayer": the player's card, the computer's caller and the rules pop-up.
+#include "online/dummy_player.h"
+#include "party/bingo/bingo_board.h"
+#include "party/bingo/bingo_game_single_player.h"
+#include "party/bingo/bingo_rules.h"
+#include "party/bingo/bingo_scenes.h"
+#include "platform/core/app.h"
+#include "platform/ui/builder.h"
+#include "platform/ui/motion.h"
+#include "shell/scene_names.h"
+#include "shell/screen_components.h"
+#include "shell/user_name.h"
+
+namespace zx {
+
+namespace {
+
+using namespace ui;
+
+template <class Fn>
+Button* onClick(Button* b, Fn fn) {
+  b->onClick.subscribe(std::move(fn));
+  return b;
+}
+
+void buildTopBar(GameObject* screen, BingoGameSinglePlayer* game) {
+  GameObject* bar = node(screen, "TopBar");
+  place(bar, {40, 30, 1000, 120});
+  Image* icon = picture(bar, "Icon", "icon_bingo");
+  place(&icon->gameObject(), {0, 0, 120, 120});
+  icon->gameObject().addComponent<Bob>()->amplitude = 5;
+  Text* title = label(bar, "Title", "Bingo", theme::kTitleSize, theme::kTextOnDark, true);
+  place(&title->gameObject(), {136, 0, 320, 120});
+  title->halign = HAlign::Left;
+  title->shadowColor = theme::kTextShadow;
+
+  Image* pill = image(bar, "ScorePill", Color(20, 8, 60, 120));
+  pill->cornerRadius = theme::kPillRadius;
+  pill->raycastTarget = false;
+  place(&pill->gameObject(), {500, 12, 350, 96});
+  Text* caption = label(&pill->gameObject(), "Caption", "Score", theme::kSmallSize, Color(255, 255, 255, 200), true);
+  place(&caption->gameObject(), {34, 0, 130, 96});
+  caption->halign = HAlign::Left;
+  Text* score = label(&pill->gameObject(), "scoreText", "0", theme::kHeadingSize, theme::kGold, true);
+  place(&score->gameObject(), {150, 0, 170, 96});
+  score->halign = HAlign::Right;
+  score->shadowColor = theme::kTextShadow;
+  game->scoreText = Ref<Text>(score);
+
+  Button* info = onClick(iconButton(bar, "OpenRuleInfoPopUpPanel", "glyph_info", Color(255, 255, 255, 60)),
+                         [game] { game->OpenRuleInfoPopUpPanel(); });
+  place(&info->gameObject(), {890, 10, 100, 100});
+}
+
+// The player against the computer, or against the opponent standing in for an online match.
+void buildPlayers(App& app, GameObject* screen) {
+  Image* strip = image(screen, "Players", Color(255, 255, 255, 38));
+  strip->cornerRadius = theme::kPillRadius;
+  strip->raycastTarget = false;
+  place(&strip->gameObject(), {40, 170, 1000, 120});
+  GameObject* s = &strip->gameObject();
+
+  Image* meDisc = image(s, "PlayerDisc", Color(255, 255, 255, 235));
+  meDisc->cornerRadius = theme::kPillRadius;
+  meDisc->raycastTarget = false;
+  place(&meDisc->gameObject(), {12, 10, 100, 100});
+  Image* me = picture(&meDisc->gameObject(), "PlayerAvatar", "avatar_guest");
+  stretch(&me->gameObject(), 6, 6, 6, 6);
+  Text* myName = label(s, "PlayerLabel", displayName(app), theme::kBodySize, theme::kTextOnDark, true);
+  place(&myName->gameObject(), {128, 0, 320, 120});
+  myName->halign = HAlign::Left;
+  myName->shadowColor = theme::kTextShadow;
+
+  Image* vs = image(s, "Versus", theme::kGold);
+  vs->gradientBottom = theme::kGoldDark;
+  vs->cornerRadius = theme::kPillRadius;
+  vs->raycastTarget = false;
+  place(&vs->gameObject(), {445, 22, 110, 76});
+  Text* vsText = label(&vs->gameObject(), "Text", "VS", 40, theme::kTextDark, true);
+  stretch(&vsText->gameObject());
+
+  Text* theirName = label(s, "playerName", "Computer", theme::kBodySize, theme::kTextOnDark, true);
+  place(&theirName->gameObject(), {552, 0, 320, 120});
+  theirName->halign = HAlign::Right;
+  theirName->shadowColor = theme::kTextShadow;
+  Image* themDisc = image(s, "OpponentDisc", theme::kPurple);
+  themDisc->gradientBottom = theme::kPurpleDark;
+  themDisc->cornerRadius = theme::kPillRadius;
+  themDisc->raycastTarget = false;
+  place(&themDisc->gameObject(), {888, 10, 100, 100});
+  Image* them = picture(&themDisc->gameObject(), "playerIcon", "glyph_robot");
+  stretch(&them->gameObject(), 6, 6, 6, 6);
+
+  SetDummyPlayer* dummy = s->addComponent<SetDummyPlayer>();
+  dummy->playerIcon = Ref<Image>(them);
+  dummy->playerName = Ref<Text>(theirName);
+}
+
+// A dialog: the dimmed screen and a centred white card.
+Image* dialog(GameObject* parent, const std::string& name, Vec2 size) {
+  Image* sc = scrim(parent, name);
+  Image* c = card(&sc->gameObject(), "Card");
+  anchorAt(&c->gameObject(), {0.5f, 0.5f}, size);
+  c->gameObject().addComponent<Appear>();
+  return c;
+}
+
+void buildRules(GameObject* screen, BingoGameSinglePlayer* game) {
+  Image* c = dialog(screen, "RuleInfoPopUpPanel", {920, 1240});
+  GameObject* panel = c->gameObject().parent();
+  GameObject* o = &c->gameObject();
+  // A coloured header with the game's icon; the white sheet below overlaps it with rounded corners.
+  Image* band = image(o, "Header", theme::kAccentBingo);
+  band->gradientBottom = theme::kPinkDark;
+  band->cornerRadius = theme::kCardRadius;
+  band->raycastTarget = false;
+  place(&band->gameObject(), {0, 0, 920, 340});
+  // Four column balls bob around the icon.
+  struct Spot {
+    int column;
+    float x, y;
+  };
+  for (Spot spot : {Spot{0, 40, 60}, Spot{1, 170, 160}, Spot{3, 650, 160}, Spot{4, 780, 60}}) {
+    Image* ball = picture(&band->gameObject(), std::string("Ball") + bingo::kLetters[spot.column],
+                          bingoColumnBall(spot.column));
+    place(&ball->gameObject(), {spot.x, spot.y, 100, 100});
+    Text* letter = label(&ball->gameObject(), "Text", std::string(1, bingo::kLetters[spot.column]), 44,
+                         lerp(bingoColumnColor(spot.column), Color(0, 0, 0), 0.25f), true);
+    stretch(&letter->gameObject(), 22, 22, 22, 22);
+    ball->gameObject().addComponent<Bob>()->phase = spot.column * 0.2f;
+  }
+  Image* icon = picture(&band->gameObject(), "Icon", "icon_bingo");
+  place(&icon->gameObject(), {330, 20, 260, 260});
+  icon->gameObject().addComponent<Bob>()->amplitude = 6;
+  Image* sheet = image(o, "Sheet", theme::kCard);
+  sheet->cornerRadius = theme::kCardRadius;
+  sheet->raycastTarget = false;
+  place(&sheet->gameObject(), {0, 290, 920, 950});
+  Text* title = label(o, "Title", "How to play", theme::kTitleSize, theme::kTextDark, true);
+  place(&title->gameObject(), {40, 320, 840, 100});
+
+  struct Rule {
+    const char* text;
+  };
+  const Rule rules[] = {
+      {"The computer calls 20 numbers, one every 3.5 seconds."},
+      {"Tap a called number on your card to cross it off: +10 points."},
+      {"Complete a row, column or diagonal: +100 points, and the game ends!"},
+      {"The star in the middle is free. Missed a number? Tap it later."},
+  };
+  float y = 440;
+  for (int i = 0; i < 4; ++i) {
+    Image* bullet = picture(o, "Bullet" + std::to_string(i + 1), bingoColumnBall(i));
+    place(&bullet->gameObject(), {50, y + 20, 100, 100});
+    Text* n = label(&bullet->gameObject(), "Text", std::to_string(i + 1), 40, theme::kTextDark, true);
+    stretch(&n->gameObject(), 20, 20, 20, 20);
+    Text* t = label(o, "Rule" + std::to_string(i + 1), rules[i].text, 38, theme::kTextDark);
+    place(&t->gameObject(), {175, y, 705, 140});
+    t->halign = HAlign::Left;
+    y += 150;
+  }
+  Button* ok = onClick(button(o, "CloseRuleInfoPopUpPanel", "Got it!", ButtonStyle::green(), "glyph_check"),
+                       [game] { game->CloseRuleInfoPopUpPanel(); });
+  place(&ok->gameObject(), {210, 1060, 500, 140});
+  panel->setActive(false);
+  game->RuleInfoPopUpPanel = Ref<GameObject>(panel);
+}
+
+void buildNotEnoughCoins(GameObject* screen, BingoGameSinglePlayer* game) {
+  Image* c = dialog(screen, "NotenoughcoinsPanel", {900, 700});
+  GameObject* panel = c->gameObject().parent();
+  GameObject* o = &c->gameObject();
+  Text* title = label(o, "Title", "Not enough coins", theme::kHeadingSize, theme::kTextDark, true);
+  place(&title->gameObject(), {40, 40, 820, 90});
+  Image* coin = picture(o, "Coin", "coin");
+  place(&coin->gameObject(), {370, 150, 160, 160});
+  coin->gameObject().addComponent<Bob>()->amplitude = 6;
+  Text* msg = label(o, "Message", "An online game costs 500 coins. Spin the daily wheel to win more!",
+                    theme::kBodySize, theme::kTextMuted);
+  place(&msg->gameObject(), {60, 330, 780, 150});
+  Button* back = onClick(button(o, "ClickOnMenuButton", "Back to menu", ButtonStyle::purple(), "glyph_home"),
+                         [game] { game->ClickOnMenuButton(); });
+  place(&back->gameObject(), {170, 520, 560, 130});
+  panel->setActive(false);
+  game->NotenoughcoinsPanel = Ref<GameObject>(panel);
+}
+
+}  // namespace
+
+void buildBingoGameSinglePlayerScene(App& app) {
+  World& world = app.world();
+  BingoGameSinglePlayer* game = world.create("BingoGameSinglePlayer")->addComponent<BingoGameSinglePlayer>();
+
+  GameObject* root = canvas(world, "bingoCanvas", 0);
+  game->bingoCanvas = Ref<GameObject>(root);
+  Image* backdrop = image(root, "Backdrop", theme::kBackdropTop);
+  backdrop->gradientBottom = theme::kBackdropBottom;
+  backdrop->raycastTarget = false;
+  GameObject* safe = node(root, "SafeArea");
+  safe->addComponent<SafeArea>();
+
+  GameObject* ui = node(safe, "bingoUI");
+  game->bingoUI = Ref<GameObject>(ui);
+  buildTopBar(ui, game);
+  buildPlayers(app, ui);
+  BingoCallerParts caller = buildCallerPanel(ui, {40, 310, 1000, 480}, BingoGameSinglePlayer::kTotalCalls);
+  game->randomShowNum = Ref<Text>(caller.randomShowNum);
+  game->callerView = Ref<BingoCallerView>(caller.view);
+  BingoCardParts card = buildBingoCard(ui, {40, 820, 1000, 1060});
+  for (Button* b : card.cells) game->allMatrixButton.push_back(Ref<Button>(b));
+  game->cardView = Ref<BingoCardView>(card.view);
+  ui->setActive(false);
+
+  buildRules(safe, game);
+  buildNotEnoughCoins(safe, game);
+  root->setActive(false);
+}
+
+void addBingoScenes(SceneRegistry& registry) {
+  registry.add(scene::kBingoSingle, buildBingoGameSinglePlayerScene);
+}
+
+}  // namespace zx

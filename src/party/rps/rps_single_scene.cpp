@@ -1,0 +1,159 @@
+// The scene "RPSGameSinglePlayer": the opponent's strip at the top, the arena where both hands are
+// thrown (the computer's from above, mirrored, the player's from below), the player's strip, and the
+// three hand buttons.
+#include "party/rps/rps_single_scene.h"
+
+#include "online/dummy_player.h"
+#include "party/rps/animation_controller.h"
+#include "party/rps/input_controller.h"
+#include "party/rps/rps_art.h"
+#include "party/rps/rps_game_single_player.h"
+#include "party/rps/rps_view.h"
+#include "party/rps/rps_widgets.h"
+#include "platform/core/app.h"
+#include "platform/ui/builder.h"
+#include "platform/ui/motion.h"
+#include "shell/scene_names.h"
+#include "shell/screen_components.h"
+#include "shell/user_name.h"
+
+namespace zx {
+
+namespace {
+
+using namespace ui;
+
+}  // namespace
+
+void buildRpsSingleScene(App& app) {
+  World& world = app.world();
+  world.create("QuitOnEscapeOrBack")->addComponent<QuitOnEscapeOrBack>();
+
+  GameObject* controllerObj = world.create("RPSGameSinglePlayer");
+  auto* game = controllerObj->addComponent<RPSGameSinglePlayer>();
+  auto* animation = controllerObj->addComponent<AnimationController>();
+  auto* input = controllerObj->addComponent<InputController>();
+  game->animationController = Ref<AnimationController>(animation);
+  input->animationController = Ref<AnimationController>(animation);
+  input->gameplayController = Ref<RPSGameSinglePlayer>(game);
+
+  GameObject* root = canvas(world, "Canvas", 0);
+  GameObject* screen = node(root, "SafeArea");
+  screen->addComponent<SafeArea>();
+
+  // The opponent: the computer, or the dummy standing in for an online player.
+  Strip cpu = playerStrip(screen, "OpponentStrip", 36, "playerIcon", "glyph_robot", "playerName", "Computer",
+                          "OPPONENT");
+  auto* dummy = controllerObj->addComponent<SetDummyPlayer>();
+  dummy->playerIcon = Ref<Image>(cpu.avatar);
+  dummy->playerName = Ref<Text>(cpu.name);
+  game->CPURoundIndicator = Ref<GameObject>(roundIndicator(cpu.object, "CPURoundIndicator", {560, 51, 290, 48}));
+  // The computer's points (the player's are kept for the results screen).
+  Image* scorePill = image(cpu.object, "CPUScore", Color(20, 8, 60, 120));
+  scorePill->cornerRadius = theme::kPillRadius;
+  scorePill->raycastTarget = false;
+  place(&scorePill->gameObject(), {870, 30, 136, 90});
+  Image* star = picture(&scorePill->gameObject(), "Star", "glyph_star", theme::kGold);
+  place(&star->gameObject(), {8, 17, 56, 56});
+  Text* cpuScore = label(&scorePill->gameObject(), "cpuScoreTxt", "0", 44, theme::kGold, true);
+  place(&cpuScore->gameObject(), {60, 8, 68, 74});
+  game->cpuScoreTxt = Ref<Text>(cpuScore);
+
+  Text* round = label(screen, "RoundText", "Round 1 of 5", theme::kBodySize, theme::kTextOnDark, true);
+  place(&round->gameObject(), {240, 200, 600, 64});
+  round->shadowColor = theme::kTextShadow;
+
+  // The arena.
+  Image* arenaFloor = picture(screen, "Arena", kRpsArena);
+  arenaFloor->preserveAspect = false;
+  place(&arenaFloor->gameObject(), {40, 280, 1000, 1040});
+  GameObject* arena = &arenaFloor->gameObject();
+  GameObject* cpuHands = node(arena, "CPUHands");
+  GameObject* playerHands = node(arena, "PlayerHands");
+  game->CPU_rock = Ref<GameObject>(thrownHand(cpuHands, "CPU_rock", "hand_rock", true));
+  game->CPU_paper = Ref<GameObject>(thrownHand(cpuHands, "CPU_paper", "hand_paper", true));
+  game->CPU_scissors = Ref<GameObject>(thrownHand(cpuHands, "CPU_scissors", "hand_scissors", true));
+  game->Player_rock = Ref<GameObject>(thrownHand(playerHands, "Player_rock", "hand_rock", false));
+  game->Player_paper = Ref<GameObject>(thrownHand(playerHands, "Player_paper", "hand_paper", false));
+  game->Player_scissors = Ref<GameObject>(thrownHand(playerHands, "Player_scissors", "hand_scissors", false));
+  Image* vs = image(arena, "VsBadge", theme::kGold);
+  vs->gradientBottom = theme::kGoldDark;
+  vs->cornerRadius = theme::kPillRadius;
+  vs->shadowColor = Color(20, 6, 48, 90);
+  vs->raycastTarget = false;
+  anchorAt(&vs->gameObject(), {0.5f, 0.5f}, {130, 130});
+  Text* vsText = label(&vs->gameObject(), "Text", "VS", 56, theme::kTextOnDark, true);
+  vsText->shadowColor = theme::kTextShadow;
+  vs->gameObject().addComponent<Bob>()->amplitude = 6;
+
+  animation->playerChoiceHandlerAnimation = Ref<GameObject>(playerHands);
+  animation->choiceAnimation = Ref<GameObject>(cpuHands);
+
+  Text* prompt = label(arena, "PickPrompt", "Pick a hand!", theme::kTitleSize, theme::kTextOnDark, true);
+  anchorAt(&prompt->gameObject(), {0.5f, 0.75f}, {900, 120});
+  prompt->shadowColor = theme::kTextShadow;
+
+  // The turn result: its first child is the result text; the recap shows both picks.
+  Image* panel = card(arena, "ResultPanel");
+  GameObject* p = &panel->gameObject();
+  anchorAt(p, {0.5f, 0.5f}, {800, 620});
+  p->addComponent<Appear>();
+  // The result text sits on a coloured ribbon drawn by the same object, below the text.
+  GameObject* ribbon = node(p, "ResultText");
+  place(ribbon, {24, 24, 752, 170});
+  Image* band = ribbon->addComponent<Image>();
+  band->color = theme::kGold;
+  band->cornerRadius = 40;
+  band->raycastTarget = false;
+  Text* resultText = ribbon->addComponent<Text>();
+  resultText->fontSize = 88;
+  resultText->bold = true;
+  resultText->color = theme::kTextOnDark;
+  resultText->shadowColor = theme::kTextShadow;
+  Image* resultPicture = picture(p, "WinOrLossImage", "result_draw");
+  place(&resultPicture->gameObject(), {290, 200, 220, 220});
+  game->WinOrLossImage = Ref<Image>(resultPicture);
+  Image* playerPick = picture(p, "PlayerPick", "");
+  place(&playerPick->gameObject(), {70, 250, 200, 200});
+  Image* cpuPick = picture(p, "CPUPick", "");
+  place(&cpuPick->gameObject(), {530, 250, 200, 200});
+  Text* you = label(p, "PlayerPickCaption", "You", theme::kSmallSize, theme::kTextMuted, true);
+  place(&you->gameObject(), {70, 460, 200, 50});
+  Text* them = label(p, "CPUPickCaption", "Them", theme::kSmallSize, theme::kTextMuted, true);
+  place(&them->gameObject(), {530, 460, 200, 50});
+  Text* next = label(p, "NextHint", "Next round is coming…", theme::kSmallSize, theme::kTextMuted);
+  place(&next->gameObject(), {40, 530, 720, 60});
+  auto* recap = p->addComponent<TurnRecap>();
+  recap->game = Ref<RPSGameSinglePlayer>(game);
+  recap->playerPick = Ref<Image>(playerPick);
+  recap->cpuPick = Ref<Image>(cpuPick);
+  recap->band = Ref<Image>(band);
+  recap->resultText = Ref<Text>(resultText);
+  recap->opponentName = Ref<Text>(cpu.name);
+  recap->opponentCaption = Ref<Text>(them);
+  game->ResultPanel = Ref<GameObject>(p);
+  p->setActive(false);
+
+  // The player.
+  Strip me = playerStrip(screen, "PlayerStrip", 1345, "YourAvatar", "avatar_guest", "YourName", displayName(app), "YOU");
+  game->PlayerRoundIndicator = Ref<GameObject>(roundIndicator(me.object, "PlayerRoundIndicator", {560, 51, 290, 48}));
+
+  // The three hand buttons.
+  const float w = 316, h = 330, gap = 26, x0 = (1080 - 3 * w - 2 * gap) / 2, y = 1540;
+  game->RockButton = Ref<Button>(handButton(screen, "Rock", "Rock", "hand_rock", {x0, y, w, h}));
+  game->PaperButton = Ref<Button>(handButton(screen, "Paper", "Paper", "hand_paper", {x0 + w + gap, y, w, h}));
+  game->ScissorButton = Ref<Button>(handButton(screen, "Scissors", "Scissors", "hand_scissors", {x0 + 2 * (w + gap), y, w, h}));
+  game->Pink_Button_Sprite = kRpsTilePink;
+  game->Purple_Button_Sprite = kRpsTilePurple;
+  for (auto* b : {game->RockButton.get(), game->PaperButton.get(), game->ScissorButton.get()})
+    b->onClick.subscribe([input] { input->GetChoice(); });
+
+  auto* view = controllerObj->addComponent<RpsArenaView>();
+  view->game = Ref<RPSGameSinglePlayer>(game);
+  view->roundText = Ref<Text>(round);
+  view->pickPrompt = Ref<GameObject>(&prompt->gameObject());
+}
+
+void addRpsScenes(SceneRegistry& registry) { registry.add(scene::kRpsSingle, buildRpsSingleScene); }
+
+}  // namespace zx

@@ -1,0 +1,76 @@
+// Building blocks of the rock-paper-scissors screens, shared by the game against the computer and the
+// online games: the turn-marker rows, the player strips, the thrown hands and the square hand buttons.
+#include "party/rps/rps_widgets.h"
+
+#include "party/rps/rps_art.h"
+#include "party/rps/rps_view.h"
+
+namespace zx {
+
+using namespace ui;
+
+// A row of five turn markers, their children 0 to 4.
+GameObject* roundIndicator(GameObject* parent, const std::string& name, RectF where) {
+  GameObject* row = node(parent, name);
+  place(row, where);
+  float size = where.h, gap = (where.w - 5 * size) / 4;
+  for (int i = 0; i < 5; ++i) {
+    Image* marker = picture(row, std::to_string(i), "round_empty");
+    place(&marker->gameObject(), {i * (size + gap), 0, size, size});
+  }
+  return row;
+}
+
+Strip playerStrip(GameObject* parent, const std::string& name, float y, const std::string& avatarName,
+                  const std::string& avatarPicture, const std::string& nameLabel, const std::string& nameText,
+                  const std::string& caption) {
+  Image* strip = image(parent, name, Color(255, 255, 255, 38));
+  strip->cornerRadius = theme::kPillRadius;
+  strip->raycastTarget = false;
+  place(&strip->gameObject(), {30, y, 1020, 150});
+  GameObject* s = &strip->gameObject();
+  Image* disc = image(s, "AvatarDisc", Color(255, 255, 255, 230));
+  disc->cornerRadius = theme::kPillRadius;
+  disc->raycastTarget = false;
+  place(&disc->gameObject(), {12, 12, 126, 126});
+  Image* avatar = picture(&disc->gameObject(), avatarName, avatarPicture);
+  stretch(&avatar->gameObject(), 10, 10, 10, 10);
+  Text* cap = label(s, "Caption", caption, 28, Color(255, 255, 255, 190), true);
+  place(&cap->gameObject(), {160, 22, 360, 40});
+  cap->halign = HAlign::Left;
+  Text* n = label(s, nameLabel, nameText, theme::kHeadingSize, theme::kTextOnDark, true);
+  place(&n->gameObject(), {160, 58, 380, 74});
+  n->halign = HAlign::Left;
+  n->shadowColor = theme::kTextShadow;
+  return {avatar, n, s};
+}
+
+// A hand thrown into the arena.
+GameObject* thrownHand(GameObject* arena, const std::string& name, const std::string& sprite, bool computer) {
+  Image* img = picture(arena, name, sprite);
+  GameObject* o = &img->gameObject();
+  anchorAt(o, {0.5f, computer ? 0.25f : 0.75f}, {kHandSize, kHandSize});
+  if (computer) img->rotation = 180;  // the computer's hand reaches down from the top, mirrored
+  o->addComponent<HandEntrance>()->from = {0, computer ? -260.0f : 260.0f};
+  o->setActive(false);
+  return o;
+}
+
+// One of the three square hand buttons: the hand above its name, on a glossy tile.
+Button* handButton(GameObject* parent, const std::string& name, const std::string& caption, const std::string& sprite,
+                   RectF where) {
+  Image* face = image(parent, name, Color());
+  face->sprite = kRpsTilePurple;
+  face->shadowColor = Color(20, 6, 48, 90);
+  GameObject* o = &face->gameObject();
+  place(o, where);
+  Button* b = o->addComponent<Button>();
+  Image* icon = picture(o, "Icon", sprite);
+  place(&icon->gameObject(), {30, 18, where.w - 60, where.h - 100});
+  Text* t = label(o, "Text", caption, 46, theme::kTextOnDark, true);
+  place(&t->gameObject(), {10, where.h - 88, where.w - 20, 64});
+  t->shadowColor = theme::kTextShadow;
+  return b;
+}
+
+}  // namespace zx

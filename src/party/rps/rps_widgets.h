@@ -1,0 +1,31 @@
+#pragma once
+// Building blocks of the rock-paper-scissors screens (see rps_widgets.cpp).
+#include <string>
+
+#include "platform/ui/builder.h"
+
+namespace zx {
+
+inline constexpr float kHandSize = 420;
+
+// A row of five turn markers, its children 0 to 4.
+GameObject* roundIndicator(GameObject* parent, const std::string& name, RectF where);
+
+// A translucent strip with an avatar and a name.
+struct Strip {
+  ui::Image* avatar;
+  ui::Text* name;
+  GameObject* object;
+};
+Strip playerStrip(GameObject* parent, const std::string& name, float y, const std::string& avatarName,
+                  const std::string& avatarPicture, const std::string& nameLabel, const std::string& nameText,
+                  const std::string& caption);
+
+// A hand thrown into the arena (the opponent's from above, mirrored), hidden until shown.
+GameObject* thrownHand(GameObject* arena, const std::string& name, const std::string& sprite, bool opponent);
+
+// One of the three square hand buttons: the hand above its name, on a glossy tile.
+ui::Button* handButton(GameObject* parent, const std::string& name, const std::string& caption,
+                       const std::string& sprite, RectF where);
+
+}  // namespace zx

@@ -1,0 +1,109 @@
+#include "party/rps/turn_manager.h"
+
+#include "platform/core/app.h"
+#include "platform/core/log.h"
+#include "platform/net/room_client.h"
+
+namespace zx {
+
+int TurnManager::Turn() const {
+  const net::Room* room = app().rooms().currentRoom();
+  if (!room) return 0;
+  auto it = room->customProperties().find("Turn");
+  return it == room->customProperties().end() ? 0 : int(it->second.toInteger().value_or(0));
+}
+
+void TurnManager::BeginTurn() {
+  net::Room* room = app().rooms().currentRoom();
+  if (!room) return;
+  room->setCustomProperties({{"Turn", net::Value::int32(Turn() + 1)},
+                             {"TStart", net::Value::int32(app().rooms().serverTimestamp())}});
+}
+
+float TurnManager::RemainingSecondsInTurn() const {
+  const net::Room* room = app().rooms().currentRoom();
+  if (!room) return 0;
+  auto it = room->customProperties().find("TStart");
+  if (it == room->customProperties().end()) return TurnDuration;
+  int32_t start = int32_t(it->second.toInteger().value_or(0));
+  int32_t elapsed = net::RoomClient::elapsedMs(app().rooms().serverTimestamp(), start);
+  return std::max(0.0f, TurnDuration - float(elapsed) / 1000.0f);
+}
+
+bool TurnManager::IsCompletedByAll() const {
+  const net::Room* room = app().rooms().currentRoom();
+  return room && Turn() > 0 && int(finishedPlayers_.size()) == room->playerCount();
+}
+
+bool TurnManager::IsFinishedByMe() const { return GetPlayerFinished(app().rooms().localActorNumber()); }
+
+void TurnManager::SendMove(const net::Value& move, bool finished) {
+  if (IsFinishedByMe()) {
+    logWarning("Can't SendMove. Turn is finished by this player.");
+    return;
+  }
+  net::RoomClient& rooms = app().rooms();
+  int turn = Turn();
+  net::Table content{{"turn", net::Value::int32(turn)}, {"move", move}};
+  if (finished)
+    if (net::Room* room = rooms.currentRoom())
+      room->setCustomProperties({{"FToA" + std::to_string(rooms.localActorNumber()), net::Value::int32(turn)}});
+  net::RaiseEventOptions options;
+  options.receivers = net::Receivers::Others;
+  options.cacheInRoom = true;
+  uint8_t code = finished ? kEvFinalMove : kEvMove;
+  rooms.raiseEvent(code, net::Value(content), options);
+  handleEvent(code, net::Value(content), rooms.localActorNumber());
+}
+
+void TurnManager::handleEvent(uint8_t code, const net::Value& content, int sender) {
+  if (code != kEvMove && code != kEvFinalMove) return;
+  if (!content.isTable()) {
+    logError("a turn event without its table was dropped");
+    return;
+  }
+  int turn = int(content["turn"].toInteger().value_or(-1));
+  const net::Value& move = content["move"];
+  if (code == kEvMove) {
+    if (TurnManagerListener) TurnManagerListener->OnPlayerMove(sender, turn, move);
+    return;
+  }
+  if (turn != Turn()) return;  // a final move of another turn
+  finishedPlayers_.insert(sender);
+  if (TurnManagerListener) TurnManagerListener->OnPlayerFinished(sender, turn, move);
+  if (IsCompletedByAll() && TurnManagerListener) TurnManagerListener->OnTurnCompleted(turn);
+}
+
+void TurnManager::onRoomProperties(const net::Table& changed) {
+  auto it = changed.find("Turn");
+  if (it == changed.end()) return;
+  // Each change is reported once, with the turn it names: the master writes "Turn" twice in a row at the
+  // start (the reset to 0, then turn 1), and a second report of turn 1 would reopen it after a pick.
+  int turn = int(it->second.toInteger().value_or(0));
+  if (turn == lastReportedTurn_) return;
+  lastReportedTurn_ = turn;
+  finishedPlayers_.clear();
+  timeoutHandled_ = false;
+  // Turn 0 is the reset before the first turn: nothing to play yet.
+  if (turn > 0 && TurnManagerListener) TurnManagerListener->OnTurnBegins(turn);
+}
+
+void TurnManager::onEnable() {
+  net::RoomClient& rooms = app().rooms();
+  eventSub_ = rooms.eventReceived.subscribe(
+      [this](uint8_t code, const net::Value& content, int sender) { handleEvent(code, content, sender); });
+  propsSub_ = rooms.roomPropertiesUpdated.subscribe([this](const net::Table& t) { onRoomProperties(t); });
+}
+
+void TurnManager::onDisable() {
+  app().rooms().eventReceived.unsubscribe(eventSub_);
+  app().rooms().roomPropertiesUpdated.unsubscribe(propsSub_);
+}
+
+void TurnManager::update() {
+  if (timeoutHandled_ || Turn() <= 0 || RemainingSecondsInTurn() > 0) return;
+  timeoutHandled_ = true;
+  if (TurnManagerListener) TurnManagerListener->OnTurnTimeEnds(Turn());
+}
+
+}  // namespace zx

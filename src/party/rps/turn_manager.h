@@ -1,0 +1,56 @@
+#pragma once
+// Turns of an online game on the room's properties and raised events: the master begins a turn by
+// writing "Turn" and its start time "TStart"; each player sends the move that finishes their turn as
+// event 2 (event 1 for a move that does not); a turn is complete when every player in the room finished
+// it, or ends when its time runs out. Used by the rock-paper-scissors games for two and three players.
+#include <set>
+#include <string>
+
+#include "platform/core/object.h"
+#include "platform/net/room_types.h"
+
+namespace zx {
+
+class TurnListener {
+ public:
+  virtual ~TurnListener() = default;
+  virtual void OnTurnBegins(int turn) = 0;
+  virtual void OnTurnCompleted(int turn) = 0;
+  virtual void OnPlayerMove(int player, int turn, const net::Value& move) = 0;
+  virtual void OnPlayerFinished(int player, int turn, const net::Value& move) = 0;
+  virtual void OnTurnTimeEnds(int turn) = 0;
+};
+
+class TurnManager : public Component {
+ public:
+  static constexpr uint8_t kEvMove = 1;
+  static constexpr uint8_t kEvFinalMove = 2;
+
+  float TurnDuration = 20;
+  TurnListener* TurnManagerListener = nullptr;
+
+  int Turn() const;
+  void BeginTurn();
+  float RemainingSecondsInTurn() const;
+  bool IsCompletedByAll() const;
+  bool GetPlayerFinished(int actorNumber) const { return finishedPlayers_.count(actorNumber) > 0; }
+  bool IsFinishedByMe() const;
+  void SendMove(const net::Value& move, bool finished);
+
+  void onEnable() override;
+  void onDisable() override;
+  void update() override;
+
+  // A received turn event (also the device's own, handled at once when sent).
+  void handleEvent(uint8_t code, const net::Value& content, int sender);
+
+ private:
+  void onRoomProperties(const net::Table& changed);
+  std::set<int> finishedPlayers_;
+  // A turn already under way when this scene started (a rematch in the same room) has no time-out here.
+  bool timeoutHandled_ = true;
+  int lastReportedTurn_ = -1;
+  unsigned eventSub_ = 0, propsSub_ = 0;
+};
+
+}  // namespace zx

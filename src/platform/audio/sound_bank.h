@@ -1,0 +1,51 @@
+#pragma once
+// Every sound of the app, synthesized by code: effects and two music loops, looked up by name. A clip is
+// made the first time it is asked for (or ahead of time by prepareInBackground) and then kept for the
+// whole process; copies at another pitch are resampled once and kept too. Safe to use from any thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zx {
+
+struct SoundClip {
+  std::string name;
+  float pitch = 1.0f;   // playback speed it was resampled for (1: as synthesized)
+  bool loop = false;    // made to repeat seamlessly (the music)
+  std::vector<int16_t> samples;  // mono, SoundBank::kSampleRate
+
+  double seconds() const;
+};
+
+class SoundBank {
+ public:
+  static constexpr int kSampleRate = 44100;
+  static constexpr float kMinPitch = 0.25f, kMaxPitch = 4.0f;
+
+  static bool has(std::string_view name);
+  // Every clip name, in the bank's order.
+  static const std::vector<std::string>& names();
+  // Length of the clip played at `pitch`, known without synthesizing it; negative for an unknown name.
+  static double duration(std::string_view name, float pitch = 1.0f);
+  // Whether the clip is made to repeat seamlessly; false for an unknown name.
+  static bool loops(std::string_view name);
+  // The clip at `pitch` (clamped to kMinPitch..kMaxPitch, rounded to hundredths so near-equal pitches
+  // share one copy); nullptr for an unknown name.
+  static std::shared_ptr<const SoundClip> clip(std::string_view name, float pitch = 1.0f);
+  // Whether clip() would answer at once (the clip at this pitch is made), without waiting for it.
+  static bool ready(std::string_view name, float pitch = 1.0f);
+  // The pitch a request is served at (the cache key).
+  static float roundPitch(float pitch);
+  // Synthesizes every clip on a worker thread, so the first play of the music finds it ready; returns at
+  // once. Clips asked for meanwhile are made by whichever thread gets there first, never twice.
+  static void prepareInBackground();
+  // Number of resampled (pitch other than 1) copies kept.
+  static size_t pitchedCopies();
+
+  // Writes a clip as a 16-bit mono WAV file; false with a reason on failure.
+  static bool writeWav(const SoundClip& clip, const std::string& path, std::string* error = nullptr);
+};
+
+}  // namespace zx

@@ -1,0 +1,46 @@
+#include "platform/device/open_url.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+
+#include "platform/core/app.h"
+
+extern char** environ;
+
+namespace zx {
+
+namespace {
+// Only links with a known scheme are passed on, and as a single argument (never through a shell).
+bool safeScheme(const std::string& url) {
+  for (const char* s : {"http://", "https://", "market://", "mailto:"})
+    if (url.rfind(s, 0) == 0) return true;
+  return false;
+}
+}  // namespace
+
+bool openUrl(App& app, const std::string& url, std::string* error) {
+  app.log("open link: " + url);
+  if (!safeScheme(url)) {
+    if (error) *error = "not a web, store or mail link";
+    app.log("open link refused: not a web, store or mail link");
+    return false;
+  }
+  if (app.options().headless) return true;
+  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+  pid_t pid;
+  int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+  if (rc != 0) {
+    std::string why = std::string("cannot start xdg-open: ") + std::strerror(rc);
+    app.log(why);
+    if (error) *error = why;
+    return false;
+  }
+  // Reap it without blocking the frame loop for long: xdg-open hands the link over and exits.
+  int status = 0;
+  waitpid(pid, &status, WNOHANG);
+  return true;
+}
+
+}  // namespace zx

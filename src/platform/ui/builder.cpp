@@ -1,0 +1,227 @@
+#include "platform/ui/builder.h"
+
+
+namespace zx::ui {
+
+namespace {
+Color darker(Color c, float f) { return Color(uint8_t(c.r * f), uint8_t(c.g * f), uint8_t(c.b * f), c.a); }
+}  // namespace
+
+ButtonStyle ButtonStyle::accent(Color c) { return {c, darker(c, 0.78f)}; }
+
+void place(GameObject* o, RectF r) {
+  auto& l = o->transform().rect;
+  l.anchorMin = l.anchorMax = {0, 0};
+  l.pivot = {0, 0};
+  l.anchoredPosition = {r.x, r.y};
+  l.sizeDelta = {r.w, r.h};
+}
+
+void stretch(GameObject* o, float left, float top, float right, float bottom) {
+  auto& l = o->transform().rect;
+  l.anchorMin = {0, 0};
+  l.anchorMax = {1, 1};
+  l.pivot = {0.5f, 0.5f};
+  l.anchoredPosition = {(left - right) * 0.5f, (top - bottom) * 0.5f};
+  l.sizeDelta = {-(left + right), -(top + bottom)};
+}
+
+void anchorAt(GameObject* o, Vec2 anchor, Vec2 size, Vec2 offset) {
+  auto& l = o->transform().rect;
+  l.anchorMin = l.anchorMax = anchor;
+  l.pivot = {0.5f, 0.5f};
+  l.anchoredPosition = offset;
+  l.sizeDelta = size;
+}
+
+GameObject* canvas(World& world, std::string name, int sortingOrder) {
+  GameObject* o = world.create(std::move(name));
+  o->addComponent<Canvas>()->sortingOrder = sortingOrder;
+  stretch(o);
+  return o;
+}
+
+GameObject* node(GameObject* parent, std::string name) {
+  GameObject* o = parent->world().create(std::move(name), parent);
+  stretch(o);
+  return o;
+}
+
+Image* image(GameObject* parent, std::string name, Color color) {
+  Image* img = node(parent, std::move(name))->addComponent<Image>();
+  img->color = color;
+  return img;
+}
+
+Image* picture(GameObject* parent, std::string name, std::string sprite, Color tint) {
+  Image* img = image(parent, std::move(name), tint);
+  img->sprite = std::move(sprite);
+  img->preserveAspect = true;
+  img->raycastTarget = false;
+  return img;
+}
+
+Text* label(GameObject* parent, std::string name, std::string text, float size, Color color, bool bold) {
+  Text* t = node(parent, std::move(name))->addComponent<Text>();
+  t->text = std::move(text);
+  t->fontSize = size;
+  t->color = color;
+  t->bold = bold;
+  return t;
+}
+
+Image* card(GameObject* parent, std::string name, Color color, float radius) {
+  Image* img = image(parent, std::move(name), color);
+  img->cornerRadius = radius;
+  img->shadowColor = theme::kCardShadow;
+  img->shadowBlur = 36;
+  img->shadowOffset = {0, 14};
+  return img;
+}
+
+Image* scrim(GameObject* parent, std::string name) {
+  Image* img = image(parent, std::move(name), theme::kScrim);
+  return img;
+}
+
+Button* button(GameObject* parent, std::string name, std::string caption, const ButtonStyle& style, std::string icon) {
+  Image* face = image(parent, std::move(name), style.top);
+  face->gradientBottom = style.bottom;
+  face->cornerRadius = style.radius;
+  face->shadowColor = Color(20, 6, 48, 90);
+  face->shadowBlur = 18;
+  face->shadowOffset = {0, 10};
+  GameObject* o = &face->gameObject();
+  Button* b = o->addComponent<Button>();
+  float textLeft = 0;
+  if (!icon.empty()) {
+    Image* ic = picture(o, "Icon", std::move(icon));
+    auto& l = ic->gameObject().transform().rect;
+    l.anchorMin = {0, 0.12f};
+    l.anchorMax = {0, 0.88f};
+    l.pivot = {0, 0.5f};
+    l.anchoredPosition = {28, 0};
+    l.sizeDelta = {110, 0};
+    textLeft = 130;
+  }
+  Text* t = label(o, "Text", std::move(caption), style.fontSize, style.text, true);
+  stretch(&t->gameObject(), 24 + textLeft, 8, 24, 8);
+  t->shadowColor = style.text == theme::kTextOnDark ? theme::kTextShadow : Color(0, 0, 0, 0);
+  return b;
+}
+
+Button* iconButton(GameObject* parent, std::string name, std::string glyph, Color disc) {
+  Image* face = image(parent, std::move(name), disc);
+  face->cornerRadius = theme::kPillRadius;
+  Button* b = face->gameObject().addComponent<Button>();
+  Image* g = picture(&face->gameObject(), "Icon", std::move(glyph));
+  stretch(&g->gameObject(), 22, 22, 22, 22);
+  return b;
+}
+
+InputField* inputField(GameObject* parent, std::string name, std::string placeholder, InputField::ContentType type,
+                       int limit) {
+  Image* face = image(parent, std::move(name), Color::hex(0xF4F0FF));
+  face->cornerRadius = 36;
+  face->outlineColor = Color::hex(0xB9A6F2);
+  face->outlineWidth = 4;
+  GameObject* o = &face->gameObject();
+  InputField* f = o->addComponent<InputField>();
+  f->pressScale = false;
+  f->contentType = type;
+  f->characterLimit = limit;
+  Text* ph = label(o, "Placeholder", std::move(placeholder), theme::kBodySize, theme::kTextMuted);
+  stretch(&ph->gameObject(), 36, 0, 36, 0);
+  ph->halign = HAlign::Left;
+  Text* t = label(o, "Text", "", theme::kBodySize, theme::kTextDark, true);
+  stretch(&t->gameObject(), 36, 0, 36, 0);
+  t->halign = HAlign::Left;
+  t->wrap = false;
+  f->textComponent = Ref<Text>(t);
+  f->placeholder = Ref<Text>(ph);
+  return f;
+}
+
+Toggle* toggle(GameObject* parent, std::string name, bool on) {
+  Image* track = image(parent, std::move(name), theme::kGrey);
+  track->cornerRadius = theme::kPillRadius;
+  GameObject* o = &track->gameObject();
+  Toggle* tg = o->addComponent<Toggle>();
+  tg->pressScale = false;
+  tg->isOn = on;
+  // The "on" look: a green track with the knob on the right; the "off" look: the knob on the left.
+  Image* onTrack = image(o, "On", theme::kGreen);
+  onTrack->cornerRadius = theme::kPillRadius;
+  onTrack->raycastTarget = false;
+  Image* onKnob = image(&onTrack->gameObject(), "Knob", theme::kCard);
+  onKnob->cornerRadius = theme::kPillRadius;
+  onKnob->raycastTarget = false;
+  auto& lk = onKnob->gameObject().transform().rect;
+  lk.anchorMin = {1, 0};
+  lk.anchorMax = {1, 1};
+  lk.pivot = {1, 0.5f};
+  lk.anchoredPosition = {-8, 0};
+  lk.sizeDelta = {84, -16};  // a round knob on a track about 100 high
+  Image* offKnob = image(o, "Off", theme::kCard);
+  offKnob->cornerRadius = theme::kPillRadius;
+  offKnob->raycastTarget = false;
+  auto& lo = offKnob->gameObject().transform().rect;
+  lo.anchorMin = {0, 0};
+  lo.anchorMax = {0, 1};
+  lo.pivot = {0, 0.5f};
+  lo.anchoredPosition = {8, 0};
+  lo.sizeDelta = {84, -16};
+  tg->graphic = Ref<GameObject>(&onTrack->gameObject());
+  tg->offGraphic = Ref<GameObject>(&offKnob->gameObject());
+  onTrack->gameObject().setActive(on);
+  offKnob->gameObject().setActive(!on);
+  return tg;
+}
+
+Slider* slider(GameObject* parent, std::string name, float min, float max, float value, bool wholeNumbers) {
+  Image* track = image(parent, std::move(name), Color(255, 255, 255, 70));
+  track->cornerRadius = theme::kPillRadius;
+  GameObject* o = &track->gameObject();
+  Slider* s = o->addComponent<Slider>();
+  s->minValue = min;
+  s->maxValue = max;
+  s->wholeNumbers = wholeNumbers;
+  s->setValue(value, false);
+  Image* fill = image(o, "Fill", theme::kGold);
+  fill->gradientBottom = theme::kGoldDark;
+  fill->cornerRadius = theme::kPillRadius;
+  fill->raycastTarget = false;
+  Image* handle = image(o, "Handle", theme::kCard);
+  handle->cornerRadius = theme::kPillRadius;
+  handle->shadowColor = Color(0, 0, 0, 90);
+  handle->raycastTarget = false;
+  auto& lh = handle->gameObject().transform().rect;
+  lh.anchorMin = {0, 0.5f};
+  lh.anchorMax = {0, 0.5f};
+  lh.pivot = {0.5f, 0.5f};
+  lh.sizeDelta = {84, 84};
+  s->fillRect = Ref<GameObject>(&fill->gameObject());
+  s->handleRect = Ref<GameObject>(&handle->gameObject());
+  return s;
+}
+
+Text* coinCounter(GameObject* parent, std::string name, std::string labelName) {
+  Image* pill = image(parent, std::move(name), Color(20, 8, 60, 120));
+  pill->cornerRadius = theme::kPillRadius;
+  pill->raycastTarget = false;
+  GameObject* o = &pill->gameObject();
+  Image* coin = picture(o, "Coin", "coin");
+  auto& lc = coin->gameObject().transform().rect;
+  lc.anchorMin = {0, 0};
+  lc.anchorMax = {0, 1};
+  lc.pivot = {0, 0.5f};
+  lc.anchoredPosition = {6, 0};
+  lc.sizeDelta = {96, -12};  // drawn square (preserveAspect) at the pill's left end
+  Text* t = label(o, std::move(labelName), "0", theme::kHeadingSize, theme::kGold, true);
+  stretch(&t->gameObject(), 110, 4, 30, 4);
+  t->halign = HAlign::Right;
+  t->shadowColor = theme::kTextShadow;
+  return t;
+}
+
+}  // namespace zx::ui

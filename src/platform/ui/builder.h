@@ -1,0 +1,77 @@
+#pragma once
+// Building blocks for scene content: every screen is made of these, in the app's one look. Positions are
+// reference pixels inside the parent's rectangle (top-left origin) unless a function says otherwise.
+#include <string>
+#include <string_view>
+
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/grid_layout.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/theme.h"
+#include "platform/ui/toggle.h"
+
+namespace zx::ui {
+
+// ---- placing --------------------------------------------------------------------------------------------
+
+// Fixed rectangle inside the parent, from its top-left corner.
+void place(GameObject* o, RectF r);
+// Fills the parent, inset by the given margins.
+void stretch(GameObject* o, float left = 0, float top = 0, float right = 0, float bottom = 0);
+// Centred on a point of the parent given as fractions (0.5, 0.5 = centre), moved by offset, of size.
+void anchorAt(GameObject* o, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0});
+
+// ---- objects --------------------------------------------------------------------------------------------
+
+// A root object holding a canvas (draw order by sortingOrder).
+GameObject* canvas(World& world, std::string name, int sortingOrder = 0);
+// An empty UI object filling its parent.
+GameObject* node(GameObject* parent, std::string name);
+
+Image* image(GameObject* parent, std::string name, Color color);
+Image* picture(GameObject* parent, std::string name, std::string sprite, Color tint = Color());
+Text* label(GameObject* parent, std::string name, std::string text, float size = theme::kBodySize,
+            Color color = theme::kTextDark, bool bold = false);
+
+// A white rounded card with a soft shadow.
+Image* card(GameObject* parent, std::string name, Color color = theme::kCard, float radius = theme::kCardRadius);
+// A full-screen dimmed layer that also swallows taps meant for what lies below.
+Image* scrim(GameObject* parent, std::string name);
+
+struct ButtonStyle {
+  Color top, bottom;
+  Color text = theme::kTextOnDark;
+  float radius = theme::kPillRadius;
+  float fontSize = theme::kHeadingSize;
+  static ButtonStyle pink() { return {theme::kPink, theme::kPinkDark}; }
+  static ButtonStyle purple() { return {theme::kPurple, theme::kPurpleDark}; }
+  static ButtonStyle green() { return {theme::kGreen, theme::kGreenDark}; }
+  static ButtonStyle gold() { return {theme::kGold, theme::kGoldDark, theme::kTextDark}; }
+  static ButtonStyle red() { return {theme::kRed, theme::kRedDark}; }
+  static ButtonStyle grey() { return {theme::kGrey, theme::kGreyDark}; }
+  static ButtonStyle accent(Color c);
+};
+
+// A bold pill with a caption (child "Text") and optionally an icon on its left (child "Icon").
+Button* button(GameObject* parent, std::string name, std::string caption, const ButtonStyle& style,
+               std::string icon = "");
+// A round icon-only button (back, close, settings…): a glyph on a translucent disc.
+Button* iconButton(GameObject* parent, std::string name, std::string glyph, Color disc = Color(255, 255, 255, 60));
+
+// A text entry on a light rounded field; the text child is "Text", the placeholder "Placeholder".
+InputField* inputField(GameObject* parent, std::string name, std::string placeholder,
+                       InputField::ContentType type = InputField::ContentType::Standard, int limit = 0);
+// A switch: a pill track with a knob that sits right when on.
+Toggle* toggle(GameObject* parent, std::string name, bool on);
+// A horizontal slider with a coloured fill and a round handle.
+Slider* slider(GameObject* parent, std::string name, float min, float max, float value, bool wholeNumbers);
+
+// A gold pill with a coin and an amount; the amount label object gets `labelName` (e.g. "CoinsText").
+Text* coinCounter(GameObject* parent, std::string name, std::string labelName);
+
+}  // namespace zx::ui

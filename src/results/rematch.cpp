@@ -1,0 +1,140 @@
+#include "results/rematch.h"
+
+#include "platform/core/app.h"
+#include "platform/core/log.h"
+#include "platform/net/room_client.h"
+#include "platform/prefs/prefs.h"
+#include "shell/player_profile.h"
+#include "shell/scene_names.h"
+
+namespace zx {
+
+namespace {
+void show(const Ref<GameObject>& o, bool on) {
+  if (o) o->setActive(on);
+}
+int roomPlayers(App& app) {
+  const net::Room* room = app.rooms().currentRoom();
+  return room ? room->playerCount() : 0;
+}
+bool canPay() {
+  auto* p = PlayerFabManager::instance();
+  return p && p->GetCoins() >= PlayerFabManager::kEntryFee;
+}
+}  // namespace
+
+void Rematch2Players::start() { show(NotEnoughCoinsPanel, false); }
+
+void Rematch2Players::update() {
+  // Logged when the count changes rather than on every frame.
+  int n = roomPlayers(app());
+  if (n != lastLoggedPlayers_) logLine("Total Players in Room : " + std::to_string(n));
+  lastLoggedPlayers_ = n;
+}
+
+void Rematch2Players::onEnable() {
+  eventSub_ = app().rooms().eventReceived.subscribe(
+      [this](uint8_t code, const net::Value& content, int sender) { onEvent(code, content, sender); });
+}
+
+void Rematch2Players::onDisable() { app().rooms().eventReceived.unsubscribe(eventSub_); }
+
+void Rematch2Players::raise(uint8_t code) {
+  net::RaiseEventOptions o;
+  o.receivers = net::Receivers::Others;
+  app().rooms().raiseEvent(code, net::Value(net::Array{net::Value(true)}), o);
+}
+
+Routine Rematch2Players::DisablePanelAfterDelay(Ref<GameObject> panel, double delay) {
+  co_await waitSeconds(delay);
+  show(panel, false);
+}
+
+void Rematch2Players::OnRematchButtonClicked() {
+  int n = roomPlayers(app());
+  logLine("Number of Players in Room : " + std::to_string(n));
+  if (!canPay()) {
+    show(NotEnoughCoinsPanel, true);
+    return;
+  }
+  if (n != 2) return;
+  show(RematchInvitationSentPanel, true);
+  startRoutine(DisablePanelAfterDelay(RematchInvitationSentPanel, 10));
+  SendRematchInvitation();
+}
+
+void Rematch2Players::OnYesButtonClickedInRematchInvitationPanel() {
+  if (!canPay()) {
+    show(NotEnoughCoinsPanel, true);
+    OnNoButtonClickedInRematchInvitationPanel();
+    return;
+  }
+  net::RoomClient& rooms = app().rooms();
+  if (!rooms.isMasterClient()) {
+    SendAcceptRematchInvitation();  // the master (the inviter) loads the game for both
+    return;
+  }
+  rooms.automaticallySyncScene = true;
+  Rematch();
+}
+
+void Rematch2Players::OnNoButtonClickedInRematchInvitationPanel() {
+  show(RematchInvitationPanel, false);
+  SendRejectRematchInvitation();
+}
+
+void Rematch2Players::OnOkButtonClickedInRejectRematchInvitationPanel() { show(RejectRematchInvitationPanel, false); }
+
+void Rematch2Players::OnCloseButtonClickedInNotEnoughCoinsPanel() { show(NotEnoughCoinsPanel, false); }
+
+void Rematch2Players::Rematch() {
+  std::string game = app().prefs().getString("GameName");
+  const char* scene = nullptr;
+  if (game == "RPS") scene = scene::kRpsTwo;
+  else if (game == "Memory") scene = scene::kMemoryMulti;
+  else if (game == "Tic Tac Toe") scene = scene::kTicTacToeTwo;
+  else if (game == "Quiz") scene = scene::kQuizMulti;
+  else if (game == "Bingo") scene = scene::kBingoMulti;
+  if (scene) app().rooms().loadLevel(scene);
+}
+
+void Rematch2Players::onEvent(uint8_t code, const net::Value& content, int) {
+  if (code < SEND_REMATCH_INVITATION_EVENT || code > SEND_ACCEPT_REMATCH_INVITATION_EVENT) return;
+  if (!content.isArray() || content.size() < 1) {
+    logError("a rematch message that is not an array was dropped");
+    return;
+  }
+  if (!content[size_t(0)].asBool(false)) return;
+  switch (code) {
+    case SEND_REMATCH_INVITATION_EVENT:
+      show(RematchInvitationPanel, true);
+      startRoutine(DisablePanelAfterDelay(RematchInvitationPanel, 10));
+      break;
+    case SEND_REJECT_REMATCH_INVITATION_EVENT:
+      show(RejectRematchInvitationPanel, true);
+      show(RematchInvitationSentPanel, false);
+      startRoutine(DisablePanelAfterDelay(RejectRematchInvitationPanel, 10));
+      break;
+    case SEND_ACCEPT_REMATCH_INVITATION_EVENT:
+      app().rooms().automaticallySyncScene = true;
+      Rematch();
+      break;
+    default: break;
+  }
+}
+
+void SetPlayAgainAndRematchButton::SetProperPlayAgainAndRematchButton() {
+  int n = roomPlayers(app());
+  if (n == 2) {
+    show(PlayAgainButton, false);
+    show(RematchButton, true);
+  } else if (n >= 3) {
+    show(PlayAgainButton, true);
+    show(RematchButton, false);
+  } else {
+    show(PlayAgainButton, false);
+    show(RematchButton, false);
+  }
+}
+
+}  // namespace zx

@@ -1,0 +1,65 @@
+// Pieces both results screens are built from: dialogs, the loading cover with its advert, pop-ins.
+#include "results/results_widgets.h"
+
+#include "ads/ads_demo.h"
+#include "platform/core/app.h"
+#include "platform/ui/motion.h"
+#include "results/results_view.h"
+#include "shell/loading_bar.h"
+#include "shell/screen_components.h"
+
+namespace zx {
+
+using namespace ui;
+
+// Pops `o` in once the cover has lifted.
+void popIn(GameObject* o, GameObject* cover, double delay) {
+  auto* pop = o->addComponent<DelayedPop>();
+  pop->after = Ref<GameObject>(cover);
+  pop->delay = delay;
+}
+
+// A dialog: a dimmed screen and a centred white card.
+Image* dialog(GameObject* parent, const std::string& name, float height, const std::string& title) {
+  Image* s = scrim(parent, name);
+  Image* c = card(&s->gameObject(), "Card");
+  anchorAt(&c->gameObject(), {0.5f, 0.5f}, {900, height});
+  c->gameObject().addComponent<Appear>();
+  Text* t = label(&c->gameObject(), "Title", title, theme::kHeadingSize, theme::kTextDark, true);
+  place(&t->gameObject(), {40, 40, 820, 90});
+  return c;
+}
+
+GameObject* buildCover(App& app, Ads_ForGameOver* ads) {
+  GameObject* root = canvas(app.world(), "LoadingCanvas", 20);
+  auto* bar = root->addComponent<LoadingBar2>();
+  bar->adsForGameOver = Ref<Ads_ForGameOver>(ads);
+  Image* panel = image(root, "LoadingbarPanel", theme::kBackdropTop);
+  panel->gradientBottom = theme::kBackdropBottom;
+  GameObject* p = &panel->gameObject();
+  bar->LoadingbarPanel = Ref<GameObject>(p);
+  Image* glow = picture(p, "Glow", "spark", Color(255, 255, 255, 90));
+  place(&glow->gameObject(), {190, 420, 700, 700});
+  glow->gameObject().addComponent<RotateObject>()->speed = 30;
+  Image* trophy = picture(p, "Trophy", "winner_cup");
+  place(&trophy->gameObject(), {340, 570, 400, 400});
+  trophy->gameObject().addComponent<Bob>()->amplitude = 14;
+  Text* title = label(p, "Title", "Counting the scores…", theme::kTitleSize, theme::kTextOnDark, true);
+  place(&title->gameObject(), {60, 1120, 960, 110});
+  title->shadowColor = theme::kTextShadow;
+  Image* track = image(p, "Track", Color(255, 255, 255, 50));
+  track->cornerRadius = theme::kPillRadius;
+  place(&track->gameObject(), {140, 1270, 800, 70});
+  Image* fill = image(&track->gameObject(), "ProgressBar", theme::kGold);
+  fill->gradientBottom = theme::kGoldDark;
+  fill->cornerRadius = theme::kPillRadius;
+  fill->fill = {FillMethod::Horizontal, 0, 0};
+  stretch(&fill->gameObject(), 6, 6, 6, 6);
+  bar->ProgressBar = Ref<Image>(fill);
+  Text* pct = label(p, "LoadingIndicationNumberText", "0%", theme::kHeadingSize, theme::kTextOnDark, true);
+  place(&pct->gameObject(), {140, 1360, 800, 80});
+  bar->LoadingIndicationNumberText = Ref<Text>(pct);
+  return p;
+}
+
+}  // namespace zx

@@ -1,0 +1,296 @@
+#include "results/winners_multi_player.h"
+
+#include <algorithm>
+
+#include "party/tictactoe/outcome_flags.h"
+#include "platform/core/app.h"
+#include "platform/core/log.h"
+#include "platform/net/room_client.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "shell/player_profile.h"
+#include "shell/scene_names.h"
+#include "shell/user_name.h"
+
+namespace zx {
+
+namespace {
+constexpr Color kLocalTint = Color::hex(0xFFE066);
+
+struct SceneFlag {
+  bool active = false;
+};
+}  // namespace
+
+bool& isWinnersMultiPlayerSceneActive(App& app) { return app.state<SceneFlag>().active; }
+
+void sortWinners(std::vector<PlayerData>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const PlayerData& a, const PlayerData& b) { return a.Score > b.Score; });
+}
+
+Decision decideOnlineResults(const std::vector<std::string>& s, int n, int localSlot) {
+  Decision d;
+  auto at = [&](int i) { return i < int(s.size()) ? s[size_t(i)] : std::string(); };
+  int tied = 0;  // how many slots share first place, per the tie rows
+  if (n == 2 && at(0) == at(1)) tied = 2;
+  if (n == 3) {
+    if (at(0) == at(1) && at(1) == at(2)) tied = 3;
+    else if (at(0) == at(1)) tied = 2;
+  }
+  if (n == 4) {
+    if (at(0) == at(1) && at(1) == at(2) && at(2) == at(3)) tied = 4;
+    else if (at(0) == at(1) && at(1) == at(2)) tied = 3;
+    else if (at(0) == at(1)) tied = 2;
+  }
+  int pot = 500 * n;
+  d.slots.assign(size_t(std::max(n, 0)), SlotOutcome{});
+  if (tied > 0) {
+    d.draw = true;
+    int share = pot / tied;  // whole coins: three of four tied get 666
+    for (int i = 0; i < n; ++i) d.slots[size_t(i)] = i < tied ? SlotOutcome{true, share} : SlotOutcome{false, 0};
+    bool localTied = localSlot >= 0 && localSlot < tied;
+    if (tied == n) {
+      d.title = "Draw";
+      d.winnerIcon = true;
+    } else {
+      d.title = localTied ? "Congratulations" : "You Lost";
+      d.winnerIcon = localTied;
+    }
+    d.payout = localTied ? share : 0;
+    return d;
+  }
+  if (localSlot < 0 || n < 2) return d;  // the local player is not listed: nothing to decide
+  for (int i = 0; i < n; ++i) d.slots[size_t(i)] = i == 0 ? SlotOutcome{true, pot} : SlotOutcome{false, 0};
+  if (localSlot == 0) {
+    d.title = "Congratulations";
+    d.winnerIcon = true;
+    d.payout = pot;
+  } else {
+    d.title = "You Lost";
+  }
+  return d;
+}
+
+GameObject* WinnersMultiPlayer::slot(int index) const {
+  const Ref<GameObject>* slots[] = {&Winner1, &Winner2, &Winner3, &Winner4};
+  return index >= 0 && index < 4 ? slots[index]->get() : nullptr;
+}
+
+std::string WinnersMultiPlayer::slotText(int index, int child) const {
+  GameObject* s = slot(index);
+  GameObject* c = s ? s->child(size_t(child)) : nullptr;
+  auto* t = c ? c->getComponent<ui::Text>() : nullptr;
+  return t ? t->text : "";
+}
+
+void WinnersMultiPlayer::setSlotText(int index, int child, const std::string& text) {
+  GameObject* s = slot(index);
+  GameObject* c = s ? s->child(size_t(child)) : nullptr;
+  if (auto* t = c ? c->getComponent<ui::Text>() : nullptr) t->text = text;
+}
+
+void WinnersMultiPlayer::highlight(int index) {
+  if (GameObject* s = slot(index))
+    if (auto* img = s->getComponent<ui::Image>()) img->color = kLocalTint;
+}
+
+void WinnersMultiPlayer::pay(int coins) {
+  if (coins <= 0) return;
+  if (auto* p = PlayerFabManager::instance()) p->SetCoins(coins, false);
+}
+
+void WinnersMultiPlayer::start() {
+  isWinnersMultiPlayerSceneActive(app()) = true;
+  Prefs& prefs = app().prefs();
+  GameName = prefs.getString("GameName");
+  PlayerScore = prefs.getInt("PlayerScore");
+  PlayerName = app().rooms().nickname();
+  LocalPlayerName = displayName(app());
+  WinnersList.push_back({PlayerName, PlayerScore});
+  startRoutine(decideAfterScores());
+  setGameIcons();
+}
+
+void WinnersMultiPlayer::onEnable() {
+  eventSub_ = app().rooms().eventReceived.subscribe(
+      [this](uint8_t code, const net::Value& content, int sender) { OnEvent(code, content, sender); });
+}
+
+void WinnersMultiPlayer::onDisable() { app().rooms().eventReceived.unsubscribe(eventSub_); }
+
+void WinnersMultiPlayer::update() {
+  bool offline = !app().internetReachable();
+  if (offline && !internetWasMissing_) logLine("Error. Check internet connection!");
+  internetWasMissing_ = offline;
+  if (InternetIssue) InternetIssue->setActive(offline);
+}
+
+void WinnersMultiPlayer::SendPlayerScore() {
+  net::RaiseEventOptions o;
+  o.receivers = net::Receivers::Others;
+  app().rooms().raiseEvent(SEND_PLAYER_SCORE_EVENT, net::Value(net::Array{net::Value(PlayerName), net::Value::int32(PlayerScore)}), o);
+}
+
+Routine WinnersMultiPlayer::decideAfterScores() {
+  SendPlayerScore();
+  co_await waitSeconds(2);
+  TicTacToeWinnerStatus();
+  if (GameName != "Tic Tac Toe") {
+    PlayersShowDraw();
+    HighlightPlayerwinnerPanel();
+  }
+}
+
+void WinnersMultiPlayer::OnEvent(uint8_t code, const net::Value& content, int) {
+  if (code != SEND_PLAYER_SCORE_EVENT) return;
+  if (!content.isArray() || content.size() < 2 || !content[size_t(0)].isString() || !content[size_t(1)].isInteger()) {
+    logError("a score announcement that is not [name, score] was dropped");
+    return;
+  }
+  std::string name = content[size_t(0)].asString();
+  int score = int(content[size_t(1)].toInteger().value_or(0));
+  logLine("Name : " + name + " and Score : " + std::to_string(score));
+  AddRemotePlayerToWinnersList(name, score);
+}
+
+void WinnersMultiPlayer::AddRemotePlayerToWinnersList(const std::string& name, int score) {
+  WinnersList.push_back({name, score});
+  const net::Room* room = app().rooms().currentRoom();
+  if (room && int(WinnersList.size()) == room->playerCount()) SortAndDisplayWinnersList();
+}
+
+void WinnersMultiPlayer::SortAndDisplayWinnersList() {
+  sortWinners(WinnersList);
+  for (int i = 0; i < 4; ++i) {
+    GameObject* s = slot(i);
+    if (!s) continue;
+    if (i < int(WinnersList.size())) {
+      s->setActive(true);
+      setSlotText(i, 0, WinnersList[size_t(i)].Name);
+      setSlotText(i, 1, std::to_string(WinnersList[size_t(i)].Score));
+    } else {
+      s->setActive(false);
+    }
+  }
+}
+
+void WinnersMultiPlayer::ShowWinnerCoinsAndWinStatus(GameObject* s, int Coins, const std::string& WinStatus) {
+  if (!s) return;
+  GameObject* coinLabel = s->child(2);
+  if (!coinLabel) return;
+  auto* t = coinLabel->getComponent<ui::Text>();
+  GameObject* icon = coinLabel->child(0);
+  if (WinStatus == "Win") {
+    if (icon) icon->setActive(true);
+    if (t) t->text = std::to_string(Coins);
+  } else if (WinStatus == "Lost") {
+    if (icon) icon->setActive(false);
+    if (t) t->text = "Lost";
+  }
+}
+
+void WinnersMultiPlayer::PlayersShowDraw() {
+  Player_1_Score = slotText(0, 1);
+  Player_2_Score = slotText(1, 1);
+  Player_3_Score = slotText(2, 1);
+  Player_4_Score = slotText(3, 1);
+  const net::Room* room = app().rooms().currentRoom();
+  int n = room ? room->playerCount() : 1;
+  int local = -1;
+  for (int i = 0; i < 4; ++i)
+    if (slot(i) && slotText(i, 0) == PlayerName) local = local < 0 ? i : local;
+  Decision d = decideOnlineResults({Player_1_Score, Player_2_Score, Player_3_Score, Player_4_Score}, n, local);
+  if (!d.draw) return;
+  GameDraw = true;
+  for (int i = 0; i < int(d.slots.size()); ++i)
+    ShowWinnerCoinsAndWinStatus(slot(i), d.slots[size_t(i)].coins, d.slots[size_t(i)].win ? "Win" : "Lost");
+  if (winnerTitleText) winnerTitleText->text = d.title;
+  if (winnerIcon) winnerIcon->setActive(d.winnerIcon);
+  pay(d.payout);
+}
+
+void WinnersMultiPlayer::HighlightPlayerwinnerPanel() {
+  int local = -1;
+  for (int i = 0; i < 4 && local < 0; ++i)
+    if (slot(i) && slotText(i, 0) == PlayerName) local = i;
+  if (local >= 0) highlight(local);
+  if (GameDraw || local < 0) return;
+  const net::Room* room = app().rooms().currentRoom();
+  int n = room ? room->playerCount() : 1;
+  Decision d = decideOnlineResults({"a", "b", "c", "d"}, n, local);  // no tie here: one winner on top
+  for (int i = 0; i < int(d.slots.size()); ++i)
+    ShowWinnerCoinsAndWinStatus(slot(i), d.slots[size_t(i)].coins, d.slots[size_t(i)].win ? "Win" : "Lost");
+  if (winnerTitleText && !d.title.empty()) winnerTitleText->text = d.title;
+  if (winnerIcon && d.winnerIcon) winnerIcon->setActive(true);
+  pay(d.payout);
+}
+
+void WinnersMultiPlayer::TicTacToeWinnerStatus() {
+  if (GameName != "Tic Tac Toe") return;
+  const TicTacToeTwoPlayerOutcome& o = ticTacToeTwoPlayerOutcome(app());
+  net::RoomClient& rooms = app().rooms();
+  const net::Player* next = rooms.nextPlayer(rooms.localActorNumber());
+  std::string other = next ? next->nickname : "";
+  bool master = rooms.isMasterClient();
+  for (int i = 0; i < 2; ++i)
+    if (GameObject* s = slot(i))
+      if (GameObject* score = s->child(1)) score->setActive(false);
+  auto localWins = [&] {
+    setSlotText(0, 0, PlayerName);
+    highlight(0);
+    ShowWinnerCoinsAndWinStatus(slot(0), 1000, "Win");
+    setSlotText(1, 0, other);
+    ShowWinnerCoinsAndWinStatus(slot(1), 0, "Lost");
+    if (winnerTitleText) winnerTitleText->text = "Cogratulations";
+    if (winnerIcon) winnerIcon->setActive(true);
+    pay(1000);
+  };
+  auto localLoses = [&] {
+    setSlotText(0, 0, other);
+    ShowWinnerCoinsAndWinStatus(slot(0), 1000, "Win");
+    setSlotText(1, 0, PlayerName);
+    ShowWinnerCoinsAndWinStatus(slot(1), 0, "Lost");
+    if (winnerTitleText) winnerTitleText->text = "You Lost";
+  };
+  if (o.firstplayerwin && !o.secondplayerwin) {
+    master ? localWins() : localLoses();
+  } else if (o.secondplayerwin && !o.firstplayerwin) {
+    master ? localLoses() : localWins();
+  } else if (o.Draw) {
+    GameDraw = true;
+    setSlotText(0, 0, PlayerName);
+    setSlotText(1, 0, other);
+    ShowWinnerCoinsAndWinStatus(slot(0), 500, "Win");
+    ShowWinnerCoinsAndWinStatus(slot(1), 500, "Win");
+    if (winnerTitleText) winnerTitleText->text = "Draw";
+    if (winnerIcon) winnerIcon->setActive(true);
+    pay(500);
+  }
+}
+
+void WinnersMultiPlayer::setGameIcons() {
+  logLine("GameName" + GameName);
+  struct Entry {
+    const char* game;
+    const Ref<GameObject>* icon;
+  };
+  const Entry icons[] = {{"RPS", &RPSGameIcon}, {"Memory", &MemoryGameIcon}, {"Tic Tac Toe", &TicTacToeGameIcon},
+                         {"Quiz", &QuizGameIcon}, {"Bingo", &BingoGameIcon}};
+  for (auto& e : icons)
+    if (*e.icon) (*e.icon)->setActive(GameName == e.game);
+}
+
+void WinnersMultiPlayer::ClickOnMenuButton() {
+  net::RoomClient& rooms = app().rooms();
+  if (rooms.inRoom()) rooms.leaveRoom();
+  if (rooms.isConnected()) rooms.disconnect();
+  app().scenes().load(scene::kMainMenu);
+}
+
+void WinnersMultiPlayer::OnPlayAgainButtonClicked() {
+  app().prefs().setInt("PlayAgain", 1);
+  ClickOnMenuButton();
+}
+
+}  // namespace zx

@@ -1,0 +1,92 @@
+#pragma once
+// The results screen after an online game: every device announces its name and score to the others
+// (event 0), the list is ranked, the winner, a tie on top or (tic-tac-toe) the recorded outcome is
+// decided 2 s after the start, and the local share of the pot is paid.
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "platform/net/room_types.h"
+
+namespace zx {
+
+namespace ui {
+class Text;
+class Image;
+}  // namespace ui
+
+struct PlayerData {
+  std::string Name;
+  int Score = 0;
+};
+
+// Ranks by score, highest first; equal scores keep their order of arrival.
+void sortWinners(std::vector<PlayerData>& list);
+
+// What a slot shows after the decision: an amount won, or "Lost".
+struct SlotOutcome {
+  bool win = false;
+  int coins = 0;
+};
+// The tie rows and the single-winner rule on the slots' score texts (in rank order) for n players:
+// the coins each slot shows, the title for the local player and its payout. `localSlot` is the local
+// player's slot (0-based, -1 when not listed).
+struct Decision {
+  bool draw = false;  // a tie for first place
+  std::vector<SlotOutcome> slots;
+  std::string title;
+  bool winnerIcon = false;
+  int payout = 0;
+};
+Decision decideOnlineResults(const std::vector<std::string>& scoreTexts, int players, int localSlot);
+
+class WinnersMultiPlayer : public Component {
+ public:
+  static constexpr uint8_t SEND_PLAYER_SCORE_EVENT = 0;
+
+  Ref<GameObject> InternetIssue;
+  std::string GameName;
+  int PlayerScore = 0;
+  std::string PlayerName;       // the local network nickname
+  std::string LocalPlayerName;  // the display name
+  Ref<GameObject> Winner1, Winner2, Winner3, Winner4;
+  std::string Player_1_Score, Player_2_Score, Player_3_Score, Player_4_Score;
+  Ref<GameObject> RPSGameIcon, MemoryGameIcon, TicTacToeGameIcon, QuizGameIcon, BingoGameIcon;
+  Ref<GameObject> winnerIcon;
+  Ref<ui::Text> winnerTitleText;
+  bool GameDraw = false;
+  std::vector<PlayerData> WinnersList;
+
+  void SendPlayerScore();
+  void OnEvent(uint8_t code, const net::Value& content, int senderId);
+  void AddRemotePlayerToWinnersList(const std::string& name, int score);
+  void SortAndDisplayWinnersList();
+  void TicTacToeWinnerStatus();
+  void PlayersShowDraw();
+  void HighlightPlayerwinnerPanel();
+  void ShowWinnerCoinsAndWinStatus(GameObject* slot, int Coins, const std::string& WinStatus);
+  void setGameIcons();
+  void ClickOnMenuButton();
+  void OnPlayAgainButtonClicked();
+
+  void start() override;
+  void onEnable() override;
+  void onDisable() override;
+  void update() override;
+
+ private:
+  Routine decideAfterScores();
+  GameObject* slot(int index) const;
+  std::string slotText(int index, int child) const;
+  void setSlotText(int index, int child, const std::string& text);
+  void highlight(int index);
+  void pay(int coins);
+  unsigned eventSub_ = 0;
+  bool internetWasMissing_ = false;
+};
+
+// Set while a results screen after an online game is on (read by other screens).
+bool& isWinnersMultiPlayerSceneActive(App& app);
+
+}  // namespace zx

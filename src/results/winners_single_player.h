@@ -1,0 +1,63 @@
+#pragma once
+// The results screen after a game against the computer. Two seconds after it starts it reads what the
+// game handed over (the scores in the preference store, or the tic-tac-toe outcome flags) and fills two
+// slots: the one ahead first, the other second. Coins are paid only when the game stood in for an online
+// match (the dummy opponent, who was charged the entry fee): 1000 for a win, 500 for a draw.
+#include <string>
+
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+
+namespace zx {
+
+namespace ui {
+class Image;
+class Text;
+}  // namespace ui
+
+class WinnersSinglePlayer : public Component {
+ public:
+  static constexpr int kWinCoins = 1000;
+  static constexpr int kDrawCoins = 500;
+
+  std::string GameName;
+  Ref<ui::Text> Winner1NameText, Winner1ScoreText, Winner2NameText, Winner2ScoreText;
+  std::string PlayerName;
+  int PlayerScore = 0;
+  int TotalQuestions = 0;
+  std::string ScoreText = "Score: ";
+  // Set once the screen has filled; stays set for the app's run.
+  static bool& isWinnersSinglePlayerSceneActive(App& app);
+  Ref<GameObject> RPSGameIcon, MemoryGameIcon, TicTacToeGameIcon, QuizGameIcon, BingoGameIcon;
+  std::string CPU_Sprite = "glyph_robot";
+  std::string Player_Sprite = "avatar_guest";
+  Ref<ui::Image> CPU_Image, Player_Image;  // the pictures of the second and the first slot
+  Ref<ui::Text> WinningText_1, WinningText_2;
+  Ref<GameObject> WinningCoinsText_1;  // the coin pill of the first slot; its label shows the amount paid
+  Ref<GameObject> CPU_Panel;           // the second slot
+  Ref<GameObject> RematchInvitationPanel;
+  Ref<ui::Text> winnerTitleText;
+  Ref<GameObject> winIcon, ReplayBtn, ReMatchBtn;
+  // The celebration shown over a win, and the notice that the balance cannot pay a rematch's fee.
+  Ref<GameObject> Confetti, NotEnoughCoinsPanel;
+
+  Routine ShowWinnersSinglePlayer();
+  void AddCoins();
+
+  // Buttons.
+  void ClickMemuButton();
+  void OnPlayAgainButtonClicked();
+  void LoadRematchPanel();
+  void RematchDummy();
+
+  void start() override;
+
+ private:
+  void showCoins(int amount);
+  void playAgain();
+};
+
+// The against-the-computer scene of a game ("RPS" -> "RPSGameSinglePlayer", …); empty for an unknown game.
+std::string singlePlayerSceneFor(const std::string& gameName);
+
+}  // namespace zx

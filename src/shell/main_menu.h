@@ -1,0 +1,82 @@
+#pragma once
+// The menu hub's controller: coin balance and player name, the choice between party games and arcade
+// games, the mode and player count of a party game, the coin wheel, the update and rate-us prompts, and
+// the hand-over to the loading screen, which loads the chosen game.
+#include <functional>
+#include <string>
+
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "shell/menu_state.h"
+
+namespace zx {
+
+namespace ui {
+class Text;
+}
+class AdsDemo;
+class PlayerFabManager;
+
+class MainMenu1 : public Component, public MenuChoice {
+ public:
+  // The live menu controller (nullptr once the menu scene is gone; its values stay in menuChoice()).
+  static MainMenu1* Instace();
+  // The current display name, refreshed every frame while the menu runs; other screens read it.
+  static std::string& PlayerNameString(App& app);
+
+  // Screen references.
+  Ref<GameObject> GamePlayMode, inAppUpdateObj, rateasObj;
+  Ref<ui::Text> PlayerName;
+  Ref<GameObject> LoadingPanel, NoOnePlayerLivePanel, NotenoughcoinsPanel;
+  Ref<ui::Text> CoinsText, ShopCoinsText;
+  Ref<GameObject> spinnerObj, multiPlayerPanel, singlePlayerPanel, homeScreen;
+  Ref<AdsDemo> adsDemo;
+  Ref<PlayerFabManager> playerFabManager;
+  // The game mode panels.
+  Ref<GameObject> RPSPlayMode, MemoryPlayMode, QuizPlayMode, BingoPlayMode, TicTacToePlayMode;
+  // The wheel's two spin buttons (the wheel decides what they do).
+  Ref<GameObject> TurnButton, WatchAdButton;
+
+  // Filled in by the online half of the menu: reopening the last online panel after play-again, and the
+  // per-frame full-room check.
+  std::function<void()> gameSelectModeClicked;
+  std::function<void()> onlineFrame;
+
+  // Button actions.
+  void OnRPSButtonClicked() { chooseGame("RPS"); }
+  void OnMemoryButtonClicked() { chooseGame("Memory"); }
+  void OnQuizButtonClicked() { chooseGame("Quiz"); }
+  void OnBingoButtonClicked() { chooseGame("Bingo"); }
+  void OnTicTacToeGameButtonClick() { chooseGame("Tic Tac Toe"); }
+  void SelectionPlayerButton(int Playernumbers);
+  void OnClickVsComputer();
+  void ClickOnFlyBird();
+  void ClickOnJumpBall();
+  void ClickOnColorHelix();
+  void ClickOnAttackBall();
+  void ClickOnSinglePlayerGame(int Gamenumber);
+  void SelectYourMood(int i);
+  void ClickOnSpinner();
+  void ClicOnQuickStart();
+  void ClickOnYesForUpdate();
+  void ClickOnNoUpdate();
+  void ClickOnLaterBtn();
+  void ClickOnBackToHome();
+  void ShowUpdatedCoins();
+  // Starts the against-the-computer game with a dummy opponent standing in for an online match.
+  void CallCoumputerGame();
+  void GameSelectModeClicked();
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+
+ private:
+  void chooseGame(const std::string& name);
+  void chooseArcade(bool MenuChoice::*flag, const char* event);
+  void showPanel(const Ref<GameObject>& panel, bool on);
+  void playClick();
+};
+
+}  // namespace zx

@@ -1,0 +1,584 @@
+// The menu scene "MainMenu 1": the hub every game starts from and returns to.
+#include "shell/main_menu_scene.h"
+
+#include "ads/ads_demo.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/app.h"
+#include "platform/ui/builder.h"
+#include "platform/ui/motion.h"
+#include "services/analytics_manager.h"
+#include "shell/audio_manager.h"
+#include "shell/loading_bar.h"
+#include "shell/main_menu.h"
+#include "shell/menu_contributions.h"
+#include "shell/menu_widgets.h"
+#include "shell/player_profile.h"
+#include "shell/scene_names.h"
+#include "shell/screen_components.h"
+#include "shell/user_name.h"
+
+namespace zx {
+
+namespace {
+
+using namespace ui;
+
+template <class Fn>
+Button* onClick(Button* b, Fn fn) {
+  b->onClick.subscribe(std::move(fn));
+  return b;
+}
+
+// The party games, in menu order, with what the menu shows of them.
+struct PartyGame {
+  const char* name;       // GameName
+  const char* title;
+  const char* icon;
+  Color accent;
+  const char* blurb;
+  std::vector<int> counts;  // online player counts
+  void (MainMenu1::*choose)();
+  const char* action;  // the button's name: the action it calls
+};
+
+const std::vector<PartyGame>& partyGames() {
+  static const std::vector<PartyGame> games = {
+      {"RPS", "Rock Paper Scissors", "icon_rps", theme::kAccentRps,
+       "Five rounds. Rock breaks scissors, scissors cut paper, paper wraps rock.", {2, 3},
+       &MainMenu1::OnRPSButtonClicked, "OnRPSButtonClicked"},
+      {"Memory", "Memory", "icon_memory", theme::kAccentMemory,
+       "Turn two cards at a time and find all fifteen pairs.", {2, 3, 4}, &MainMenu1::OnMemoryButtonClicked,
+       "OnMemoryButtonClicked"},
+      {"Quiz", "Quiz", "icon_quiz", theme::kAccentQuiz, "Ten questions, ten seconds each. Quick and right wins!",
+       {2, 3, 4}, &MainMenu1::OnQuizButtonClicked, "OnQuizButtonClicked"},
+      {"Bingo", "Bingo", "icon_bingo", theme::kAccentBingo, "Mark the called numbers and complete a line first.",
+       {2, 3, 4}, &MainMenu1::OnBingoButtonClicked, "OnBingoButtonClicked"},
+      {"Tic Tac Toe", "Tic Tac Toe", "icon_tictactoe", theme::kAccentTicTacToe,
+       "Three in a row wins. Can you beat the computer?", {2}, &MainMenu1::OnTicTacToeGameButtonClick,
+       "OnTicTacToeGameButtonClick"},
+  };
+  return games;
+}
+
+struct ArcadeGame {
+  const char* title;
+  const char* icon;
+  const char* action;
+  std::function<void(MainMenu1*)> call;
+  const char* loadingPicture;  // LoadingBar1 field
+};
+
+const std::vector<ArcadeGame>& arcadeGames() {
+  static const std::vector<ArcadeGame> games = {
+      {"Fly Bird", "icon_flybird", "ClickOnFlyBird", [](MainMenu1* m) { m->ClickOnFlyBird(); }, "BirdObj"},
+      {"Jump Up", "icon_jumpup", "ClickOnJumpBall", [](MainMenu1* m) { m->ClickOnJumpBall(); }, "JumpBallObj"},
+      {"Color Helix", "icon_colorhelix", "ClickOnColorHelix", [](MainMenu1* m) { m->ClickOnColorHelix(); },
+       "ColorHelixObj"},
+      {"Attack Ball", "icon_attack", "ClickOnAttackBall", [](MainMenu1* m) { m->ClickOnAttackBall(); },
+       "AttackBallObj"},
+      {"Stack Ball", "icon_stackball", "ClickOnSinglePlayerGame(1)", [](MainMenu1* m) { m->ClickOnSinglePlayerGame(1); },
+       "StackBallObj"},
+      {"Knife Hit", "icon_knife", "ClickOnSinglePlayerGame(2)", [](MainMenu1* m) { m->ClickOnSinglePlayerGame(2); },
+       "KnifeShootObj"},
+  };
+  return games;
+}
+
+// A titled panel page: a back button at the top left and a heading.
+GameObject* pageWithHeader(GameObject* parent, const std::string& name, const std::string& title,
+                           const std::string& backName, std::function<void()> back) {
+  GameObject* page = node(parent, name);
+  page->addComponent<Appear>();
+  Button* b = onClick(iconButton(page, backName, "glyph_back"), std::move(back));
+  place(&b->gameObject(), {40, 430, 120, 120});
+  Text* t = label(page, "Title", title, theme::kTitleSize, theme::kTextOnDark, true);
+  place(&t->gameObject(), {180, 430, 720, 120});
+  t->shadowColor = theme::kTextShadow;
+  return page;
+}
+
+// A dialog: a dimmed screen and a centred white card of the given height.
+Image* dialog(GameObject* parent, const std::string& name, float height, const std::string& title) {
+  Image* s = scrim(parent, name);
+  GameObject* o = &s->gameObject();
+  Image* c = card(o, "Card");
+  anchorAt(&c->gameObject(), {0.5f, 0.5f}, {900, height});
+  c->gameObject().addComponent<Appear>();
+  Text* t = label(&c->gameObject(), "Title", title, theme::kHeadingSize, theme::kTextDark, true);
+  place(&t->gameObject(), {40, 40, 820, 90});
+  return c;
+}
+
+void buildTopBar(App& app, GameObject* screen, MainMenu1* menu, GameObject* music) {
+  GameObject* bar = node(screen, "TopBar");
+  place(bar, {0, 24, 1080, 170});
+  // The player's card: avatar, name and the pencil that opens the name dialog.
+  Image* who = image(bar, "PlayerCard", Color(255, 255, 255, 40));
+  who->cornerRadius = theme::kPillRadius;
+  who->raycastTarget = false;
+  place(&who->gameObject(), {30, 25, 520, 120});
+  Image* avatar = picture(&who->gameObject(), "Avatar", "avatar_guest");
+  place(&avatar->gameObject(), {8, 8, 104, 104});
+  Text* name = label(&who->gameObject(), "PlayerName", "", theme::kBodySize, theme::kTextOnDark, true);
+  place(&name->gameObject(), {126, 10, 290, 100});
+  name->halign = HAlign::Left;
+  name->shadowColor = theme::kTextShadow;
+  menu->PlayerName = Ref<Text>(name);
+  Button* edit = iconButton(&who->gameObject(), "OpenNameDialog", "glyph_edit", Color(255, 255, 255, 70));
+  place(&edit->gameObject(), {420, 16, 88, 88});
+
+  Text* coins = coinCounter(bar, "CoinCounter", "CoinsText");
+  place(coins->gameObject().parent(), {575, 35, 300, 100});
+  menu->CoinsText = Ref<Text>(coins);
+
+  Button* wheel = onClick(iconButton(bar, "ClickOnSpinner", "glyph_wheel", Color(255, 194, 61, 230)),
+                          [menu] { menu->ClickOnSpinner(); });
+  place(&wheel->gameObject(), {890, 30, 110, 110});
+  wheel->gameObject().addComponent<RotateObject>()->speed = 12;
+
+  // Music on/off: two buttons in one place, each showing the other when pressed.
+  auto* mute = music->getComponent<MuteUnMuteBackgroundSound>();
+  Button* off = iconButton(screen, "OnMuteButtonClicked", "glyph_sound_on");
+  Button* on = iconButton(screen, "OnUnMuteButtonClicked", "glyph_sound_off");
+  place(&off->gameObject(), {960, 1760, 90, 90});
+  place(&on->gameObject(), {960, 1760, 90, 90});
+  on->gameObject().setActive(false);
+  GameObject* offObj = &off->gameObject();
+  GameObject* onObj = &on->gameObject();
+  off->onClick.subscribe([mute, offObj, onObj] {
+    mute->OnMuteButtonClicked();
+    offObj->setActive(false);
+    onObj->setActive(true);
+  });
+  on->onClick.subscribe([mute, offObj, onObj] {
+    mute->OnUnMuteButtonClicked();
+    onObj->setActive(false);
+    offObj->setActive(true);
+  });
+  (void)app;
+}
+
+// A big card button of the home screen.
+Button* homeCard(GameObject* parent, const std::string& name, const std::string& title, const std::string& subtitle,
+                 Color accent, std::vector<std::string> icons, RectF where) {
+  Button* b = button(parent, name, "", ButtonStyle::accent(accent));
+  Image* face = b->gameObject().getComponent<Image>();
+  face->cornerRadius = theme::kCardRadius;
+  place(&b->gameObject(), where);
+  b->gameObject().find("Text")->setActive(false);
+  GameObject* o = &b->gameObject();
+  float x = 40;
+  for (size_t i = 0; i < icons.size(); ++i) {
+    Image* ic = picture(o, "Icon" + std::to_string(i), icons[i]);
+    place(&ic->gameObject(), {x, 36, 150, 150});
+    Bob* bob = ic->gameObject().addComponent<Bob>();
+    bob->phase = float(i) * 0.18f;
+    bob->amplitude = 6;
+    x += 175;
+  }
+  Text* t = label(o, "Caption", title, theme::kTitleSize, theme::kTextOnDark, true);
+  place(&t->gameObject(), {40, 205, where.w - 80, 90});
+  t->halign = HAlign::Left;
+  t->shadowColor = theme::kTextShadow;
+  Text* s = label(o, "Subtitle", subtitle, theme::kSmallSize, Color(255, 255, 255, 225));
+  place(&s->gameObject(), {40, 290, where.w - 80, 60});
+  s->halign = HAlign::Left;
+  return b;
+}
+
+void buildHome(GameObject* screen, MainMenu1* menu) {
+  GameObject* home = node(screen, "homeScreen");
+  home->addComponent<Appear>();
+  menu->homeScreen = Ref<GameObject>(home);
+  onClick(homeCard(home, "SelectYourMood(1)", "Party Games", "Against the computer, online, or with friends",
+                   theme::kPink, {"icon_rps", "icon_memory", "icon_quiz", "icon_bingo", "icon_tictactoe"},
+                   {60, 450, 960, 390}),
+          [menu] { menu->SelectYourMood(1); });
+  onClick(homeCard(home, "SelectYourMood(2)", "Arcade", "Six quick games to play alone", theme::kPurple,
+                   {"icon_flybird", "icon_knife", "icon_stackball", "icon_colorhelix", "icon_jumpup"},
+                   {60, 880, 960, 390}),
+          [menu] { menu->SelectYourMood(2); });
+  // The daily wheel, as a wide banner.
+  Button* daily = onClick(button(home, "OpenspinnerObj", "Daily Wheel", ButtonStyle::gold(), "glyph_gift"),
+                          [menu] { menu->ClickOnSpinner(); });
+  place(&daily->gameObject(), {60, 1320, 960, 150});
+  Button* quick = onClick(button(home, "ClicOnQuickStart", "Quick Play", ButtonStyle::green(), "glyph_play"),
+                          [menu] {
+                            menu->ClicOnQuickStart();
+                            menu->SelectYourMood(2);
+                          });
+  place(&quick->gameObject(), {60, 1510, 960, 150});
+}
+
+// A section page of game cards (party games or arcade games) in a two-column grid, with a back button
+// to the home screen.
+GameObject* buildGameList(GameObject* screen, MainMenu1* menu, const std::string& name, const std::string& title,
+                          const std::string& backName, float cellHeight) {
+  GameObject* page = pageWithHeader(screen, name, title, backName, [menu] {
+    menu->SelectYourMood(0);
+    menu->homeScreen->setActive(true);
+  });
+  GameObject* grid = node(page, "Games");
+  place(grid, {40, 580, 1000, 1180});
+  GridLayout* g = grid->addComponent<GridLayout>();
+  g->cellSize = {470, cellHeight};
+  g->spacing = {30, 30};
+  g->columns = 2;
+  page->setActive(false);
+  return grid;
+}
+
+// One game's card: its colour, its bobbing icon, its name and an optional line under it.
+Button* gameCard(GameObject* grid, const std::string& action, const std::string& title, const std::string& icon,
+                 Color accent, const std::string& subtitle) {
+  Button* b = button(grid, action, "", ButtonStyle::accent(accent));
+  b->gameObject().getComponent<Image>()->cornerRadius = theme::kCardRadius;
+  b->gameObject().find("Text")->setActive(false);
+  GameObject* o = &b->gameObject();
+  Image* ic = picture(o, "Icon", icon);
+  place(&ic->gameObject(), {135, 28, 200, 200});
+  ic->gameObject().addComponent<Bob>()->amplitude = 6;
+  Text* t = label(o, "Caption", title, 46, theme::kTextOnDark, true);
+  place(&t->gameObject(), {20, 238, 430, 66});
+  t->shadowColor = theme::kTextShadow;
+  if (!subtitle.empty()) {
+    Text* s = label(o, "Players", subtitle, 30, Color(255, 255, 255, 220));
+    place(&s->gameObject(), {20, 300, 430, 44});
+  }
+  return b;
+}
+
+void buildPartyList(GameObject* screen, MainMenu1* menu) {
+  GameObject* grid = buildGameList(screen, menu, "multiPlayerPanel", "Party Games", "ClosemultiPlayerPanel", 360);
+  menu->multiPlayerPanel = Ref<GameObject>(grid->parent());
+  for (auto& game : partyGames()) {
+    std::string counts = game.counts.size() == 1 ? "2 players online"
+                                                  : std::to_string(game.counts.front()) + "-" +
+                                                        std::to_string(game.counts.back()) + " players online";
+    auto choose = game.choose;
+    gameCard(grid, game.action, game.title, game.icon, game.accent, counts)->onClick.subscribe([menu, choose] {
+      (menu->*choose)();
+    });
+  }
+}
+
+void buildArcadeList(GameObject* screen, MainMenu1* menu) {
+  GameObject* grid = buildGameList(screen, menu, "singlePlayerPanel", "Arcade", "ClosesinglePlayerPanel", 340);
+  menu->singlePlayerPanel = Ref<GameObject>(grid->parent());
+  const Color tints[] = {Color::hex(0x36C5F0), Color::hex(0xFF7A45), Color::hex(0x8A4DFF),
+                         Color::hex(0xFF4F9A), Color::hex(0x2FD37A), Color::hex(0xFFB02E)};
+  int i = 0;
+  for (auto& game : arcadeGames()) {
+    auto call = game.call;
+    gameCard(grid, game.action, game.title, game.icon, tints[i++ % 6], "")->onClick.subscribe([menu, call] {
+      call(menu);
+    });
+  }
+}
+
+// The mode-choice screen of the party games: one panel per game, the chosen one shown.
+GameObject* buildGamePlayMode(GameObject* screen, MainMenu1* menu, MenuSceneParts& parts) {
+  Image* s = scrim(screen, "GamePlayMode");
+  GameObject* gpm = &s->gameObject();
+  menu->GamePlayMode = Ref<GameObject>(gpm);
+  Ref<GameObject>* fields[] = {&menu->RPSPlayMode, &menu->MemoryPlayMode, &menu->QuizPlayMode, &menu->BingoPlayMode,
+                               &menu->TicTacToePlayMode};
+  const char* names[] = {"RPSPlayMode", "MemoryPlayMode", "QuizPlayMode", "BingoPlayMode", "TicTacToePlayMode"};
+  int index = 0;
+  for (auto& game : partyGames()) {
+    Image* panel = card(gpm, names[index]);
+    GameObject* p = &panel->gameObject();
+    anchorAt(p, {0.5f, 0.5f}, {960, 1320}, {0, 40});
+    p->addComponent<Appear>();
+    *fields[index] = Ref<GameObject>(p);
+    parts.modePanels[game.name] = p;
+    // Header band in the game's colour.
+    Image* band = image(p, "Header", game.accent);
+    band->gradientBottom = lerp(game.accent, Color(0, 0, 0), 0.25f);
+    band->cornerRadius = theme::kCardRadius;
+    band->raycastTarget = false;
+    place(&band->gameObject(), {0, 0, 960, 380});
+    Image* icon = picture(p, "Icon", game.icon);
+    place(&icon->gameObject(), {330, 30, 300, 300});
+    icon->gameObject().addComponent<Bob>();
+    Text* title = label(p, "Title", game.title, theme::kTitleSize, theme::kTextDark, true);
+    place(&title->gameObject(), {40, 400, 880, 100});
+    Text* blurb = label(p, "Blurb", game.blurb, theme::kSmallSize, theme::kTextMuted);
+    place(&blurb->gameObject(), {60, 495, 840, 110});
+    // Player count for online play.
+    Text* players = label(p, "PlayersLabel", "Players online", theme::kSmallSize, theme::kTextMuted, true);
+    place(&players->gameObject(), {40, 615, 880, 50});
+    float w = 200, gap = 30;
+    float x = (960 - (game.counts.size() * w + (game.counts.size() - 1) * gap)) / 2;
+    for (int n : game.counts) {
+      Button* c = button(p, "SelectionPlayerButton(" + std::to_string(n) + ")", std::to_string(n),
+                         ButtonStyle::purple(), "glyph_user");
+      place(&c->gameObject(), {x, 675, w, 110});
+      c->onClick.subscribe([menu, n] { menu->SelectionPlayerButton(n); });
+      auto* hl = c->gameObject().addComponent<ChoiceHighlight>();
+      hl->value = n;
+      hl->chosen = [menu] { return menu->TotalNumberOfPlayers; };
+      x += w + gap;
+    }
+    // The three ways to play.
+    Button* vs = button(p, "OnClickVsComputer", "Play vs Computer", ButtonStyle::green(), "glyph_robot");
+    place(&vs->gameObject(), {80, 810, 800, 130});
+    vs->onClick.subscribe([menu] {
+      menu->OnClickVsComputer();
+      if (menu->LoadingPanel) menu->LoadingPanel->setActive(true);
+    });
+    Button* online = button(p, "OnClickPlayerWithOnline", "Play Online", ButtonStyle::purple(), "glyph_globe");
+    place(&online->gameObject(), {80, 960, 800, 130});
+    Button* friends = button(p, "OnClickPlayWithFriendButton", "Play with Friends", ButtonStyle::pink(), "glyph_friends");
+    place(&friends->gameObject(), {80, 1110, 800, 130});
+    // A match for coins against a stand-in player, as when an online search finds nobody.
+    ButtonStyle small = ButtonStyle::gold();
+    small.fontSize = theme::kSmallSize;
+    Button* practice = button(p, "CallCoumputerGame", "Quick coin match: win 1000", small, "coin");
+    place(&practice->gameObject(), {140, 1250, 680, 56});
+    practice->onClick.subscribe([menu] {
+      auto* profile = PlayerFabManager::instance();
+      if (profile && profile->GetCoins() < PlayerFabManager::kEntryFee) {
+        if (menu->NotenoughcoinsPanel) menu->NotenoughcoinsPanel->setActive(true);
+        return;
+      }
+      menu->CallCoumputerGame();
+    });
+    Button* close = iconButton(p, "CloseGamePlayMode", "glyph_close", Color(0, 0, 0, 60));
+    place(&close->gameObject(), {850, 20, 90, 90});
+    close->onClick.subscribe([gpm] { gpm->setActive(false); });
+    p->setActive(false);
+    ++index;
+  }
+  gpm->setActive(false);
+  return gpm;
+}
+
+void buildNameDialog(GameObject* dialogs, MainMenu1* menu) {
+  Image* c = dialog(dialogs, "NameDialog", 640, "What should we call you?");
+  GameObject* d = c->gameObject().parent();
+  UserNameHandler* h = d->addComponent<UserNameHandler>();
+  InputField* field = inputField(&c->gameObject(), "playerName", "Your name", InputField::ContentType::Standard, 16);
+  place(&field->gameObject(), {60, 170, 780, 130});
+  h->playerName = Ref<InputField>(field);
+  Text* err = label(&c->gameObject(), "errorMsg", "Please type a name (spaces do not count).", theme::kSmallSize,
+                    theme::kRed, true);
+  place(&err->gameObject(), {60, 315, 780, 60});
+  err->gameObject().setActive(false);
+  h->errorMsg = Ref<GameObject>(&err->gameObject());
+  Button* ok = button(&c->gameObject(), "ClickOnRightBtn", "Save", ButtonStyle::green(), "glyph_check");
+  place(&ok->gameObject(), {200, 420, 500, 140});
+  ok->onClick.subscribe([h] { h->ClickOnRightBtn(); });
+  Button* close = iconButton(&c->gameObject(), "CloseNameDialog", "glyph_close", theme::kGrey);
+  place(&close->gameObject(), {790, 30, 80, 80});
+  close->onClick.subscribe([d] { d->setActive(false); });
+  d->setActive(false);
+  // The pencil on the player's card opens it, with the current name to edit.
+  if (GameObject* edit = menu->PlayerName->gameObject().parent()->find("OpenNameDialog"))
+    edit->getComponent<Button>()->onClick.subscribe([d, field, menu] {
+      field->setTextWithoutNotify(menu->PlayerName ? menu->PlayerName->text : "");
+      d->setActive(true);
+    });
+}
+
+void buildRateAndUpdate(GameObject* dialogs, MainMenu1* menu, App& app) {
+  Image* rate = dialog(dialogs, "rateasObj", 700, "Enjoying Zarnimix?");
+  GameObject* r = rate->gameObject().parent();
+  menu->rateasObj = Ref<GameObject>(r);
+  for (int i = 0; i < 5; ++i) {
+    Image* star = picture(&rate->gameObject(), "Star" + std::to_string(i), "glyph_star", theme::kGold);
+    place(&star->gameObject(), {140 + i * 130.0f, 160, 110, 110});
+    star->gameObject().addComponent<Bob>()->phase = i * 0.12f;
+  }
+  Text* ask = label(&rate->gameObject(), "Message", "Tell us with five stars in the store. It helps a lot!",
+                    theme::kBodySize, theme::kTextMuted);
+  place(&ask->gameObject(), {60, 300, 780, 120});
+  Button* now = button(&rate->gameObject(), "ClickOnRateNow", "Rate now", ButtonStyle::gold(), "glyph_star");
+  place(&now->gameObject(), {60, 470, 480, 140});
+  now->onClick.subscribe([menu, r] {
+    menu->ClickOnYesForUpdate();  // the store page of the app
+    r->setActive(false);
+  });
+  Button* later = button(&rate->gameObject(), "ClickOnLaterBtn", "Later", ButtonStyle::grey());
+  place(&later->gameObject(), {570, 470, 270, 140});
+  later->onClick.subscribe([menu] { menu->ClickOnLaterBtn(); });
+  r->setActive(false);
+
+  Image* upd = dialog(dialogs, "inAppUpdateObj", 620, "A new version is here!");
+  GameObject* u = upd->gameObject().parent();
+  menu->inAppUpdateObj = Ref<GameObject>(u);
+  Image* icon = picture(&upd->gameObject(), "Icon", "glyph_refresh", theme::kPurple);
+  place(&icon->gameObject(), {380, 140, 140, 140});
+  Text* msg = label(&upd->gameObject(), "Message", "Update now for new games and fixes.", theme::kBodySize,
+                    theme::kTextMuted);
+  place(&msg->gameObject(), {60, 290, 780, 100});
+  Button* yes = button(&upd->gameObject(), "ClickOnYesForUpdate", "Update", ButtonStyle::green());
+  place(&yes->gameObject(), {60, 420, 480, 140});
+  yes->onClick.subscribe([menu] { menu->ClickOnYesForUpdate(); });
+  Button* no = button(&upd->gameObject(), "ClickOnNoUpdate", "Not now", ButtonStyle::grey());
+  place(&no->gameObject(), {570, 420, 270, 140});
+  no->onClick.subscribe([menu] { menu->ClickOnNoUpdate(); });
+  u->setActive(false);
+  (void)app;
+}
+
+void buildWheelPanel(GameObject* dialogs, MainMenu1* menu) {
+  Image* c = dialog(dialogs, "spinnerObj", 1300, "Daily Wheel");
+  GameObject* w = c->gameObject().parent();
+  menu->spinnerObj = Ref<GameObject>(w);
+  GameObject* card = &c->gameObject();
+  Image* wheel = picture(card, "Wheel", "wheel");
+  place(&wheel->gameObject(), {110, 150, 680, 680});
+  Image* pointer = picture(card, "Pointer", "wheel_pointer");
+  place(&pointer->gameObject(), {395, 120, 110, 130});
+  Text* hint = label(card, "Hint", "Win up to 1000 coins!", theme::kBodySize, theme::kTextMuted, true);
+  place(&hint->gameObject(), {60, 860, 780, 70});
+  Button* turn = button(card, "TurnButton", "Spin for free", ButtonStyle::green(), "glyph_wheel");
+  place(&turn->gameObject(), {150, 960, 600, 150});
+  Button* ad = button(card, "WatchAdButton", "Watch a video to spin", ButtonStyle::purple(), "glyph_play");
+  place(&ad->gameObject(), {100, 960, 700, 150});
+  menu->TurnButton = Ref<GameObject>(&turn->gameObject());
+  menu->WatchAdButton = Ref<GameObject>(&ad->gameObject());
+  ad->gameObject().setActive(false);
+  Button* close = iconButton(card, "ClosespinnerObj", "glyph_close", theme::kGrey);
+  place(&close->gameObject(), {790, 30, 80, 80});
+  close->onClick.subscribe([w] { w->setActive(false); });
+  w->setActive(false);
+}
+
+void buildNotEnoughCoins(GameObject* dialogs, MainMenu1* menu) {
+  Image* c = dialog(dialogs, "NotenoughcoinsPanel", 640, "Not enough coins");
+  GameObject* p = c->gameObject().parent();
+  menu->NotenoughcoinsPanel = Ref<GameObject>(p);
+  Image* coin = picture(&c->gameObject(), "Coin", "coin_stack");
+  place(&coin->gameObject(), {360, 140, 180, 180});
+  Text* msg = label(&c->gameObject(), "Message", "An online game costs 500 coins. Spin the daily wheel to win more!",
+                    theme::kBodySize, theme::kTextMuted);
+  place(&msg->gameObject(), {60, 320, 780, 120});
+  Button* ok = button(&c->gameObject(), "CloseNotenoughcoinsPanel", "OK", ButtonStyle::green());
+  place(&ok->gameObject(), {250, 460, 400, 130});
+  ok->onClick.subscribe([p] { p->setActive(false); });
+  p->setActive(false);
+}
+
+GameObject* buildLoadingScreen(App& app, MainMenu1* menu, AdsDemo* ads) {
+  GameObject* root = canvas(app.world(), "LoadingCanvas", 20);
+  LoadingBar1* bar = root->addComponent<LoadingBar1>();
+  Image* panel = image(root, "LoadingPanel", theme::kBackdropTop);
+  panel->gradientBottom = theme::kBackdropBottom;
+  GameObject* p = &panel->gameObject();
+  menu->LoadingPanel = Ref<GameObject>(p);
+  bar->LoadingbarPanel = Ref<GameObject>(p);
+  p->addComponent<LoadingOn>()->adsDemo = Ref<AdsDemo>(ads);
+  Image* glow = picture(p, "Glow", "spark", Color(255, 255, 255, 90));
+  place(&glow->gameObject(), {190, 380, 700, 700});
+  glow->gameObject().addComponent<RotateObject>()->speed = 30;
+  // The chosen game's picture.
+  Ref<GameObject>* party[] = {&bar->RPSPlayMode, &bar->MemoryPlayMode, &bar->QuizPlayMode, &bar->TicTacToePlayMode,
+                              &bar->BingoPlayMode};
+  const char* partyNames[] = {"RPSPlayMode", "MemoryPlayMode", "QuizPlayMode", "TicTacToePlayMode", "BingoPlayMode"};
+  const char* partyIcons[] = {"icon_rps", "icon_memory", "icon_quiz", "icon_tictactoe", "icon_bingo"};
+  for (int i = 0; i < 5; ++i) {
+    Image* pic = picture(p, partyNames[i], partyIcons[i]);
+    place(&pic->gameObject(), {290, 480, 500, 500});
+    pic->gameObject().addComponent<Bob>()->amplitude = 14;
+    *party[i] = Ref<GameObject>(&pic->gameObject());
+  }
+  Ref<GameObject>* arcade[] = {&bar->BirdObj, &bar->JumpBallObj, &bar->ColorHelixObj, &bar->AttackBallObj,
+                               &bar->StackBallObj, &bar->KnifeShootObj};
+  int i = 0;
+  for (auto& game : arcadeGames()) {
+    Image* pic = picture(p, game.loadingPicture, game.icon);
+    place(&pic->gameObject(), {290, 480, 500, 500});
+    pic->gameObject().addComponent<Bob>()->amplitude = 14;
+    *arcade[i++] = Ref<GameObject>(&pic->gameObject());
+  }
+  Image* logo = picture(p, "Logo", "logo");
+  logo->preserveAspect = false;
+  place(&logo->gameObject(), {140, 150, 800, 240});
+  Text* title = label(p, "Title", "Loading…", theme::kTitleSize, theme::kTextOnDark, true);
+  place(&title->gameObject(), {90, 1080, 900, 110});
+  title->shadowColor = theme::kTextShadow;
+  Image* track = image(p, "Track", Color(255, 255, 255, 50));
+  track->cornerRadius = theme::kPillRadius;
+  place(&track->gameObject(), {140, 1230, 800, 70});
+  Image* fill = image(&track->gameObject(), "ProgressBar", theme::kGold);
+  fill->gradientBottom = theme::kGoldDark;
+  fill->cornerRadius = theme::kPillRadius;
+  fill->fill = {FillMethod::Horizontal, 0, 0};
+  stretch(&fill->gameObject(), 6, 6, 6, 6);
+  bar->ProgressBar = Ref<Image>(fill);
+  Text* pct = label(p, "LoadingIndicationNumberText", "0%", theme::kHeadingSize, theme::kTextOnDark, true);
+  place(&pct->gameObject(), {140, 1320, 800, 80});
+  bar->LoadingIndicationNumberText = Ref<Text>(pct);
+  Text* tip = label(p, "Tip", "Tip: every party game costs 500 coins to enter. Winners take the pot!",
+                    theme::kSmallSize, Color(255, 255, 255, 200));
+  place(&tip->gameObject(), {120, 1460, 840, 110});
+  Button* back = button(p, "ClickOnBackToHome", "Back to menu", ButtonStyle::grey(), "glyph_home");
+  place(&back->gameObject(), {240, 1640, 600, 130});
+  back->onClick.subscribe([menu] { menu->ClickOnBackToHome(); });
+  back->gameObject().setActive(false);
+  bar->ClickOnBackToHome = Ref<GameObject>(&back->gameObject());
+  p->setActive(false);  // up only when the menu shows it
+  return p;
+}
+
+}  // namespace
+
+void buildMainMenuScene(App& app) {
+  World& world = app.world();
+  // The long-lived services come with the first scene; later copies remove themselves.
+  world.create("PlayerFabManager")->addComponent<PlayerFabManager>();
+  AudioManager* audio = world.create("AudioManager")->addComponent<AudioManager>();
+  audio->sounds = AudioManager::defaultSounds();
+  world.create("AnalyticsManager")->addComponent<AnalyticsManager>();
+
+  GameObject* controllers = world.create("MainMenu1");
+  MainMenu1* menu = controllers->addComponent<MainMenu1>();
+  menu->playerFabManager = Ref<PlayerFabManager>(PlayerFabManager::instance());
+  AdsDemo* ads = world.create("AdsDemo")->addComponent<AdsDemo>();
+  menu->adsDemo = Ref<AdsDemo>(ads);
+  world.create("QuitOnEscapeOrBack")->addComponent<QuitOnEscapeOrBack>();
+  GameObject* music = world.create("BackgroundMusic");
+  AudioSource* tune = music->addComponent<AudioSource>();
+  tune->clip = "MenuMusic";
+  tune->loop = true;
+  tune->volume = 0.45f;
+  tune->playOnAwake = true;
+  music->addComponent<MuteUnMuteBackgroundSound>();
+
+  GameObject* main = canvas(world, "Canvas", 0);
+  GameObject* screen = node(main, "SafeArea");
+  screen->addComponent<SafeArea>();
+  Image* logo = picture(screen, "Logo", "logo");
+  logo->preserveAspect = false;  // the word is wide
+  place(&logo->gameObject(), {190, 205, 700, 210});
+  logo->gameObject().addComponent<Bob>()->amplitude = 8;
+  buildTopBar(app, screen, menu, music);
+  buildHome(screen, menu);
+  buildPartyList(screen, menu);
+  buildArcadeList(screen, menu);
+
+  MenuSceneParts parts;
+  parts.menu = menu;
+  parts.controllers = controllers;
+  parts.screen = screen;
+  parts.gamePlayMode = buildGamePlayMode(screen, menu, parts);
+
+  GameObject* dialogs = canvas(world, "DialogCanvas", 10);
+  parts.dialogs = dialogs;
+  buildNameDialog(dialogs, menu);
+  buildWheelPanel(dialogs, menu);
+  buildNotEnoughCoins(dialogs, menu);
+  buildRateAndUpdate(dialogs, menu, app);
+  parts.loading = buildLoadingScreen(app, menu, ads);
+  runMenuContributions(app, parts);
+}
+
+void addShellScenes(SceneRegistry& registry) {
+  registry.add(scene::kMainMenu, buildMainMenuScene);
+  // The tic-tac-toe home buttons ask for the menu by a shorter name.
+  registry.add(scene::kMainMenuShort, buildMainMenuScene);
+}
+
+}  // namespace zx

@@ -1,0 +1,46 @@
+#pragma once
+// The player's display name: the name-entry dialog (UserNameHandler) and the labels that always show the
+// current name (nicknamecontroller).
+#include <string>
+
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+
+namespace zx {
+namespace ui {
+class InputField;
+class Text;
+}  // namespace ui
+
+// "NewName" if the player typed one, else "Guest" followed by the guest number.
+std::string displayName(App& app);
+
+class UserNameHandler : public Component {
+ public:
+  Ref<ui::InputField> playerName;
+  Ref<GameObject> errorMsg;
+  std::string name;
+
+  // The dialog's confirm button.
+  void ClickOnRightBtn();
+};
+
+class nicknamecontroller : public Component {
+ public:
+  Ref<ui::Text> TextBOX;
+  Ref<GameObject> panel;
+  Ref<ui::InputField> inputField;
+  int StoreNo = 0;
+
+  void update() override;
+  void OnStoreNickName();
+};
+
+// The same label without any action of its own.
+class nicknamecontroller1 : public Component {
+ public:
+  Ref<ui::Text> TextBOX;
+  void update() override;
+};
+
+}  // namespace zx

@@ -1,0 +1,271 @@
+// Online play with whole apps on the in-memory room service: meeting by random search and by code, the
+// search countdown and its fallbacks, a whole two-player game to its results.
+#include <gtest/gtest.h>
+
+#include "online/network_manager.h"
+#include "platform/net/room_client.h"
+#include "platform/prefs/prefs.h"
+#include "shell/audio_manager.h"
+#include "shell/main_menu.h"
+#include "support/online_table.h"
+
+namespace zx {
+namespace {
+
+using test::OnlineTable;
+
+TEST(Matchmaking, TwoPlayersMeetByRandomSearchAndTheMasterStartsTheGame) {
+  OnlineTable t(2);
+  t.openOnline("OnRPSButtonClicked");
+  t[0].tap("OnclickPlayButton");
+  t.advance(1.0);
+  t[1].tap("OnclickPlayButton");
+  // The first searcher tries four times, 2 s apart, then opens "Room" plus four digits.
+  bool together = t.advanceUntil([&] {
+    auto* r = t[1].app().rooms().currentRoom();
+    return r && r->playerCount() == 2;
+  }, 12);
+  ASSERT_TRUE(together);
+  const net::Room* room = t[0].app().rooms().currentRoom();
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->name().substr(0, 4), "Room");
+  EXPECT_EQ(room->name().size(), 8u);
+  EXPECT_TRUE(t[0].app().rooms().isMasterClient());
+  EXPECT_TRUE(t[0].logged("OnclickPlayButon() Function called... "));
+  EXPECT_TRUE(t[0].logged("Connected to Master"));
+  // The room is full: the master hides and closes it and shows the loading screen; both go to the game.
+  t.advance(0.1);
+  EXPECT_FALSE(room->isOpen());
+  EXPECT_FALSE(room->isVisible());
+  EXPECT_TRUE(t[0].active("LoadingPanel"));
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "RPSGameTwoPlayer" && t[1].scene() == "RPSGameTwoPlayer"; }, 8));
+  // Each waiting screen listed the other.
+  EXPECT_EQ(lobbyChoice(t[0].app()).PlayersISConeteced, true);
+}
+
+}  // namespace
+}  // namespace zx
+
+namespace zx {
+namespace {
+
+// Two players in one random room, both in "RPSGameTwoPlayer".
+void meetInRps(test::OnlineTable& t) {
+  t.openOnline("OnRPSButtonClicked");
+  t[0].tap("OnclickPlayButton");
+  t.advance(1.0);
+  t[1].tap("OnclickPlayButton");
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "RPSGameTwoPlayer" && t[1].scene() == "RPSGameTwoPlayer"; }, 25));
+}
+
+bool canPick(test::Harness& h) { return h.get("OnClickRock").value("interactable", false); }
+
+TEST(RpsTwoPlayers, FiveTurnsToTheResultsWithThePot) {
+  test::OnlineTable t(2);
+  meetInRps(t);
+  t.advance(0.1);
+  for (auto* h : {&t[0], &t[1]}) EXPECT_EQ(h->app().prefs().getInt("coin"), 1500) << "the entry fee";
+  for (int turn = 1; turn <= 5; ++turn) {
+    ASSERT_TRUE(t.advanceUntil([&] { return canPick(t[0]) && canPick(t[1]) && t[0].text("TurnText") == std::to_string(turn); }, 10))
+        << "turn " << turn;
+    t[0].tap("OnClickRock");
+    t[1].tap("OnClickScissors");
+    t.advance(0.1);
+    EXPECT_EQ(t[0].text("ResultText"), "You Win") << turn;
+    EXPECT_EQ(t[1].text("ResultText"), "You Lose") << turn;
+  }
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "WinnersMultiPlayer" && t[1].scene() == "WinnersMultiPlayer"; }, 10));
+  EXPECT_EQ(t[0].app().prefs().getInt("PlayerScore"), 500);
+  EXPECT_EQ(t[1].app().prefs().getInt("PlayerScore"), 0);
+  t.advance(2.5);
+  EXPECT_EQ(t[0].text("winnerTitleText"), "Congratulations");
+  EXPECT_EQ(t[1].text("winnerTitleText"), "You Lost");
+  EXPECT_EQ(t[0].app().prefs().getInt("coin"), 2500);
+  EXPECT_EQ(t[1].app().prefs().getInt("coin"), 1500);
+  // Each device lists the winner first.
+  for (auto* h : {&t[0], &t[1]}) {
+    EXPECT_EQ(h->text("Winner1"), t[0].app().rooms().nickname());
+    EXPECT_TRUE(h->active("OnRematchButtonClicked"));
+    EXPECT_FALSE(h->active("OnPlayAgainButtonClicked"));
+  }
+}
+
+}  // namespace
+}  // namespace zx
+
+namespace zx {
+namespace {
+
+TEST(Matchmaking, DifferentPlayerCountsNeverMeet) {
+  test::OnlineTable t(2);
+  t.openOnline("OnRPSButtonClicked");
+  t[1].tap("SelectionPlayerButton(3)");
+  t[0].tap("OnclickPlayButton");
+  t[1].tap("OnclickPlayButton");
+  t.advance(9);
+  auto* a = t[0].app().rooms().currentRoom();
+  auto* b = t[1].app().rooms().currentRoom();
+  ASSERT_TRUE(a && b) << "each opened a room of its own after four tries";
+  EXPECT_NE(a->name(), b->name());
+  EXPECT_EQ(a->maxPlayers(), 2);
+  EXPECT_EQ(b->maxPlayers(), 3);
+  EXPECT_EQ(a->playerCount(), 1);
+}
+
+TEST(Matchmaking, ATwoPlayerSearchRunsOutIntoADummyGame) {
+  test::OnlineTable t(1);
+  t.openOnline("OnRPSButtonClicked");
+  t[0].tap("OnclickPlayButton");
+  EXPECT_EQ(t[0].text("Sarchingfor_2_PlayerTimer"), "0.20");
+  t.advance(10);
+  EXPECT_EQ(t[0].text("Sarchingfor_2_PlayerTimer"), "0.10");
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "RPSGameSinglePlayer"; }, 16));
+  t.advance(0.2);
+  EXPECT_FALSE(t[0].app().rooms().isConnected());
+  CurrentAppScope scope(t[0].app());
+  EXPECT_TRUE(AudioManager::instance()->isCreateDummyOnlinePlayer);
+  EXPECT_EQ(t[0].app().prefs().getInt("coin"), 1500);
+  EXPECT_NE(t[0].text("playerName"), "Computer");  // a stand-in's name
+}
+
+TEST(Matchmaking, ALargerSearchRunsOutIntoTheNoPlayersPanel) {
+  test::OnlineTable t(1);
+  t.openOnline("OnMemoryButtonClicked");
+  t[0].tap("SelectionPlayerButton(3)");
+  t[0].tap("OnclickPlayButton");
+  t.advance(20.2);
+  EXPECT_EQ(t[0].text("MemorySarchingfor_3_PlayerTimer"), "0.00");
+  EXPECT_TRUE(t[0].active("NoOnePlayerLivePanel"));
+  EXPECT_FALSE(t[0].app().rooms().isConnected());
+  t[0].tap("ClickOnYes");
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "MemoryGameSinglePlayer"; }, 6));
+}
+
+TEST(Matchmaking, FriendsMeetByCodeAndOnlyTheCreatorSeesIt) {
+  test::OnlineTable t(2);
+  t.openOnline("OnTicTacToeGameButtonClick", true);
+  t[0].tap("OnclickNextButton");
+  t.advance(0.2);
+  auto* room = t[0].app().rooms().currentRoom();
+  ASSERT_NE(room, nullptr);
+  std::string code = room->name();
+  EXPECT_EQ(code, std::to_string(menuChoice(t[0].app()).roomCode));
+  EXPECT_EQ(t[0].text("RoomCodeText[5]"), "Room code");
+  EXPECT_TRUE(t[0].active("RoomCodeText[5]"));
+  EXPECT_EQ(t[0].get("RoomCodeText[5]")["path"].get<std::string>().find("TicTacToePlayWithFriend") != std::string::npos, true);
+  t[1].ok({{"cmd", "type"}, {"target", "TicTacToeJoinRoomInputField"}, {"text", code}});
+  t[1].tap("OnCheckJoinRoomButton");
+  t.advance(0.3);
+  ASSERT_NE(t[1].app().rooms().currentRoom(), nullptr);
+  EXPECT_FALSE(t[1].active("RoomCodeText[5]"));
+  EXPECT_FALSE(t[1].active("HostArea"));
+  EXPECT_TRUE(lobbyChoice(t[1].app()).PlayerISConectedPlayWithFriends);
+  // Full: the creator's device starts the loading screen by itself.
+  EXPECT_TRUE(t[0].active("LoadingPanel"));
+}
+
+TEST(Matchmaking, BelowTheEntryFeeTheSearchIsRefused) {
+  test::OnlineTable t(1);
+  t.openOnline("OnQuizButtonClicked");
+  t[0].app().prefs().setInt("coin", 499);
+  t[0].tap("OnclickPlayButton");
+  EXPECT_TRUE(t[0].active("NotenoughcoinsPanel"));
+  EXPECT_FALSE(t[0].active("QuizTwoPlayerMode"));
+  EXPECT_FALSE(t[0].app().rooms().inRoom());
+}
+
+}  // namespace
+}  // namespace zx
+
+namespace zx {
+namespace {
+
+// Plays the five turns with the given picks ("" = no pick: the turn runs out).
+void playTurns(test::OnlineTable& t, const std::string& a, const std::string& b) {
+  for (int turn = 1; turn <= 5; ++turn) {
+    ASSERT_TRUE(t.advanceUntil([&] { return t[0].text("TurnText") == std::to_string(turn) && canPick(t[0]) && canPick(t[1]); }, 25))
+        << "turn " << turn;
+    if (!a.empty()) t[0].tap(a);
+    if (!b.empty()) t[1].tap(b);
+  }
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "WinnersMultiPlayer" && t[1].scene() == "WinnersMultiPlayer"; }, 30));
+  t.advance(2.5);
+}
+
+TEST(RpsTwoPlayers, AllDrawsReturnEachPlayersFee) {
+  test::OnlineTable t(2);
+  meetInRps(t);
+  playTurns(t, "OnClickPaper", "OnClickPaper");
+  for (auto* h : {&t[0], &t[1]}) {
+    EXPECT_EQ(h->text("winnerTitleText"), "Draw");
+    EXPECT_EQ(h->text("Winner1"), h->app().rooms().nickname()) << "each device lists its own player first";
+    EXPECT_EQ(h->app().prefs().getInt("coin"), 2000);
+  }
+}
+
+TEST(RpsTwoPlayers, APickerBeatsAPlayerWhoLetsTheClockRunOut) {
+  test::OnlineTable t(2);
+  meetInRps(t);
+  playTurns(t, "OnClickRock", "");
+  EXPECT_EQ(t[0].app().prefs().getInt("PlayerScore"), 500);
+  EXPECT_EQ(t[1].app().prefs().getInt("PlayerScore"), 0);
+  EXPECT_EQ(t[0].app().prefs().getInt("coin"), 2500);
+}
+
+class Rematch : public ::testing::TestWithParam<int> {};
+
+TEST_P(Rematch, AnAcceptedInvitationStartsANewGameForBoth) {
+  int inviter = GetParam(), invited = 1 - inviter;
+  test::OnlineTable t(2);
+  meetInRps(t);
+  playTurns(t, "OnClickRock", "OnClickScissors");
+  t.advance(2.5);  // the results' loading cover
+  t[inviter].tap("OnRematchButtonClicked");
+  t.advance(0.2);
+  EXPECT_TRUE(t[inviter].active("RematchInvitationSentPanel"));
+  ASSERT_TRUE(t[invited].active("RematchInvitationPanel"));
+  t[invited].tap("OnYesButtonClickedInRematchInvitationPanel");
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "RPSGameTwoPlayer" && t[1].scene() == "RPSGameTwoPlayer"; }, 3));
+  t.advance(0.2);
+  EXPECT_EQ(t[0].app().prefs().getInt("coin"), 2000);  // 2500 after the win, less the new fee
+  EXPECT_EQ(t[1].app().prefs().getInt("coin"), 1000);
+  // The new game starts at turn 1, with no turn counted from the old one.
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].text("TurnText") == "1" && canPick(t[1]); }, 3));
+  EXPECT_FALSE(t[1].logged("OnTurnTimeEnds: Calling OnTurnCompleted"));
+}
+INSTANTIATE_TEST_SUITE_P(EitherPlayerInvites, Rematch, ::testing::Values(0, 1));
+
+TEST(RpsTwoPlayers, ADeclinedRematchAndAPoorInvitee) {
+  test::OnlineTable t(2);
+  meetInRps(t);
+  playTurns(t, "OnClickRock", "OnClickScissors");
+  t.advance(2.5);
+  t[1].app().prefs().setInt("coin", 300);
+  t[0].tap("OnRematchButtonClicked");
+  t.advance(0.2);
+  t[1].tap("OnYesButtonClickedInRematchInvitationPanel");
+  t.advance(0.2);
+  EXPECT_TRUE(t[1].active("NotEnoughCoinsPanel"));
+  EXPECT_TRUE(t[0].active("RejectRematchInvitationPanel"));
+  EXPECT_FALSE(t[0].active("RematchInvitationSentPanel"));
+  t.advance(10.5);
+  EXPECT_FALSE(t[0].active("RejectRematchInvitationPanel"));
+  EXPECT_EQ(t[0].scene(), "WinnersMultiPlayer");
+}
+
+TEST(RpsTwoPlayers, APlayerLeavingMidGameLeavesTheOtherToFinishAlone) {
+  test::OnlineTable t(2);
+  meetInRps(t);
+  ASSERT_TRUE(t.advanceUntil([&] { return canPick(t[0]) && canPick(t[1]); }, 5));
+  t[0].tap("OnClickRock");
+  t[1].tap("OnClickPaper");
+  t.advance(0.1);
+  t[1].app().rooms().leaveRoom();  // the second player walks away
+  t.advance(0.5);
+  EXPECT_FALSE(canPick(t[0])) << "the hands close while the player is alone";
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "WinnersMultiPlayer"; }, 120));
+  EXPECT_EQ(t[0].app().prefs().getInt("PlayerScore"), 0);  // the other's turn time-outs are draws: no hand
+}
+
+}  // namespace
+}  // namespace zx

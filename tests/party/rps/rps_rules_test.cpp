@@ -1,0 +1,43 @@
+// The rules of a turn and how button names and the computer's draw become picks.
+#include <gtest/gtest.h>
+
+#include "party/rps/rps_rules.h"
+
+namespace zx {
+namespace {
+
+using C = GameChoices;
+using O = TurnOutcome;
+
+TEST(RpsRules, EveryPairOfPicks) {
+  // Rows: the player's pick; columns: the opponent's (NONE, ROCK, PAPER, SCISSORS).
+  const C picks[] = {C::NONE, C::ROCK, C::PAPER, C::SCISSORS};
+  const O table[4][4] = {
+      {O::None, O::None, O::None, O::None},
+      {O::None, O::Draw, O::OpponentWins, O::PlayerWins},
+      {O::None, O::PlayerWins, O::Draw, O::OpponentWins},
+      {O::None, O::OpponentWins, O::PlayerWins, O::Draw},
+  };
+  for (int p = 0; p < 4; ++p)
+    for (int o = 0; o < 4; ++o)
+      EXPECT_EQ(judgeTurn(picks[p], picks[o]), table[p][o]) << choiceName(picks[p]) << " vs " << choiceName(picks[o]);
+}
+
+TEST(RpsRules, ButtonNamesAndComputerDraws) {
+  EXPECT_EQ(choiceFromName("Rock"), C::ROCK);
+  EXPECT_EQ(choiceFromName("Paper"), C::PAPER);
+  EXPECT_EQ(choiceFromName("Scissors"), C::SCISSORS);
+  for (const char* other : {"rock", "Scissor", "", "RockButton", "Paper "}) EXPECT_EQ(choiceFromName(other), C::NONE) << other;
+  EXPECT_EQ(choiceFromDraw(0), C::ROCK);
+  EXPECT_EQ(choiceFromDraw(1), C::PAPER);
+  EXPECT_EQ(choiceFromDraw(2), C::SCISSORS);
+  EXPECT_EQ(choiceFromDraw(3), C::NONE);
+  // The values are shared with the online games' messages.
+  EXPECT_EQ(int(C::NONE), 0);
+  EXPECT_EQ(int(C::ROCK), 1);
+  EXPECT_EQ(int(C::PAPER), 2);
+  EXPECT_EQ(int(C::SCISSORS), 3);
+}
+
+}  // namespace
+}  // namespace zx

@@ -1,0 +1,68 @@
+#include "support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <unistd.h>
+
+namespace zx::test {
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  auto base = std::filesystem::temp_directory_path();
+  path_ = (base / ("zx-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))).string();
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+Harness::Harness(HarnessOptions o) {
+  AppOptions opts;
+  opts.headless = true;
+  opts.seed = o.seed;
+  opts.clockStart = Clock::parse(o.clock);
+  if (o.dataDir.empty()) {
+    dir_ = std::make_unique<TempDir>();
+    opts.dataDir = dir_->path();
+  } else {
+    opts.dataDir = o.dataDir;
+  }
+  opts.serverUrl = o.server;
+  opts.settings.roomServiceUrl = o.server;
+  opts.internet = o.internet;
+  app_ = createApp(opts);
+  automation_ = std::make_unique<Automation>(*app_);
+}
+
+Harness::~Harness() {
+  automation_.reset();
+  app_.reset();
+}
+
+nlohmann::json Harness::cmd(const nlohmann::json& command) {
+  return nlohmann::json::parse(automation_->handle(command.dump()));
+}
+
+nlohmann::json Harness::ok(const nlohmann::json& command) {
+  auto answer = cmd(command);
+  EXPECT_TRUE(answer.value("ok", false)) << command.dump() << " -> " << answer.dump();
+  return answer;
+}
+
+bool Harness::logged(const std::string& line) { return app_->debugLog().contains(line); }
+
+std::vector<std::string> Harness::sounds() {
+  std::vector<std::string> out;
+  for (auto& l : app_->soundLog().since(0)) out.push_back(l.text);
+  return out;
+}
+
+void Harness::closeRatePanel() {
+  if (active("rateasObj")) tap("ClickOnLaterBtn");
+}
+
+}  // namespace zx::test
