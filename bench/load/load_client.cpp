@@ -33,7 +33,7 @@ struct Worker {
   asio::io_context io;
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
   std::mutex mutex;  // guards the histograms
-  Histogram events, joins, creates;
+  Histogram events, joins, creates, window;
   std::thread thread;
 };
 
@@ -92,7 +92,9 @@ class LoadPool::Impl::Conn : public std::enable_shared_from_this<Conn> {
                                   self->send(wire::Hello{wire::kProtocolVersion, wire::kDefaultAppId, "load", "",
                                                          "load"});
                                   self->read();
-                                  self->schedulePing();
+                                  // The first ping at a random point of the period: real clients are not in step.
+                                  std::uniform_int_distribution<int> first(1000, 10000);
+                                  self->schedulePing(std::chrono::milliseconds(first(self->random_)));
                                 });
     });
   }
@@ -196,6 +198,7 @@ class LoadPool::Impl::Conn : public std::enable_shared_from_this<Conn> {
       int64_t sent = e->content[0].asInt64();
       std::lock_guard lock(worker_.mutex);
       worker_.events.add((nowNs() - sent) / 1000);
+      worker_.window.add((nowNs() - sent) / 1000);
       pool_.counters.deliveries++;
     } else if (std::get_if<wire::Welcome>(&m)) {
       welcomed_ = true;
@@ -233,8 +236,8 @@ class LoadPool::Impl::Conn : public std::enable_shared_from_this<Conn> {
     });
   }
 
-  void schedulePing() {
-    pingTimer_.expires_after(std::chrono::seconds(10));
+  void schedulePing(std::chrono::milliseconds after = std::chrono::seconds(10)) {
+    pingTimer_.expires_after(after);
     pingTimer_.async_wait([self = shared_from_this()](error_code ec) {
       if (ec || !self->open_) return;
       self->send(wire::Ping{nowNs() / 1000000});
@@ -319,6 +322,16 @@ Histogram LoadPool::eventLatency() {
   }
   return h;
 }
+Histogram LoadPool::takeWindow() {
+  Histogram h;
+  for (auto& w : impl_->workers) {
+    std::lock_guard lock(w->mutex);
+    h.merge(w->window);
+    w->window.clear();
+  }
+  return h;
+}
+
 Histogram LoadPool::joinTimes() {
   Histogram h;
   for (auto& w : impl_->workers) {

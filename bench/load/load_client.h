@@ -15,7 +15,7 @@ struct LoadSettings {
   std::string host = "127.0.0.1";
   uint16_t port = 7750;
   std::string path = "/rooms";
-  int threads = 4;
+  int threads = 8;
   double eventsPerSecond = 3.4;  // per connection while playing
   bool toAll = false;            // receivers: all (the sender's copy too) instead of the others
   int maxConnecting = 256;       // connection attempts in flight at once
@@ -48,6 +48,8 @@ class LoadPool {
   Counters& counters();
   // Merged figures of all threads (call while the pool is quiet or accept a little blur).
   Histogram eventLatency();
+  // The event latencies since the last call.
+  Histogram takeWindow();
   Histogram joinTimes();
   Histogram createTimes();
 

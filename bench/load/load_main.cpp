@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   size_t connections = 1000;
   int roomSize = 4, churners = 20, serverThreads = 8;
   double seconds = 20, warmup = 3, joinRate = 2000;
-  bool spawn = false;
+  bool spawn = false, progress = false;
   app.add_option("--host", s.host, "server address")->capture_default_str();
   app.add_option("--port", s.port, "server port")->capture_default_str();
   app.add_option("--path", s.path, "rooms path")->capture_default_str();
@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
   app.add_option("--join-rate", joinRate, "joins a second while filling the rooms")->capture_default_str();
   app.add_option("--churn", churners, "extra connections joining and leaving during the event phase")->capture_default_str();
   app.add_option("--threads", s.threads, "client threads")->capture_default_str();
+  app.add_flag("--progress", progress, "print deliveries and latency every second of the event phase");
   CLI11_PARSE(app, argc, argv);
   raiseFileLimit();
 
@@ -173,7 +174,14 @@ int main(int argc, char** argv) {
       ++round;
     }
   });
-  std::this_thread::sleep_for(duration<double>(seconds));
+  pool.takeWindow();
+  for (double done = 0; done < seconds; done += 1) {
+    uint64_t before = c.deliveries;
+    std::this_thread::sleep_for(duration<double>(std::min(1.0, seconds - done)));
+    if (progress)
+      std::printf("  %3.0f s: %llu deliveries, %s\n", done + 1, (unsigned long long)(c.deliveries - before),
+                  describe(pool.takeWindow()).c_str());
+  }
   churning = false;
   churn.join();
   double elapsed = duration<double>(steady_clock::now() - start).count();

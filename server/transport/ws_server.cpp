@@ -69,6 +69,26 @@ void runPendingKicks() {
   for (auto& k : kicks) k->kick();
 }
 
+// The engine's lock. Its critical sections are a few microseconds, and with many threads wanting it a
+// plain mutex puts the losers to sleep and hands over through the scheduler, which under load costs far
+// more than the work itself. This one spins a little before it sleeps.
+class EngineMutex {
+ public:
+  EngineMutex() {
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_ADAPTIVE_NP);
+    pthread_mutex_init(&m_, &attr);
+    pthread_mutexattr_destroy(&attr);
+  }
+  ~EngineMutex() { pthread_mutex_destroy(&m_); }
+  void lock() { pthread_mutex_lock(&m_); }
+  void unlock() { pthread_mutex_unlock(&m_); }
+
+ private:
+  pthread_mutex_t m_;
+};
+
 std::string peerName(const Socket& socket) {
   error_code ec;
   auto ep = socket.remote_endpoint(ec);
@@ -146,7 +166,7 @@ class WsServer::Impl {
   WsServerOptions options_;
   std::shared_ptr<spdlog::logger> log_;
   std::chrono::steady_clock::time_point started_;
-  std::mutex engineMutex_;
+  EngineMutex engineMutex_;
   Engine engine_;
   bool useTls_ = false;
   std::atomic<uint64_t> httpRequests_{0}, upgrades_{0}, droppedUnreliable_{0};

@@ -167,3 +167,50 @@ inline std::pair<int, std::string> runServerToExit(const std::string& args) {
 }
 
 }  // namespace zx::test
+
+namespace zx::test {
+
+// A WebSocket client by hand on a plain socket with a small receive buffer, that sends what it is told
+// and never reads: the kind of connection that falls behind.
+class StalledClient {
+ public:
+  explicit StalledClient(uint16_t port) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    int small = 4096;
+    setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return;
+    std::string req = "GET /rooms HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    (void)!::write(fd_, req.data(), req.size());
+    std::string head;
+    char c;
+    while (head.find("\r\n\r\n") == std::string::npos && ::read(fd_, &c, 1) == 1) head += c;
+    upgraded_ = head.find(" 101 ") != std::string::npos;
+  }
+  ~StalledClient() { close(fd_); }
+  bool upgraded() const { return upgraded_; }
+  // One binary frame, masked with a zero key (the payload stays as it is).
+  void send(const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> frame = {0x82};
+    if (payload.size() < 126) {
+      frame.push_back(uint8_t(0x80 | payload.size()));
+    } else {
+      frame.push_back(0x80 | 126);
+      frame.push_back(uint8_t(payload.size() >> 8));
+      frame.push_back(uint8_t(payload.size()));
+    }
+    frame.insert(frame.end(), 4, 0);
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    (void)!::write(fd_, frame.data(), frame.size());
+  }
+
+ private:
+  int fd_ = -1;
+  bool upgraded_ = false;
+};
+
+}  // namespace zx::test

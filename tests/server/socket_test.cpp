@@ -158,6 +158,31 @@ TEST(SocketRooms, GarbageAndFloodsHarmOnlyTheirSender) {
   EXPECT_NE(metrics.find("zarnimix_refusals_total{reason=\"message-too-large\"} 2"), std::string::npos);
 }
 
+TEST(SocketRooms, AConnectionThatStopsReadingIsDroppedAndTheRoomPlaysOn) {
+  ServerProcess server({"--messages-per-second", "5000", "--message-burst", "5000"});
+  ASSERT_TRUE(server.running());
+  SocketPlayer a(server.url(), "a"), b(server.url(), "b");
+  ASSERT_TRUE(connectAll({&a, &b}));
+  a->createRoom("R");
+  ASSERT_TRUE(until({&a, &b}, [&] { return a->inRoom(); }));
+  b->joinRoom("R");
+  ASSERT_TRUE(until({&a, &b}, [&] { return b->inRoom(); }));
+  StalledClient stalled(server.port());
+  ASSERT_TRUE(stalled.upgraded());
+  stalled.send(wire::encode(wire::ClientMessage{wire::Hello{1, wire::kDefaultAppId, "0.1", "", "stalled"}}));
+  stalled.send(wire::encode(wire::ClientMessage{wire::JoinRoom{"R"}}));
+  ASSERT_TRUE(until({&a, &b}, [&] { return a.log->has("entered 3"); }));
+  // Far more than the kernel buffers and the server's queue hold, raised faster than anybody reads.
+  std::string chunk(15000, 'x');
+  for (int i = 0; i < 600; ++i) a->raiseEvent(1, Array{Value(chunk)}, RaiseEventOptions{Receivers::Actors, {3}});
+  ASSERT_TRUE(until({&a, &b}, [&] { return a.log->has("gone 3"); }, 10000));
+  a->raiseEvent(2, Array{Value("still here")});
+  ASSERT_TRUE(until({&a, &b}, [&] { return b.log->has("event 2 [\"still here\"] from 1"); }));
+  auto metrics = httpGet(server.port(), "/metrics");
+  EXPECT_NE(metrics.find("zarnimix_refusals_total{reason=\"too-slow\"} 1"), std::string::npos) << metrics;
+  EXPECT_TRUE(a->isConnected() && b->isConnected());
+}
+
 TEST(SocketServer, AnswersHealthAndMetricsAndStopsGracefully) {
   ServerProcess server;
   ASSERT_TRUE(server.running());

@@ -296,7 +296,40 @@ bool RoomClient::leaveRoom() {
   return true;
 }
 
-void RoomClient::setNickname(const std::string& nickname) {
+// The service takes nicknames of at most maxBytes bytes of UTF-8 without control characters. A longer or
+// odd name (a typed one) is shortened here rather than refused there, so this device and the others
+// agree on it: the games recognise turns by nickname.
+std::string RoomClient::fitNickname(const std::string& name) const {
+  std::string out;
+  size_t max = size_t(std::max(1, limits_.maxNameBytes));
+  for (size_t i = 0; i < name.size();) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    bool valid = len > 0 && i + len <= name.size();
+    for (size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80;
+    if (valid && len == 2 && c < 0xC2) valid = false;  // overlong
+    if (valid && len == 3) {
+      unsigned char c1 = static_cast<unsigned char>(name[i + 1]);
+      valid = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);  // overlong, surrogate
+    }
+    if (valid && len == 4) {
+      unsigned char c1 = static_cast<unsigned char>(name[i + 1]);
+      valid = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90) && c <= 0xF4;
+    }
+    std::string piece = valid ? name.substr(i, len) : std::string("?");
+    i += valid ? len : 1;
+    if (piece.size() == 1 && (static_cast<unsigned char>(piece[0]) < 0x20 || piece[0] == 0x7F)) continue;
+    if (out.size() + piece.size() > max) break;
+    out += piece;
+  }
+  return out;
+}
+
+void RoomClient::setNickname(const std::string& wanted) {
+  std::string nickname = fitNickname(wanted);
+  if (nickname != wanted && nickname != nickname_)
+    logLine("room service: nickname shortened to \"" + nickname + "\" (at most " + std::to_string(limits_.maxNameBytes) +
+            " bytes of text)");
   nickname_ = nickname;
   if (phase_ != Phase::Welcomed || nickname == sentNickname_) return;
   sentNickname_ = nickname;

@@ -97,7 +97,8 @@ class RoomClient {
   int localActorNumber() const { return room_ ? localActor_ : 0; }
   const Player* localPlayer() const;
   const std::string& nickname() const { return nickname_; }
-  // Sent to the service only when it changes (games set it every frame).
+  // Sent to the service only when it changes (games set it every frame). A name over the service's
+  // limit (64 bytes) is shortened, control characters dropped: nickname() is what the others see.
   void setNickname(const std::string& nickname);
   // Any member may set any member's properties (a null value removes a key).
   bool setPlayerCustomProperties(int actorNumber, const Table& changes);
@@ -153,6 +154,7 @@ class RoomClient {
   bool sendChecked(const wire::ClientMessage& m, const char* what);
   void failLater(Signal<const Failure&>& signal, int code, std::string reason);
   void logLine(const std::string& line) const;
+  std::string fitNickname(const std::string& name) const;
   int64_t localNow() const;
   bool readyFor(const char* what, Signal<const Failure&>& failSignal);
   bool checkProperties(const Table& changes, const Table& current, int32_t limit, const char* what);

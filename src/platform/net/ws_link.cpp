@@ -25,9 +25,13 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using error_code = beast::error_code;
 
+// Concrete executor types (the link has one io context on one thread): less code to compile and run than
+// the type-erased defaults.
+using Executor = asio::io_context::executor_type;
+using TcpStream = beast::basic_stream<tcp, Executor>;
+using Resolver = asio::ip::basic_resolver<tcp, Executor>;
 template <bool Tls>
-using WsStream = std::conditional_t<Tls, websocket::stream<beast::ssl_stream<beast::tcp_stream>>,
-                                    websocket::stream<beast::tcp_stream>>;
+using WsStream = std::conditional_t<Tls, websocket::stream<beast::ssl_stream<TcpStream>>, websocket::stream<TcpStream>>;
 
 // Runs on the link's io thread only.
 template <bool Tls>
@@ -35,12 +39,12 @@ class Session : public std::enable_shared_from_this<Session<Tls>> {
  public:
   Session(asio::io_context& io, asio::ssl::context* tls, ServiceUrl url, LinkOptions options,
           std::shared_ptr<LinkHandler> handler)
-      : io_(io), resolver_(io), ws_(makeStream(io, tls)), url_(std::move(url)), options_(std::move(options)),
+      : io_(io), resolver_(io.get_executor()), ws_(makeStream(io, tls)), url_(std::move(url)), options_(std::move(options)),
         handler_(std::move(handler)) {}
 
   void start() {
     resolver_.async_resolve(url_.host, std::to_string(url_.port),
-                            [self = this->shared_from_this()](error_code ec, tcp::resolver::results_type results) {
+                            [self = this->shared_from_this()](error_code ec, Resolver::results_type results) {
                               self->onResolve(ec, std::move(results));
                             });
   }
@@ -68,9 +72,9 @@ class Session : public std::enable_shared_from_this<Session<Tls>> {
  private:
   static WsStream<Tls> makeStream(asio::io_context& io, asio::ssl::context* tls) {
     if constexpr (Tls)
-      return WsStream<Tls>(io, *tls);
+      return WsStream<Tls>(io.get_executor(), *tls);
     else
-      return WsStream<Tls>(io);
+      return WsStream<Tls>(io.get_executor());
   }
 
   void shutdownSocket() {
@@ -84,7 +88,7 @@ class Session : public std::enable_shared_from_this<Session<Tls>> {
     if (auto h = std::exchange(handler_, nullptr)) h->linkClosed(reason);
   }
 
-  void onResolve(error_code ec, tcp::resolver::results_type results) {
+  void onResolve(error_code ec, Resolver::results_type results) {
     if (closing_) return;
     if (ec) return finish("could not resolve " + url_.host + ": " + ec.message());
     endpoints_ = std::move(results);
@@ -197,8 +201,8 @@ class Session : public std::enable_shared_from_this<Session<Tls>> {
   }
 
   asio::io_context& io_;
-  tcp::resolver resolver_;
-  tcp::resolver::results_type endpoints_;
+  Resolver resolver_;
+  Resolver::results_type endpoints_;
   WsStream<Tls> ws_;
   ServiceUrl url_;
   LinkOptions options_;

@@ -152,6 +152,16 @@ TEST(RoomClient, TheNicknameIsSentOnlyWhenItChanges) {
   w.pump();
   EXPECT_EQ(b->currentRoom()->player(1)->nickname, "Anna");
   EXPECT_EQ(a->localPlayer()->nickname, "Anna");
+
+  // A typed name too long for the service is shortened (on a character boundary), not refused, so
+  // both devices see the same name; control characters go.
+  std::string longName = "Zoë\t" + std::string(70, 'z');
+  a->setNickname(longName);
+  w.pump();
+  std::string expected = "Zoë" + std::string(60, 'z');
+  EXPECT_EQ(a->nickname(), expected);
+  EXPECT_EQ(b->currentRoom()->player(1)->nickname, expected);
+  EXPECT_EQ(a.log->find("failed"), "");
 }
 
 TEST(RoomClient, EveryDisconnectHasAReason) {
