@@ -21,6 +21,7 @@
 #include "platform/automation/automation.h"
 #include "platform/core/app.h"
 #include "platform/net/room_client.h"
+#include "party/tictactoe/outcome_flags.h"
 #include "platform/prefs/prefs.h"
 #include "server/engine/engine.h"
 #include "server/transport/memory_hub.h"
@@ -417,6 +418,49 @@ void resultsThree() {
   t[0].shot("43-results-three-lost");
 }
 
+// Tic-tac-toe hands its outcome over instead of scores: the master won.
+void resultsTicTacToe() {
+  Table t(2);
+  t.openOnline("OnTicTacToeGameButtonClick", true);
+  t[0].tap("OnclickNextButton");
+  t.until([&] { return t[0].app().rooms().inRoom(); }, 5, "the friend room made");
+  std::string code = t[0].app().rooms().currentRoom()->name();
+  t[1].type("TicTacToeJoinRoomInputField", code);
+  t[1].tap("OnCheckJoinRoomButton");
+  t.until([&] { return t.playersInRoom(0) == 2; }, 5, "two in the room");
+  t.advance(0.3);
+  t[1].shot("44-waiting-tictactoe-joiner");
+  for (size_t i = 0; i < 2; ++i) {
+    t[i].app().prefs().setString("GameName", "Tic Tac Toe");
+    zx::ticTacToeTwoPlayerOutcome(t[i].app()) = {true, false, false};
+  }
+  t[0].app().rooms().loadLevel("WinnersMultiPlayer");
+  t.until([&] { return t.allIn("WinnersMultiPlayer"); }, 10, "both on the results");
+  t.advance(6.0);
+  t[0].shot("45-results-tictactoe-winner");
+  t[1].shot("46-results-tictactoe-loser");
+}
+
+// The opponent leaves in the middle of a game.
+void opponentLeaves() {
+  Table t(2);
+  meetInRps(t);
+  waitTurn(t, 1);
+  t[1].app().rooms().leaveRoom();
+  t.advance(1.0);
+  t[0].shot("47-rps-opponent-left");
+}
+
+// A friend types a code no room has.
+void wrongCode() {
+  Table t(1);
+  t.openOnline("OnRPSButtonClicked", true);
+  t[0].type("RPSJoinRoomInputField", "1111");
+  t[0].tap("OnCheckJoinRoomButton");
+  t.advance(1.0);
+  t[0].shot("48-waiting-no-such-room");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -442,6 +486,9 @@ int main(int argc, char** argv) {
       {"draw", [] { rpsAndResults(true); }},
       {"results4", resultsFour},
       {"results3", resultsThree},
+      {"resultsttt", resultsTicTacToe},
+      {"left", opponentLeaves},
+      {"wrongcode", wrongCode},
   };
   for (auto& s : steps) {
     bool wanted = only.empty();

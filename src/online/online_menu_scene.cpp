@@ -575,12 +575,14 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
     hints->joined = Ref<GameObject>(joined);
     hints->noRoom = Ref<GameObject>(noRoom);
     if (GameObject* title = joined->find("Title")) hints->joinedTitle = Ref<Text>(title->getComponent<Text>());
+    if (GameObject* line = joined->find("Line")) hints->joinedLine = Ref<Text>(line->getComponent<Text>());
+    hints->players = count;
 
     Text* headcount = note(w, "Headcount", "", {90, 650, 900, 70}, theme::kBodySize, theme::kGold, true);
     headcount->shadowColor = theme::kTextShadow;
     auto* hc = headcount->gameObject().addComponent<RoomHeadcount>();
     hc->players = count;
-    hc->waitingText = "Opening the room…";
+    hc->waitingText = "";  // the card above says what is going on
 
     if (!ttt) {
       Places places = playerPlaces(w, indexed(layout.prefix + "PlayerWithFriendsLocalPlayerName", i), layout.prefix,

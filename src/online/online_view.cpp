@@ -166,8 +166,12 @@ void FriendRoomHints::update() {
   showOnly(joining, !host && !inRoom && !failed_);
   showOnly(noRoom, !host && !inRoom && failed_);
   showOnly(joined, !host && inRoom);
-  if (joinedTitle)
-    if (const net::Room* room = app().rooms().currentRoom()) joinedTitle->text = "You're in room " + room->name() + "!";
+  if (const net::Room* room = app().rooms().currentRoom()) {
+    if (joinedTitle) joinedTitle->text = "You're in room " + room->name() + "!";
+    if (joinedLine)
+      joinedLine->text = room->playerCount() >= players ? "Everybody is here: the game is starting!"
+                                                         : "The game starts when everybody is here.";
+  }
 }
 
 // ---- PotPreview -------------------------------------------------------------------------------------------

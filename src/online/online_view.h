@@ -111,6 +111,8 @@ class FriendRoomHints : public Component {
   Ref<GameObject> hostHint;
   Ref<GameObject> joining, joined, noRoom;  // the joiner's card in its three states
   Ref<ui::Text> joinedTitle;                // "You're in room 1234!"
+  Ref<ui::Text> joinedLine;                 // what happens next
+  int players = 2;
   void onEnable() override;
   void onDisable() override;
   void update() override;

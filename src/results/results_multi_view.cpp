@@ -60,7 +60,13 @@ void OnlineRankingLook::styleSlot(RankingSlotParts& s, int rank, bool local) {
   if (s.medal) s.medal->sprite = "medal_" + std::to_string(std::clamp(rank, 1, 4));
   if (s.avatar && s.name) s.avatar->sprite = avatarFor(s.name->text, app().rooms().nickname());
   showOnly(s.youTag, local);
-  if (s.star && s.score) showOnly(s.star, s.score->gameObject().activeSelf() && !s.score->text.empty());
+  bool scored = s.score && s.score->gameObject().activeSelf() && !s.score->text.empty();
+  showOnly(s.star, scored);
+  // Without a score line (tic-tac-toe) the name sits in the middle of the row.
+  if (s.name && s.row) {
+    auto& l = s.name->transform().rect;
+    l.anchoredPosition.y = scored ? nameTop : (rowHeight - l.sizeDelta.y) / 2;
+  }
   if (!s.coins || !s.coinPill) return;
   const std::string& c = s.coins->text;
   if (isAmount(c)) {

@@ -38,6 +38,7 @@ class OnlineRankingLook : public Component {
   Ref<ui::Image> consolation;   // the medal shown after a loss: the local player's place
   float regionTop = 0, regionHeight = 0;  // where the board is centred
   float rowHeight = 160, rowGap = 16, padding = 24;
+  float nameTop = 12;  // the name label's top in a row with a score line
   void update() override;
 
  private:
