@@ -47,16 +47,6 @@ void paintArc(PaintCanvas& c) {
        Color(255, 255, 255));
 }
 
-// A soft white ring; grown and faded it makes the searching screen's ripples.
-void paintPulse(PaintCanvas& c) {
-  Box d(c);
-  PaintCanvas layer(c.width(), c.height());
-  fill(layer, ring(d(50, 50), d(46), d(40)), Color(255, 255, 255, 200));
-  layer.blur(std::max(1, int(d(2.5f))));
-  c.draw(layer);
-  fill(c, ring(d(50, 50), d(44), d(42)), Color(255, 255, 255, 230));
-}
-
 // A free place on a waiting screen: a translucent disc inside a dashed circle.
 void paintFreePlace(PaintCanvas& c) {
   Box d(c);
@@ -89,7 +79,6 @@ void registerOnlineArt() {
     registerPicture(kOnlineRing, paintRing);
     registerPicture(kOnlineRingTrack, paintRingTrack);
     registerPicture(kOnlineArc, paintArc);
-    registerPicture(kOnlinePulse, paintPulse);
     registerPicture(kOnlineFreePlace, paintFreePlace);
     registerPicture(kOnlineBurst, paintBurst);
   });

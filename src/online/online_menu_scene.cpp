@@ -331,8 +331,13 @@ Text* countdown(GameObject* panel, MainMenu1* menu, const std::string& timerName
   GameObject* area = node(panel, "Countdown");
   place(area, where);
   for (int i = 0; i < 3; ++i) {
-    Image* ripple = picture(area, "Ripple", kOnlinePulse);
-    stretch(&ripple->gameObject());
+    // A plain ring shape: it is redrawn at a new size every frame, which shapes do cheaply.
+    Image* ripple = image(area, "Ripple", Color(0, 0, 0, 0));
+    ripple->cornerRadius = theme::kPillRadius;
+    ripple->outlineColor = Color(255, 255, 255, 200);
+    ripple->outlineWidth = 7;
+    ripple->raycastTarget = false;
+    stretch(&ripple->gameObject(), 18, 18, 18, 18);
     auto* r = ripple->gameObject().addComponent<Ripple>();
     r->phase = i / 3.0f;
     r->from = 0.9f;
@@ -368,8 +373,11 @@ void buildOnlinePage(GameObject* root, MainMenu1* menu, OnlineMenu* online, cons
                      GameObject* modePanel, Built& out) {
   GameObject* pg = page(root, layout.onlinePanel);
   out.menuPanels.online = Ref<GameObject>(pg);
-  GameObject* mode = node(pg, layout.onlineModePanel);
-  out.screens.onlineModePanel = Ref<GameObject>(mode);
+  GameObject* panel = node(pg, layout.onlineModePanel);
+  out.screens.onlineModePanel = Ref<GameObject>(panel);
+  // The page's own content, not drawn while one of its searching screens covers it.
+  GameObject* mode = node(panel, "Content");
+  auto* hide = mode->addComponent<HideWhileCovered>();
   Button* close = iconButton(mode, "Close" + layout.onlinePanel, "glyph_back");
   place(&close->gameObject(), {40, 40, 120, 120});
   close->onClick.subscribe([pg] { pg->setActive(false); });
@@ -395,7 +403,8 @@ void buildOnlinePage(GameObject* root, MainMenu1* menu, OnlineMenu* online, cons
 
   for (size_t i = 0; i < layout.counts.size(); ++i) {
     int count = layout.counts[i];
-    GameObject* s = page(mode, layout.searching[i]);
+    GameObject* s = page(panel, layout.searching[i]);
+    hide->pages.push_back(Ref<GameObject>(s));
     heading(s, "Finding players…", {180, 40, 720, 120}, theme::kHeadingSize);
     Text* timer = countdown(s, menu, layout.timers[i], {260, 220, 560, 560});
     Text* headcount = note(s, "Headcount", "", {90, 860, 900, 70}, theme::kBodySize, theme::kGold, true);
@@ -421,7 +430,7 @@ void buildOnlinePage(GameObject* root, MainMenu1* menu, OnlineMenu* online, cons
     waitingBack(s);
     s->setActive(false);
   }
-  mode->setActive(false);
+  panel->setActive(false);
   pg->setActive(false);
 }
 
@@ -451,8 +460,11 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
                       const OnlineLayout& layout, GameObject* modePanel, Built& out) {
   GameObject* pg = page(root, layout.friendsPanel);
   out.menuPanels.friends = Ref<GameObject>(pg);
-  GameObject* mode = node(pg, layout.friendsModePanel);
-  out.screens.friendsModePanel = Ref<GameObject>(mode);
+  GameObject* panel = node(pg, layout.friendsModePanel);
+  out.screens.friendsModePanel = Ref<GameObject>(panel);
+  // The page's own content, not drawn while one of its waiting screens covers it.
+  GameObject* mode = node(panel, "Content");
+  auto* hide = mode->addComponent<HideWhileCovered>();
   Button* close = iconButton(mode, "Close" + layout.friendsPanel, "glyph_back");
   place(&close->gameObject(), {40, 40, 120, 120});
   close->onClick.subscribe([pg] { pg->setActive(false); });
@@ -530,7 +542,8 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
 
   for (size_t i = 0; i < layout.counts.size(); ++i) {
     int count = layout.counts[i];
-    GameObject* w = page(mode, layout.friendWaiting[i]);
+    GameObject* w = page(panel, layout.friendWaiting[i]);
+    hide->pages.push_back(Ref<GameObject>(w));
     // First child: the creator's part, the start button (hidden for a friend who joined).
     GameObject* host = node(w, "HostArea");
     Button* startBtn = button(host, "OnClickStratGameButton", "Start game", ButtonStyle::green(), "glyph_play");
@@ -563,7 +576,7 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
                           {90, 535, 900, 100});
     GameObject* joining = joinerCard(w, "JoiningCard", "glyph_globe", theme::kPurple, "Joining…",
                                      "Looking for your friend's room.", codeRect);
-    joining->addComponent<Heartbeat>()->amount = 0.015f;
+    if (GameObject* globe = joining->find("Disc/Icon")) globe->addComponent<RotateObject>()->speed = 90;
     GameObject* joined = joinerCard(w, "JoinedCard", "glyph_check", theme::kGreen, "You're in!",
                                     "The game starts when everybody is here.", codeRect);
     GameObject* noRoom = joinerCard(w, "NoRoomCard", "glyph_close", theme::kRed, "No such room",
@@ -602,7 +615,7 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
     out.screens.waiting.push_back(Ref<GameObject>(w));
     w->setActive(false);
   }
-  mode->setActive(false);
+  panel->setActive(false);
   pg->setActive(false);
 }
 
@@ -661,12 +674,17 @@ void contribute(App& app, MenuSceneParts& parts) {
   GameObject* root = canvas(app.world(), "OnlineCanvas", 5);
   GameObject* safe = node(root, "SafeArea");
   safe->addComponent<SafeArea>();
+  // The menu screen is not drawn while an online page covers it whole.
+  auto* coverMenu = root->addComponent<HideWhileCovered>();
+  coverMenu->target = Ref<GameObject>(parts.screen);
   for (auto& layout : onlineLayouts()) {
     Built built;
     auto mp = parts.modePanels.find(layout.game);
     GameObject* modePanel = mp == parts.modePanels.end() ? nullptr : mp->second;
     buildOnlinePage(safe, menu, online, layout, modePanel, built);
     buildFriendsPage(safe, menu, online, lobby, layout, modePanel, built);
+    coverMenu->pages.push_back(built.menuPanels.online);
+    coverMenu->pages.push_back(built.menuPanels.friends);
     online->panels[layout.game] = built.menuPanels;
     lobby->screens[layout.game] = built.screens;
   }

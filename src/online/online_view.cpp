@@ -82,17 +82,12 @@ void CountdownRing::update() {
 
 void Ripple::update() {
   double t = std::fmod(app().time().unscaledTime() / period + phase, 1.0);
+  // In a fixed number of steps, so the few sizes and shades drawn are kept and reused.
+  t = std::floor(t * steps) / steps;
   float s = float(from + (to - from) * t);
   transform().localScale = {s, s, 1};
-  if (auto* img = gameObject().getComponent<ui::Image>())
-    img->color.a = uint8_t(std::clamp(255.0 * opacity * std::pow(1 - t, 1.6), 0.0, 255.0));
-}
-
-// ---- Heartbeat --------------------------------------------------------------------------------------------
-
-void Heartbeat::update() {
-  float s = 1 + amount * float(std::sin(app().time().unscaledTime() * speed));
-  transform().localScale = {s, s, 1};
+  uint8_t a = uint8_t(std::clamp(255.0 * opacity * std::pow(1 - t, 1.6), 0.0, 255.0));
+  if (auto* img = gameObject().getComponent<ui::Image>()) (img->sprite.empty() ? img->outlineColor.a : img->color.a) = a;
 }
 
 // ---- PlayerPlace ------------------------------------------------------------------------------------------
@@ -113,7 +108,8 @@ void PlayerPlace::update() {
   if (taken && avatar) avatar->sprite = local ? "avatar_guest" : avatarFor(name->text, app().rooms().nickname());
   // A free place breathes softly; a new arrival pops in with a bounce.
   if (!taken && free) {
-    float b = 0.6f + 0.4f * float(0.5 + 0.5 * std::sin(now * 3.0));
+    // Eight shades only, so the faded pictures are made once and reused.
+    float b = 0.6f + 0.4f * std::round(float(0.5 + 0.5 * std::sin(now * 3.0)) * 8) / 8;
     if (auto* g = free->getComponent<ui::CanvasGroup>()) g->alpha = b;
   }
   if (disc) {
@@ -172,6 +168,20 @@ void FriendRoomHints::update() {
       joinedLine->text = room->playerCount() >= players ? "Everybody is here: the game is starting!"
                                                          : "The game starts when everybody is here.";
   }
+}
+
+// ---- HideWhileCovered -------------------------------------------------------------------------------------
+
+void HideWhileCovered::update() {
+  GameObject* t = target ? target.get() : &gameObject();
+  if (!t) return;
+  bool covered = false;
+  for (auto& p : pages) covered = covered || (p && p->activeInHierarchy());
+  if (int(covered) == covered_) return;
+  covered_ = covered;
+  auto* g = t->getComponent<ui::CanvasGroup>();
+  if (!g) g = t->addComponent<ui::CanvasGroup>();
+  g->alpha = covered ? 0 : 1;
 }
 
 // ---- PotPreview -------------------------------------------------------------------------------------------

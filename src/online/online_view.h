@@ -4,6 +4,7 @@
 // that differ for the friend who made a room and those who joined it. They only show what the
 // controllers and the room hold; none of them changes what happens.
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -48,21 +49,14 @@ class CountdownRing : public Component {
 };
 
 // A ripple: its object grows and fades out, again and again (several with different phases make the
-// "looking for players" radar).
+// "looking for players" radar). A plain shape fades its outline, a picture its whole colour.
 class Ripple : public Component {
  public:
   float period = 2.4f;
   float phase = 0;  // fraction of a period
   float from = 0.62f, to = 1.25f;
   float opacity = 0.55f;
-  void update() override;
-};
-
-// A gentle heartbeat in size, for prompts that should catch the eye.
-class Heartbeat : public Component {
- public:
-  float amount = 0.05f;
-  float speed = 5;  // radians a second
+  int steps = 40;  // sizes a period is drawn in
   void update() override;
 };
 
@@ -120,6 +114,19 @@ class FriendRoomHints : public Component {
  private:
   Signal<>::Id failedId_ = 0;
   bool failed_ = false;
+};
+
+// Stops drawing `target` (its own object when not set) while any of `pages` is shown over it: a page that
+// covers the whole screen hides what lies below anyway, and not drawing it keeps the frame cheap. Taps
+// and the objects' states are untouched.
+class HideWhileCovered : public Component {
+ public:
+  std::vector<Ref<GameObject>> pages;
+  Ref<GameObject> target;
+  void update() override;
+
+ private:
+  int covered_ = -1;
 };
 
 // The pot of the chosen player count: "Win 1000".
