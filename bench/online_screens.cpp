@@ -233,6 +233,7 @@ void twoPlayersMeet() {
   t.advance(1.0);
   t[1].tap("OnclickPlayButton");
   t.until([&] { return t.playersInRoom(1) == 2; }, 12, "two in the room");
+  t.advance(1.0 / 60);  // the screens show what a frame's dispatch brought on the next frame
   t[1].shot("10-searching-two-met");
   t.advance(0.3);
   t[0].shot("11-loading-after-meeting");

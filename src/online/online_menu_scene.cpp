@@ -364,6 +364,7 @@ Text* countdown(GameObject* panel, MainMenu1* menu, const std::string& timerName
   view->source = Ref<Text>(timer);
   view->ring = Ref<Image>(ring);
   view->number = Ref<Text>(seconds);
+  view->caption = Ref<Text>(caption);
   view->full = menu->Seconds;
   view->perSecond = menu->time;
   return timer;

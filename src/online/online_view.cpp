@@ -57,6 +57,21 @@ void CountdownRing::update() {
   float value = std::max(0.0f, std::strtof(source->text.c_str(), nullptr));
   float fraction = full > 0 ? std::clamp(value / full, 0.0f, 1.0f) : 0.0f;
   int seconds = perSecond > 0 ? int(std::ceil(value / perSecond - 1e-3f)) : 0;
+  const net::Room* room = app().rooms().currentRoom();
+  bool full = room && room->maxPlayers() > 0 && room->playerCount() >= room->maxPlayers();
+  if (caption) caption->text = full ? "starting!" : "seconds";
+  if (full) {
+    if (ring) {
+      ring->fill.amount = 1;
+      ring->color = Color(255, 255, 255);
+    }
+    if (number) {
+      number->text = "GO";
+      number->color = theme::kTextOnDark;
+      number->transform().localScale = {1, 1, 1};
+    }
+    return;
+  }
   bool hurry = seconds <= 5;
   if (ring) {
     ring->fill.amount = fraction;

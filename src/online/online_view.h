@@ -33,12 +33,12 @@ class AvatarOf : public Component {
 
 // The searching countdown: reads the controller's countdown label (0.20 down to 0.00), drains the ring
 // with it and writes the whole seconds left, big, into `number`. In the last five seconds the ring
-// turns red and the number beats.
+// turns red and the number beats. Once the room is full it says the game is starting.
 class CountdownRing : public Component {
  public:
   Ref<ui::Text> source;
   Ref<ui::Image> ring;
-  Ref<ui::Text> number;
+  Ref<ui::Text> number, caption;
   float full = 0.2f;        // the label's value at the start (MainMenu1::Seconds)
   float perSecond = 0.01f;  // what it loses in a second (MainMenu1::time)
   void update() override;
