@@ -153,8 +153,7 @@ Text* playerPlace(GameObject* parent, const std::string& labelName, RectF where,
   tag->cornerRadius = theme::kPillRadius;
   tag->raycastTarget = false;
   place(&tag->gameObject(), tagRect);
-  Text* tagText = label(&tag->gameObject(), "Text", local ? "YOU" : "IN", 30, theme::kTextOnDark, true);
-  (void)tagText;
+  Text* tagText = label(&tag->gameObject(), "Text", "YOU", 30, theme::kTextOnDark, true);
   if (!local) {
     Image* check = picture(&tag->gameObject(), "Check", "glyph_check");
     place(&check->gameObject(), {18, 10, 32, 32});

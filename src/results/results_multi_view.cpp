@@ -82,7 +82,7 @@ void OnlineRankingLook::styleSlot(RankingSlotParts& s, int rank, bool local) {
   }
 }
 
-void OnlineRankingLook::popRows(int n) {
+void OnlineRankingLook::popRows() {
   double now = app().time().unscaledTime();
   bool covered = up(cover);
   int row = 0;
@@ -108,7 +108,6 @@ void OnlineRankingLook::popRows(int n) {
     s.row->transform().localScale = {scale, scale, 1};
     ++row;
   }
-  (void)n;
 }
 
 void OnlineRankingLook::describeOutcome(int localSlot) {
@@ -160,7 +159,7 @@ void OnlineRankingLook::update() {
     }
     styleSlot(s, rank, local);
   }
-  popRows(n);
+  popRows();
   describeOutcome(localSlot);
   if (consolation && localRank_ > 0) consolation->sprite = "medal_" + std::to_string(std::clamp(localRank_, 2, 4));
 }

@@ -44,7 +44,7 @@ class OnlineRankingLook : public Component {
  private:
   void layout(int listed);
   void styleSlot(RankingSlotParts& s, int rank, bool local);
-  void popRows(int listed);
+  void popRows();
   void describeOutcome(int localSlot);
   int localRank_ = 0;
   double shownAt_[4] = {-1, -1, -1, -1};
