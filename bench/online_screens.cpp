@@ -369,7 +369,9 @@ void rpsAndResults(bool draw) {
   t[1].shot("39-rematch-not-enough-coins");
 }
 
-// Four players of one room on the results with the scores 500, 500, 500, 200: three share the pot.
+// Four players of one room on the results with the scores 500, 500, 500, 200: three share the pot. The
+// players meet in a friend room and the master takes them straight to the results with the scores
+// handed over as a game would, so any party game's results can be shown.
 void resultsFour() {
   Table t(4);
   t.openOnline("OnMemoryButtonClicked", true);
