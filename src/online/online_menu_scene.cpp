@@ -5,11 +5,14 @@
 #include "online/online_menu_scene.h"
 
 #include "online/network_manager.h"
+#include "online/online_art.h"
 #include "online/online_buttons.h"
 #include "online/online_layouts.h"
 #include "online/online_menu.h"
+#include "online/online_view.h"
 #include "platform/core/app.h"
 #include "platform/ui/builder.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/motion.h"
 #include "shell/main_menu.h"
 #include "shell/menu_contributions.h"
@@ -22,6 +25,8 @@ namespace zx {
 namespace {
 
 using namespace ui;
+
+const char* kWaiting = "Waiting…";
 
 const char* gameTitle(const std::string& game) {
   if (game == "RPS") return "Rock Paper Scissors";
@@ -37,7 +42,23 @@ const char* gameIcon(const std::string& game) {
   return "icon_tictactoe";
 }
 
+Color gameAccent(const std::string& game) {
+  if (game == "RPS") return theme::kAccentRps;
+  if (game == "Memory") return theme::kAccentMemory;
+  if (game == "Quiz") return theme::kAccentQuiz;
+  if (game == "Bingo") return theme::kAccentBingo;
+  return theme::kAccentTicTacToe;
+}
+
 std::string indexed(const std::string& field, size_t i) { return field + "[" + std::to_string(i) + "]"; }
+
+// Like place(), but the object grows and shrinks about its centre (pops, beats).
+void placeCentred(GameObject* o, RectF r) {
+  place(o, r);
+  auto& l = o->transform().rect;
+  l.pivot = {0.5f, 0.5f};
+  l.anchoredPosition = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
 
 // A full-screen page on the backdrop colours, swallowing taps meant for the menu below.
 GameObject* page(GameObject* parent, const std::string& name) {
@@ -55,29 +76,149 @@ Text* heading(GameObject* parent, const std::string& text, RectF where, float si
   return t;
 }
 
-// A player's place on a waiting screen: an avatar and the name label (the slot the lobby fills).
-Text* playerSlot(GameObject* parent, const std::string& name, const std::string& avatar, const std::string& text,
-                 RectF where) {
-  Image* c = card(parent, name + "Card", Color(255, 255, 255, 235), 40);
-  c->raycastTarget = false;
-  place(&c->gameObject(), where);
-  Image* a = picture(&c->gameObject(), "Avatar", avatar);
-  place(&a->gameObject(), {20, (where.h - 110) / 2, 110, 110});
-  Text* t = label(&c->gameObject(), name, text, theme::kBodySize, theme::kTextDark, true);
-  place(&t->gameObject(), {150, 0, where.w - 170, where.h});
-  t->halign = HAlign::Left;
+Text* note(GameObject* parent, const std::string& name, const std::string& text, RectF where,
+           float size = theme::kSmallSize, Color color = Color(255, 255, 255, 215), bool bold = false) {
+  Text* t = label(parent, name, text, size, color, bold);
+  place(&t->gameObject(), where);
   return t;
 }
 
-// The player-count choice of a page, highlighted like the mode panels'.
-void countButtons(GameObject* parent, MainMenu1* menu, const OnlineLayout& layout, float y) {
+// A small pill with a picture and a caption (the entry fee, the pot).
+Text* chip(GameObject* parent, const std::string& name, const std::string& icon, const std::string& text, RectF where,
+           Color fillColor, Color textColor) {
+  Image* pill = image(parent, name, fillColor);
+  pill->cornerRadius = theme::kPillRadius;
+  pill->raycastTarget = false;
+  place(&pill->gameObject(), where);
+  Image* ic = picture(&pill->gameObject(), "Icon", icon);
+  place(&ic->gameObject(), {10, 8, where.h - 16, where.h - 16});
+  Text* t = label(&pill->gameObject(), "Text", text, 34, textColor, true);
+  place(&t->gameObject(), {where.h + 4, 0, where.w - where.h - 20, where.h});
+  t->wrap = false;
+  return t;
+}
+
+// The "VS" between two players: a star burst with the letters on it, bobbing a little.
+void vsBurst(GameObject* parent, Vec2 centre, float size) {
+  Image* burst = picture(parent, "VsBadge", kOnlineBurst);
+  placeCentred(&burst->gameObject(), {centre.x - size / 2, centre.y - size / 2, size, size});
+  burst->gameObject().addComponent<Bob>()->amplitude = 6;
+  Text* vs = label(&burst->gameObject(), "Text", "VS", size * 0.34f, theme::kTextOnDark, true);
+  vs->shadowColor = theme::kTextShadow;
+}
+
+// A player's place on a waiting screen: a face in a white disc (a dashed circle while the place is
+// free), the name label the lobby fills, and a tag. Upright, or, for wide short places, side by side.
+Text* playerPlace(GameObject* parent, const std::string& labelName, RectF where, bool local, bool wide = false) {
+  Image* tile = image(parent, labelName + "Place", Color(255, 255, 255, 34));
+  tile->cornerRadius = 44;
+  tile->outlineColor = Color(255, 255, 255, local ? 120 : 60);
+  tile->outlineWidth = 3;
+  tile->raycastTarget = false;
+  place(&tile->gameObject(), where);
+  GameObject* t = &tile->gameObject();
+  float a = wide ? where.h - 70 : std::min(where.w * 0.62f, where.h * 0.5f);
+  RectF face = wide ? RectF{28, 35, a, a} : RectF{(where.w - a) / 2, 34, a, a};
+
+  GameObject* freePlace = node(t, "FreePlace");
+  place(freePlace, face);
+  freePlace->addComponent<CanvasGroup>();
+  Image* dashes = picture(freePlace, "Dashes", kOnlineFreePlace);
+  stretch(&dashes->gameObject());
+  Image* who = picture(freePlace, "Silhouette", "glyph_user", Color(255, 255, 255, 130));
+  stretch(&who->gameObject(), a * 0.26f, a * 0.24f, a * 0.26f, a * 0.28f);
+
+  Image* disc = image(t, "AvatarDisc", theme::kCard);
+  disc->cornerRadius = theme::kPillRadius;
+  disc->outlineColor = local ? theme::kPink : theme::kGold;
+  disc->outlineWidth = 8;
+  disc->shadowColor = Color(20, 6, 48, 80);
+  disc->shadowBlur = 16;
+  disc->shadowOffset = {0, 8};
+  disc->raycastTarget = false;
+  placeCentred(&disc->gameObject(), face);
+  Image* avatar = picture(&disc->gameObject(), "Avatar", "avatar_guest");
+  stretch(&avatar->gameObject(), 12, 12, 12, 12);
+
+  RectF nameRect = wide ? RectF{a + 56, where.h / 2 - 62, where.w - a - 76, 70}
+                        : RectF{14, 34 + a + 16, where.w - 28, 68};
+  Text* name = label(t, labelName, local ? "" : kWaiting, wide ? 44.0f : 46.0f, theme::kTextOnDark, true);
+  place(&name->gameObject(), nameRect);
+  name->shadowColor = theme::kTextShadow;
+  if (wide) name->halign = HAlign::Left;
+
+  RectF tagRect = wide ? RectF{a + 56, where.h / 2 + 16, 170, 52} : RectF{(where.w - 170) / 2, nameRect.bottom() + 8, 170, 52};
+  Image* tag = image(t, "Tag", local ? theme::kPink : theme::kGreen);
+  tag->gradientBottom = local ? theme::kPinkDark : theme::kGreenDark;
+  tag->cornerRadius = theme::kPillRadius;
+  tag->raycastTarget = false;
+  place(&tag->gameObject(), tagRect);
+  Text* tagText = label(&tag->gameObject(), "Text", "YOU", 30, theme::kTextOnDark, true);
+  if (!local) {
+    Image* check = picture(&tag->gameObject(), "Check", "glyph_check");
+    place(&check->gameObject(), {18, 10, 32, 32});
+    tagText->text = "READY";
+    place(&tagText->gameObject(), {46, 0, 124, 52});
+  }
+
+  auto* view = t->addComponent<PlayerPlace>();
+  view->name = Ref<Text>(name);
+  view->avatar = Ref<Image>(avatar);
+  view->disc = Ref<GameObject>(&disc->gameObject());
+  view->free = Ref<GameObject>(freePlace);
+  view->tag = Ref<GameObject>(&tag->gameObject());
+  view->placeholder = kWaiting;
+  view->local = local;
+  return name;
+}
+
+// Where the places of `count` players go, from `y` down.
+std::vector<RectF> placeRects(int count, float y) {
+  if (count == 2) return {{60, y, 420, 460}, {600, y, 420, 460}};
+  if (count == 3) return {{45, y, 315, 460}, {383, y, 315, 460}, {720, y, 315, 460}};
+  return {{45, y, 485, 240}, {550, y, 485, 240}, {45, y + 265, 485, 240}, {550, y + 265, 485, 240}};
+}
+
+// The local place and the opponents' places of a layout for `count` players. The opponent slots carry
+// the lobby controller's field names; the local one `localName`.
+struct Places {
+  Text* local;
+  std::vector<Ref<Text>> others;
+};
+Places playerPlaces(GameObject* panel, const std::string& localName, const std::string& prefix, const std::string& kind,
+                    int count, float y) {
+  std::vector<RectF> rects = placeRects(count, y);
+  bool wide = count == 4;
+  Places out;
+  out.local = playerPlace(panel, localName, rects[0], true, wide);
+  for (int k = 0; k < count - 1; ++k) {
+    std::string name = count == 2 ? prefix + kind + "2Players"
+                                  : indexed(prefix + kind + std::to_string(count) + "Players", size_t(k));
+    out.others.push_back(Ref<Text>(playerPlace(panel, name, rects[size_t(k) + 1], false, wide)));
+  }
+  if (count == 2) vsBurst(panel, {540, y + 34 + 130}, 150);
+  return out;
+}
+
+// The player-count choice of a page, highlighted like the mode panels'. Each button sits exactly where
+// the same-named button of the game's mode panel (still open underneath) sits, so a tap by name lands on
+// the visible one.
+void countButtons(GameObject* parent, MainMenu1* menu, const OnlineLayout& layout, GameObject* modePanel) {
   if (layout.counts.size() < 2) return;
-  float w = 220, gap = 30;
-  float x = (1080 - (layout.counts.size() * w + (layout.counts.size() - 1) * gap)) / 2;
+  RectF origin = rectOf(*parent);
+  float w = 200, gap = 30;
+  float x = 60 + (960 - (layout.counts.size() * w + (layout.counts.size() - 1) * gap)) / 2;
   for (int n : layout.counts) {
-    Button* b = button(parent, "SelectionPlayerButton(" + std::to_string(n) + ")", std::to_string(n),
-                       ButtonStyle::purple(), "glyph_user");
-    place(&b->gameObject(), {x, y, w, 120});
+    std::string name = "SelectionPlayerButton(" + std::to_string(n) + ")";
+    RectF where{x, 1015, w, 110};
+    if (GameObject* twin = modePanel ? modePanel->find(name) : nullptr) {
+      RectF r = rectOf(*twin);
+      where = {r.x - origin.x, r.y - origin.y, r.w, r.h};
+    }
+    ButtonStyle style = ButtonStyle::purple();
+    style.fontSize = 64;
+    Button* b = button(parent, name, std::to_string(n), style);
+    place(&b->gameObject(), where);
     b->onClick.subscribe([menu, n] { menu->SelectionPlayerButton(n); });
     auto* hl = b->gameObject().addComponent<ChoiceHighlight>();
     hl->value = n;
@@ -97,17 +238,85 @@ void waitingBack(GameObject* panel) {
   });
 }
 
-// The opponents' slots of a layout for `count` players, below the local player's.
-std::vector<Ref<Text>> opponentSlots(GameObject* panel, const std::string& prefix, const std::string& kind, int count,
-                                     float y) {
-  std::vector<Ref<Text>> slots;
-  for (int k = 0; k < count - 1; ++k) {
-    std::string name = count == 2 ? prefix + kind + "2Players" : indexed(prefix + kind + std::to_string(count) + "Players", size_t(k));
-    Text* t = playerSlot(panel, name, "avatar_" + std::to_string((k * 3 + 2) % 10), "Waiting…", {140, y + k * 190.0f, 800, 160});
-    t->color = theme::kTextMuted;
-    slots.push_back(Ref<Text>(t));
+// The game's card at the top of its online and friends pages: its colour band with the bobbing icon,
+// its name and a line about the mode.
+void heroCard(GameObject* parent, const OnlineLayout& layout, const std::string& line, RectF where) {
+  Color accent = gameAccent(layout.game);
+  Image* c = card(parent, "GameCard");
+  c->raycastTarget = false;
+  place(&c->gameObject(), where);
+  GameObject* o = &c->gameObject();
+  float bandH = where.h - 190;
+  Image* band = image(o, "Band", accent);
+  band->gradientBottom = lerp(accent, Color(0, 0, 0), 0.25f);
+  band->cornerRadius = theme::kCardRadius - 14;
+  band->raycastTarget = false;
+  place(&band->gameObject(), {18, 18, where.w - 36, bandH});
+  Image* glow = picture(o, "Glow", "spark", Color(255, 255, 255, 170));
+  place(&glow->gameObject(), {where.w / 2 - bandH * 0.6f, 18 - bandH * 0.1f, bandH * 1.2f, bandH * 1.2f});
+  glow->gameObject().addComponent<RotateObject>()->speed = 18;
+  float iconSize = bandH - 40;
+  Image* icon = picture(o, "Icon", gameIcon(layout.game));
+  place(&icon->gameObject(), {where.w / 2 - iconSize / 2, 38, iconSize, iconSize});
+  icon->gameObject().addComponent<Bob>()->amplitude = 8;
+  Text* g = label(o, "Game", gameTitle(layout.game), theme::kHeadingSize, theme::kTextDark, true);
+  place(&g->gameObject(), {30, bandH + 30, where.w - 60, 76});
+  Text* l = label(o, "Line", line, theme::kSmallSize, theme::kTextMuted);
+  place(&l->gameObject(), {40, bandH + 104, where.w - 80, 56});
+}
+
+// The entry fee and the pot of the chosen count, side by side.
+// `players` 0: the count chosen on the menu.
+void stakes(GameObject* parent, MainMenu1* menu, int players, float y) {
+  chip(parent, "EntryFee", "coin", "Entry 500", {130, y, 390, 90}, Color(20, 8, 60, 120), theme::kGold);
+  Text* pot = chip(parent, "Pot", "winner_cup", "", {560, y, 390, 90}, Color(20, 8, 60, 120), theme::kGold);
+  auto* preview = pot->gameObject().addComponent<PotPreview>();
+  preview->menu = Ref<MainMenu1>(menu);
+  preview->fixedPlayers = players;
+}
+
+// What is being waited for: the game's icon and name with the player count, on a pill.
+void gameBadge(GameObject* parent, const OnlineLayout& layout, int count, float y) {
+  Image* pill = image(parent, "GameBadge", Color(20, 8, 60, 120));
+  pill->cornerRadius = theme::kPillRadius;
+  pill->raycastTarget = false;
+  place(&pill->gameObject(), {140, y, 800, 110});
+  Image* ic = picture(&pill->gameObject(), "Icon", gameIcon(layout.game));
+  place(&ic->gameObject(), {14, 8, 94, 94});
+  Text* t = label(&pill->gameObject(), "Text", std::string(gameTitle(layout.game)) + "  ·  " + std::to_string(count) + " players",
+                  38, theme::kTextOnDark, true);
+  place(&t->gameObject(), {120, 0, 660, 110});
+  t->wrap = false;
+}
+
+// Three steps of an online game along the bottom of the online page.
+void howItWorks(GameObject* parent, const OnlineLayout& layout, float y) {
+  struct Step {
+    const char* icon;
+    const char* text;
+  };
+  const Step steps[] = {{"glyph_globe", "Meet players"}, {gameIcon(layout.game), "Play live"},
+                        {"winner_cup", "Win the pot"}};
+  for (int i = 0; i < 3; ++i) {
+    float x = 60 + i * 330.0f;
+    Image* disc = image(parent, "Step" + std::to_string(i + 1), Color(255, 255, 255, 34));
+    disc->cornerRadius = theme::kPillRadius;
+    disc->outlineColor = Color(255, 255, 255, 70);
+    disc->outlineWidth = 3;
+    disc->raycastTarget = false;
+    place(&disc->gameObject(), {x + 90, y, 150, 150});
+    Image* ic = picture(&disc->gameObject(), "Icon", steps[i].icon);
+    stretch(&ic->gameObject(), 30, 30, 30, 30);
+    auto* bob = ic->gameObject().addComponent<Bob>();
+    bob->amplitude = 5;
+    bob->phase = i * 0.2f;
+    Text* t = label(parent, "StepText", steps[i].text, theme::kSmallSize, Color(255, 255, 255, 220), true);
+    place(&t->gameObject(), {x, y + 165, 330, 90});
+    if (i < 2) {
+      Text* arrow = label(parent, "StepArrow", "›", 90, Color(255, 255, 255, 120), true);
+      place(&arrow->gameObject(), {x + 290, y + 20, 80, 110});
+    }
   }
-  return slots;
 }
 
 struct Built {
@@ -115,157 +324,298 @@ struct Built {
   NetworkManager1::Screens screens;
 };
 
-void buildOnlinePage(GameObject* root, MainMenu1* menu, OnlineMenu* online, const OnlineLayout& layout, Built& out) {
+// The countdown of a searching screen: the controller's label (kept, but drawn by the ring), the ring
+// draining with it, the seconds left in its middle, and ripples and a comet around it.
+Text* countdown(GameObject* panel, MainMenu1* menu, const std::string& timerName, RectF where) {
+  GameObject* area = node(panel, "Countdown");
+  place(area, where);
+  for (int i = 0; i < 3; ++i) {
+    // A plain ring shape: it is redrawn at a new size every frame, which shapes do cheaply.
+    Image* ripple = image(area, "Ripple", Color(0, 0, 0, 0));
+    ripple->cornerRadius = theme::kPillRadius;
+    ripple->outlineColor = Color(255, 255, 255, 200);
+    ripple->outlineWidth = 7;
+    ripple->raycastTarget = false;
+    stretch(&ripple->gameObject(), 18, 18, 18, 18);
+    auto* r = ripple->gameObject().addComponent<Ripple>();
+    r->phase = i / 3.0f;
+    r->from = 0.9f;
+    r->to = 1.5f;
+    r->opacity = 0.85f;
+  }
+  Image* track = picture(area, "Track", kOnlineRingTrack);
+  stretch(&track->gameObject());
+  Image* ring = picture(area, "Ring", kOnlineRing);
+  stretch(&ring->gameObject());
+  ring->fill = {FillMethod::Radial360, 1, 2, true};
+  Image* comet = picture(area, "Comet", kOnlineArc, Color(255, 240, 200, 230));
+  stretch(&comet->gameObject(), -26, -26, -26, -26);
+  comet->gameObject().addComponent<RotateObject>()->speed = 150;
+  Text* seconds = label(area, "SecondsLeft", "20", where.h * 0.36f, theme::kTextOnDark, true);
+  placeCentred(&seconds->gameObject(), {0, where.h * 0.24f, where.w, where.h * 0.4f});
+  seconds->shadowColor = theme::kTextShadow;
+  Text* caption = label(area, "SecondsCaption", "seconds", 36, Color(255, 255, 255, 200), true);
+  place(&caption->gameObject(), {0, where.h * 0.62f, where.w, 50});
+  // The controller writes the countdown here ("0.20" … "0.00"); the ring and the seconds show it.
+  Text* timer = label(area, timerName, "0.20", 30, Color(255, 255, 255, 0), true);
+  place(&timer->gameObject(), {where.w * 0.3f, where.h * 0.72f, where.w * 0.4f, 40});
+  auto* view = area->addComponent<CountdownRing>();
+  view->source = Ref<Text>(timer);
+  view->ring = Ref<Image>(ring);
+  view->number = Ref<Text>(seconds);
+  view->caption = Ref<Text>(caption);
+  view->full = menu->Seconds;
+  view->perSecond = menu->time;
+  return timer;
+}
+
+void buildOnlinePage(GameObject* root, MainMenu1* menu, OnlineMenu* online, const OnlineLayout& layout,
+                     GameObject* modePanel, Built& out) {
   GameObject* pg = page(root, layout.onlinePanel);
   out.menuPanels.online = Ref<GameObject>(pg);
-  GameObject* mode = node(pg, layout.onlineModePanel);
-  out.screens.onlineModePanel = Ref<GameObject>(mode);
+  GameObject* panel = node(pg, layout.onlineModePanel);
+  out.screens.onlineModePanel = Ref<GameObject>(panel);
+  // The page's own content, not drawn while one of its searching screens covers it.
+  GameObject* mode = node(panel, "Content");
+  auto* hide = mode->addComponent<HideWhileCovered>();
   Button* close = iconButton(mode, "Close" + layout.onlinePanel, "glyph_back");
   place(&close->gameObject(), {40, 40, 120, 120});
   close->onClick.subscribe([online, pg] { online->closePage(pg); });
   heading(mode, "Play Online", {180, 40, 720, 120});
-  Image* icon = picture(mode, "Icon", gameIcon(layout.game));
-  place(&icon->gameObject(), {390, 210, 300, 300});
-  icon->gameObject().addComponent<Bob>();
-  Text* g = label(mode, "Game", gameTitle(layout.game), theme::kHeadingSize, theme::kTextOnDark, true);
-  place(&g->gameObject(), {90, 530, 900, 90});
+  heroCard(mode, layout, "Play live against players from everywhere", {60, 180, 960, 520});
+  stakes(mode, menu, layout.counts.size() == 1 ? layout.counts[0] : 0, 735);
   if (layout.ticTacToe()) {
     // Tic-tac-toe names the two players on its mode panel itself.
-    Text* me = playerSlot(mode, layout.prefix + "PlayerOnlineLocalPlayerName", "avatar_guest", "", {140, 660, 800, 150});
-    Text* other = playerSlot(mode, layout.prefix + "PlayerOnlinePlayer1", "avatar_4", "Waiting…", {140, 840, 800, 150});
+    Text* me = playerPlace(mode, layout.prefix + "PlayerOnlineLocalPlayerName", {45, 860, 450, 250}, true, true);
+    Text* other = playerPlace(mode, layout.prefix + "PlayerOnlinePlayer1", {585, 860, 450, 250}, false, true);
+    vsBurst(mode, {540, 985}, 104);
     out.screens.onlineLocalName = {Ref<Text>(me)};
     out.screens.onlineSlots = {{Ref<Text>(other)}};
   } else {
-    Text* q = label(mode, "Players", "How many players?", theme::kBodySize, Color(255, 255, 255, 220), true);
-    place(&q->gameObject(), {90, 680, 900, 70});
-    countButtons(mode, menu, layout, 770);
+    note(mode, "Players", "How many players?", {90, 925, 900, 70}, theme::kBodySize, Color(255, 255, 255, 230), true);
+    countButtons(mode, menu, layout, modePanel);
   }
   Button* play = button(mode, "OnclickPlayButton", "Find players", ButtonStyle::green(), "glyph_globe");
-  place(&play->gameObject(), {140, 1060, 800, 160});
+  place(&play->gameObject(), {140, 1190, 800, 170});
   play->onClick.subscribe([online] { online->OnclickPlayButton(); });
-  Image* coin = picture(mode, "Coin", "coin");
-  place(&coin->gameObject(), {250, 1260, 70, 70});
-  Text* fee = label(mode, "Fee", "500 to enter. The winner takes the pot!", theme::kSmallSize, Color(255, 255, 255, 220));
-  place(&fee->gameObject(), {330, 1260, 560, 70});
-  fee->halign = HAlign::Left;
+  note(mode, "Hint", "The game starts as soon as the room is full.", {90, 1375, 900, 60});
+  howItWorks(mode, layout, 1500);
 
   for (size_t i = 0; i < layout.counts.size(); ++i) {
     int count = layout.counts[i];
-    GameObject* s = page(layout.ticTacToe() ? mode : mode, layout.searching[i]);
+    GameObject* s = page(panel, layout.searching[i]);
+    hide->pages.push_back(Ref<GameObject>(s));
     heading(s, "Finding players…", {180, 40, 720, 120}, theme::kHeadingSize);
-    Image* ring = picture(s, "Spinner", "spark");
-    place(&ring->gameObject(), {340, 190, 400, 400});
-    ring->gameObject().addComponent<RotateObject>()->speed = 120;
-    Text* timer = label(s, layout.timers[i], "0.20", 96, theme::kGold, true);
-    place(&timer->gameObject(), {340, 330, 400, 120});
-    timer->shadowColor = theme::kTextShadow;
-    Text* hint = label(s, "Hint", "Players: " + std::to_string(count), theme::kBodySize, Color(255, 255, 255, 220), true);
-    place(&hint->gameObject(), {90, 620, 900, 70});
+    Text* timer = countdown(s, menu, layout.timers[i], {260, 220, 560, 560});
+    Text* headcount = note(s, "Headcount", "", {90, 860, 900, 70}, theme::kBodySize, theme::kGold, true);
+    headcount->shadowColor = theme::kTextShadow;
+    auto* hc = headcount->gameObject().addComponent<RoomHeadcount>();
+    hc->players = count;
     out.menuPanels.searching.push_back(Ref<GameObject>(s));
     out.menuPanels.timers.push_back(Ref<Text>(timer));
     out.screens.searching.push_back(Ref<GameObject>(s));
     if (!layout.ticTacToe()) {
-      Text* me = playerSlot(s, indexed(layout.prefix + "PlayerOnlineLocalPlayerName", i), "avatar_guest", "",
-                            {140, 720, 800, 160});
-      out.screens.onlineLocalName.push_back(Ref<Text>(me));
-      out.screens.onlineSlots.push_back(opponentSlots(s, layout.prefix, "PlayerOnlineSearching", count, 910));
+      Places places = playerPlaces(s, indexed(layout.prefix + "PlayerOnlineLocalPlayerName", i), layout.prefix,
+                                   "PlayerOnlineSearching", count, 970);
+      out.screens.onlineLocalName.push_back(Ref<Text>(places.local));
+      out.screens.onlineSlots.push_back(places.others);
+    } else {
+      // The names are written on the mode panel underneath; shown here again.
+      Places places = playerPlaces(s, "LocalPlayerName", "", "Opponent", count, 970);
+      places.local->gameObject().addComponent<MirrorText>()->source = out.screens.onlineLocalName[0];
+      places.others[0]->gameObject().addComponent<MirrorText>()->source = out.screens.onlineSlots[0][0];
     }
+    gameBadge(s, layout, count, 1560);
+    note(s, "Tip", "Stay on this screen: the game starts by itself when everybody is in.", {90, 1690, 900, 110});
     waitingBack(s);
     s->setActive(false);
   }
-  mode->setActive(false);
+  panel->setActive(false);
   pg->setActive(false);
 }
 
+// The joiner's card on a friend waiting screen, where the creator sees the code: joining, in, or no room.
+GameObject* joinerCard(GameObject* parent, const std::string& name, const std::string& icon, Color disc,
+                       const std::string& title, const std::string& line, RectF where) {
+  Image* c = card(parent, name, Color(255, 255, 255, 245), 44);
+  c->raycastTarget = false;
+  place(&c->gameObject(), where);
+  GameObject* o = &c->gameObject();
+  Image* d = image(o, "Disc", disc);
+  d->cornerRadius = theme::kPillRadius;
+  d->raycastTarget = false;
+  place(&d->gameObject(), {36, (where.h - 150) / 2, 150, 150});
+  Image* g = picture(&d->gameObject(), "Icon", icon);
+  stretch(&g->gameObject(), 34, 34, 34, 34);
+  Text* t = label(o, "Title", title, theme::kHeadingSize, theme::kTextDark, true);
+  place(&t->gameObject(), {216, where.h / 2 - 90, where.w - 246, 80});
+  t->halign = HAlign::Left;
+  Text* l = label(o, "Line", line, theme::kSmallSize, theme::kTextMuted);
+  place(&l->gameObject(), {216, where.h / 2 - 6, where.w - 246, 100});
+  l->halign = HAlign::Left;
+  return o;
+}
+
 void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, NetworkManager1* lobby,
-                      const OnlineLayout& layout, Built& out) {
+                      const OnlineLayout& layout, GameObject* modePanel, Built& out) {
   GameObject* pg = page(root, layout.friendsPanel);
   out.menuPanels.friends = Ref<GameObject>(pg);
-  GameObject* mode = node(pg, layout.friendsModePanel);
-  out.screens.friendsModePanel = Ref<GameObject>(mode);
+  GameObject* panel = node(pg, layout.friendsModePanel);
+  out.screens.friendsModePanel = Ref<GameObject>(panel);
+  // The page's own content, not drawn while one of its waiting screens covers it.
+  GameObject* mode = node(panel, "Content");
+  auto* hide = mode->addComponent<HideWhileCovered>();
   Button* close = iconButton(mode, "Close" + layout.friendsPanel, "glyph_back");
   place(&close->gameObject(), {40, 40, 120, 120});
   close->onClick.subscribe([online, pg] { online->closePage(pg); });
   heading(mode, "Play with Friends", {180, 40, 720, 120});
-  Text* g = label(mode, "Game", gameTitle(layout.game), theme::kBodySize, Color(255, 255, 255, 220), true);
-  place(&g->gameObject(), {90, 160, 900, 70});
-  if (layout.ticTacToe()) {
-    Text* me = playerSlot(mode, layout.prefix + "PlayerWithFriendsLocalPlayerName", "avatar_guest", "", {140, 1430, 800, 140});
-    Text* other = playerSlot(mode, layout.prefix + "PlayerWithFriendsPlayer1", "avatar_4", "Waiting…", {140, 1600, 800, 140});
+  heroCard(mode, layout, "Make a room and share its code, or join a friend's.", {60, 180, 960, 480});
+
+  // Create a room. The count buttons sit where the mode panel's do (see countButtons).
+  bool ttt = layout.ticTacToe();
+  Image* create = card(mode, "CreateCard");
+  place(&create->gameObject(), {60, 690, 960, ttt ? 336.0f : 648.0f});
+  GameObject* cc = &create->gameObject();
+  Image* badge = image(cc, "Badge", theme::kGreen);
+  badge->gradientBottom = theme::kGreenDark;
+  badge->cornerRadius = theme::kPillRadius;
+  badge->raycastTarget = false;
+  place(&badge->gameObject(), {40, 36, 120, 120});
+  Image* bg = picture(&badge->gameObject(), "Icon", "glyph_friends");
+  stretch(&bg->gameObject(), 24, 24, 24, 24);
+  Text* ct = label(cc, "Title", "Create a room", theme::kHeadingSize, theme::kTextDark, true);
+  place(&ct->gameObject(), {190, 40, 740, 70});
+  ct->halign = HAlign::Left;
+  Text* cs = label(cc, "Hint", "You get a four-digit code for your friends.", theme::kSmallSize, theme::kTextMuted);
+  place(&cs->gameObject(), {190, 108, 740, 50});
+  cs->halign = HAlign::Left;
+  if (!ttt) {
+    Text* q = label(cc, "Players", "How many players?", theme::kSmallSize, theme::kTextMuted, true);
+    place(&q->gameObject(), {40, 228, 880, 60});
+    countButtons(cc, menu, layout, modePanel);
+  }
+  Button* next = button(cc, "OnclickNextButton", "Create room", ButtonStyle::green(), "glyph_play");
+  place(&next->gameObject(), {100, ttt ? 172.0f : 478.0f, 760, 140});
+  next->onClick.subscribe([online] { online->OnclickNextButton(); });
+
+  // Join a friend's room.
+  float jy = ttt ? 1056.0f : 1364.0f;
+  Image* join = card(mode, "JoinCard");
+  place(&join->gameObject(), {60, jy, 960, 400});
+  GameObject* jc = &join->gameObject();
+  Image* jbadge = image(jc, "Badge", theme::kPurple);
+  jbadge->gradientBottom = theme::kPurpleDark;
+  jbadge->cornerRadius = theme::kPillRadius;
+  jbadge->raycastTarget = false;
+  place(&jbadge->gameObject(), {40, 36, 120, 120});
+  Image* jg = picture(&jbadge->gameObject(), "Icon", "glyph_lock");
+  stretch(&jg->gameObject(), 26, 26, 26, 26);
+  Text* jt = label(jc, "Title", "Join a friend", theme::kHeadingSize, theme::kTextDark, true);
+  place(&jt->gameObject(), {190, 40, 740, 70});
+  jt->halign = HAlign::Left;
+  Text* js = label(jc, "Hint", "Type the code your friend got.", theme::kSmallSize, theme::kTextMuted);
+  place(&js->gameObject(), {190, 108, 740, 50});
+  js->halign = HAlign::Left;
+  InputField* code = inputField(jc, layout.joinInput, "0000", InputField::ContentType::IntegerNumber, 4);
+  place(&code->gameObject(), {60, 190, 440, 150});
+  code->textComponent->halign = HAlign::Center;
+  code->textComponent->fontSize = 84;
+  code->textComponent->color = theme::kPurple;
+  code->placeholder->halign = HAlign::Center;
+  code->placeholder->fontSize = 84;
+  code->placeholder->bold = true;
+  code->placeholder->color = Color::hex(0xD6CCF5);
+  out.screens.joinInput = Ref<InputField>(code);
+  Button* go = button(jc, "OnCheckJoinRoomButton", "Join", ButtonStyle::purple(), "glyph_play");
+  place(&go->gameObject(), {530, 190, 370, 150});
+  go->onClick.subscribe([online] { online->OnCheckJoinRoomButton(); });
+
+  if (ttt) {
+    // Tic-tac-toe names the two players on its friends mode panel itself.
+    Text* me = playerPlace(mode, layout.prefix + "PlayerWithFriendsLocalPlayerName", {45, 1490, 450, 250}, true, true);
+    Text* other = playerPlace(mode, layout.prefix + "PlayerWithFriendsPlayer1", {585, 1490, 450, 250}, false, true);
+    vsBurst(mode, {540, 1615}, 104);
     out.screens.friendsLocalName = {Ref<Text>(me)};
     out.screens.friendsSlots = {{Ref<Text>(other)}};
   }
-  // Create a room.
-  Image* create = card(mode, "CreateCard");
-  place(&create->gameObject(), {60, 260, 960, layout.ticTacToe() ? 420.0f : 560.0f});
-  Text* ct = label(&create->gameObject(), "Title", "Create a room", theme::kHeadingSize, theme::kTextDark, true);
-  place(&ct->gameObject(), {40, 30, 880, 80});
-  Text* cs = label(&create->gameObject(), "Hint", "You get a code to share with your friends.", theme::kSmallSize,
-                   theme::kTextMuted);
-  place(&cs->gameObject(), {40, 110, 880, 60});
-  float y = 190;
-  if (!layout.ticTacToe()) {
-    countButtons(&create->gameObject(), menu, layout, y);
-    for (size_t i = 0; i < create->gameObject().childCount(); ++i) {
-      GameObject* c = create->gameObject().child(i);
-      if (c->name().rfind("SelectionPlayerButton", 0) == 0) c->transform().rect.anchoredPosition.x -= 60;
-    }
-    y += 150;
-  }
-  Button* next = button(&create->gameObject(), "OnclickNextButton", "Create room", ButtonStyle::green(), "glyph_friends");
-  place(&next->gameObject(), {120, y, 720, 150});
-  next->onClick.subscribe([online] { online->OnclickNextButton(); });
-  // Join a friend's room.
-  float jy = layout.ticTacToe() ? 720.0f : 860.0f;
-  Image* join = card(mode, "JoinCard");
-  place(&join->gameObject(), {60, jy, 960, 460});
-  Text* jt = label(&join->gameObject(), "Title", "Join a friend", theme::kHeadingSize, theme::kTextDark, true);
-  place(&jt->gameObject(), {40, 30, 880, 80});
-  InputField* code = inputField(&join->gameObject(), layout.joinInput, "Room code", InputField::ContentType::IntegerNumber, 4);
-  place(&code->gameObject(), {120, 130, 720, 130});
-  code->textComponent->halign = HAlign::Center;
-  code->placeholder->halign = HAlign::Center;
-  out.screens.joinInput = Ref<InputField>(code);
-  Button* go = button(&join->gameObject(), "OnCheckJoinRoomButton", "Join", ButtonStyle::purple(), "glyph_play");
-  place(&go->gameObject(), {120, 290, 720, 140});
-  go->onClick.subscribe([online] { online->OnCheckJoinRoomButton(); });
+  note(mode, "Fee", "Every player pays 500 coins to enter. The winner takes the pot!", {90, ttt ? 1780.0f : 1790.0f, 900, 80});
 
   for (size_t i = 0; i < layout.counts.size(); ++i) {
     int count = layout.counts[i];
-    GameObject* w = page(mode, layout.friendWaiting[i]);
+    GameObject* w = page(panel, layout.friendWaiting[i]);
+    hide->pages.push_back(Ref<GameObject>(w));
     // First child: the creator's part, the start button (hidden for a friend who joined).
     GameObject* host = node(w, "HostArea");
     Button* startBtn = button(host, "OnClickStratGameButton", "Start game", ButtonStyle::green(), "glyph_play");
-    place(&startBtn->gameObject(), {140, 1660, 800, 150});
+    place(&startBtn->gameObject(), {140, 1680, 800, 160});
     startBtn->onClick.subscribe([online] { online->OnClickStratGameButton(); });
+    auto* ready = startBtn->gameObject().addComponent<ReadyLook>();
+    ready->menu = Ref<MainMenu1>(menu);
+    ready->face = Ref<Image>(startBtn->gameObject().getComponent<Image>());
     heading(w, "Waiting for friends…", {180, 40, 720, 120}, theme::kHeadingSize);
+
+    // The code for the friend who made the room; its second child is the code the lobby writes. The
+    // lobby shows it to the creator once the room is made.
     int k = layout.roomCodeIndex[i];
-    Image* codeBox = card(w, indexed("RoomCodeText", size_t(k)), Color(255, 255, 255, 245), 40);
+    RectF codeRect{140, 190, 800, 330};
+    Image* codeBox = card(w, indexed("RoomCodeText", size_t(k)), Color(255, 255, 255, 250), 48);
     codeBox->raycastTarget = false;
-    place(&codeBox->gameObject(), {240, 190, 600, 260});
-    Text* cap = label(&codeBox->gameObject(), "Caption", "Room code", theme::kSmallSize, theme::kTextMuted, true);
-    place(&cap->gameObject(), {0, 20, 600, 60});
-    Text* digits = label(&codeBox->gameObject(), "Code", "----", 110, theme::kPurple, true);
-    place(&digits->gameObject(), {0, 80, 600, 160});
+    codeBox->outlineColor = theme::kGold;
+    codeBox->outlineWidth = 8;
+    place(&codeBox->gameObject(), codeRect);
+    Text* cap = label(&codeBox->gameObject(), "Caption", "ROOM CODE", 38, theme::kTextMuted, true);
+    place(&cap->gameObject(), {0, 26, codeRect.w, 56});
+    Text* digits = label(&codeBox->gameObject(), "Code", "", 168, theme::kPurple, true);
+    place(&digits->gameObject(), {0, 82, codeRect.w, 200});
+    Image* share = picture(&codeBox->gameObject(), "Share", "glyph_share", theme::kPurple);
+    place(&share->gameObject(), {codeRect.w - 104, 28, 64, 64});
     lobby->RoomCodeText[k] = Ref<GameObject>(&codeBox->gameObject());
-    Text* share = label(w, "Hint", "Share the code. The game starts when " + std::to_string(count) + " players are in.",
-                        theme::kSmallSize, Color(255, 255, 255, 220));
-    place(&share->gameObject(), {90, 470, 900, 90});
-    Text* me = playerSlot(w, layout.ticTacToe() ? "LocalPlayerName" : indexed(layout.prefix + "PlayerWithFriendsLocalPlayerName", i),
-                          "avatar_guest", "", {140, 600, 800, 160});
-    if (!layout.ticTacToe()) {
-      out.screens.friendsLocalName.push_back(Ref<Text>(me));
-      out.screens.friendsSlots.push_back(opponentSlots(w, layout.prefix, "PlayerWithFriends", count, 790));
+    codeBox->gameObject().setActive(false);
+
+    Text* hostHint = note(w, "ShareHint", "Tell your friends this code. They join on their Play with Friends page.",
+                          {90, 535, 900, 100});
+    GameObject* joining = joinerCard(w, "JoiningCard", "glyph_globe", theme::kPurple, "Joining…",
+                                     "Looking for your friend's room.", codeRect);
+    if (GameObject* globe = joining->find("Disc/Icon")) globe->addComponent<RotateObject>()->speed = 90;
+    GameObject* joined = joinerCard(w, "JoinedCard", "glyph_check", theme::kGreen, "You're in!",
+                                    "The game starts when everybody is here.", codeRect);
+    GameObject* noRoom = joinerCard(w, "NoRoomCard", "glyph_close", theme::kRed, "No such room",
+                                    "Check the code with your friend and try again.", codeRect);
+    auto* hints = w->addComponent<FriendRoomHints>();
+    hints->codeDisplay = Ref<GameObject>(&codeBox->gameObject());
+    hints->hostHint = Ref<GameObject>(&hostHint->gameObject());
+    hints->joining = Ref<GameObject>(joining);
+    hints->joined = Ref<GameObject>(joined);
+    hints->noRoom = Ref<GameObject>(noRoom);
+    if (GameObject* title = joined->find("Title")) hints->joinedTitle = Ref<Text>(title->getComponent<Text>());
+    if (GameObject* line = joined->find("Line")) hints->joinedLine = Ref<Text>(line->getComponent<Text>());
+    hints->players = count;
+
+    Text* headcount = note(w, "Headcount", "", {90, 650, 900, 70}, theme::kBodySize, theme::kGold, true);
+    headcount->shadowColor = theme::kTextShadow;
+    auto* hc = headcount->gameObject().addComponent<RoomHeadcount>();
+    hc->players = count;
+    hc->waitingText = "";  // the card above says what is going on
+
+    if (!ttt) {
+      Places places = playerPlaces(w, indexed(layout.prefix + "PlayerWithFriendsLocalPlayerName", i), layout.prefix,
+                                   "PlayerWithFriends", count, 770);
+      out.screens.friendsLocalName.push_back(Ref<Text>(places.local));
+      out.screens.friendsSlots.push_back(places.others);
     } else {
-      // The waiting screen shows the same names as the mode panel.
-      me->gameObject().parent()->addComponent<nicknamecontroller1>()->TextBOX = Ref<Text>(me);
+      // The names are written on the mode panel underneath; shown here again.
+      Places places = playerPlaces(w, "LocalPlayerName", "", "Opponent", count, 770);
+      places.local->gameObject().addComponent<MirrorText>()->source = out.screens.friendsLocalName[0];
+      places.others[0]->gameObject().addComponent<MirrorText>()->source = out.screens.friendsSlots[0][0];
     }
+    gameBadge(w, layout, count, 1340);
+    stakes(w, menu, count, 1480);
     waitingBack(w);
     out.menuPanels.friendWaiting.push_back(Ref<GameObject>(w));
     out.screens.waiting.push_back(Ref<GameObject>(w));
     w->setActive(false);
   }
-  mode->setActive(false);
+  panel->setActive(false);
   pg->setActive(false);
 }
 
@@ -273,28 +623,48 @@ void buildNoPlayersPanel(GameObject* dialogs, MainMenu1* menu) {
   Image* s = scrim(dialogs, "NoOnePlayerLivePanel");
   GameObject* p = &s->gameObject();
   Image* c = card(p, "Card");
-  anchorAt(&c->gameObject(), {0.5f, 0.5f}, {900, 700});
+  anchorAt(&c->gameObject(), {0.5f, 0.5f}, {900, 860});
   c->gameObject().addComponent<Appear>();
-  Text* t = label(&c->gameObject(), "Title", "Nobody is here yet", theme::kHeadingSize, theme::kTextDark, true);
+  GameObject* co = &c->gameObject();
+  Text* t = label(co, "Title", "Nobody is here yet", theme::kHeadingSize, theme::kTextDark, true);
   place(&t->gameObject(), {40, 40, 820, 90});
-  Image* robot = picture(&c->gameObject(), "Robot", "glyph_robot", theme::kPurple);
-  place(&robot->gameObject(), {370, 150, 160, 160});
-  Text* m = label(&c->gameObject(), "Message", "No players were found in time. Play against the computer instead?",
+  // You and the computer, ready to play.
+  Image* youDisc = image(co, "YouDisc", theme::kCardTint);
+  youDisc->cornerRadius = theme::kPillRadius;
+  youDisc->outlineColor = theme::kPink;
+  youDisc->outlineWidth = 8;
+  youDisc->raycastTarget = false;
+  place(&youDisc->gameObject(), {150, 160, 220, 220});
+  Image* you = picture(&youDisc->gameObject(), "Avatar", "avatar_guest");
+  stretch(&you->gameObject(), 16, 16, 16, 16);
+  Image* cpuDisc = image(co, "RobotDisc", theme::kPurple);
+  cpuDisc->gradientBottom = theme::kPurpleDark;
+  cpuDisc->cornerRadius = theme::kPillRadius;
+  cpuDisc->outlineColor = theme::kGold;
+  cpuDisc->outlineWidth = 8;
+  cpuDisc->raycastTarget = false;
+  place(&cpuDisc->gameObject(), {530, 160, 220, 220});
+  Image* robot = picture(&cpuDisc->gameObject(), "Robot", "glyph_robot");
+  stretch(&robot->gameObject(), 44, 44, 44, 44);
+  robot->gameObject().addComponent<Bob>()->amplitude = 5;
+  vsBurst(co, {450, 270}, 120);
+  Text* m = label(co, "Message", "No players were found in time. Play against the computer instead? The entry is the same.",
                   theme::kBodySize, theme::kTextMuted);
-  place(&m->gameObject(), {60, 320, 780, 140});
+  place(&m->gameObject(), {60, 420, 780, 200});
   NoOnePlayerIsLiveSetting* setting = p->addComponent<NoOnePlayerIsLiveSetting>();
   setting->menu = Ref<MainMenu1>(menu);
-  Button* yes = button(&c->gameObject(), "ClickOnYes", "Yes, play", ButtonStyle::green(), "glyph_robot");
-  place(&yes->gameObject(), {60, 510, 480, 140});
+  Button* yes = button(co, "ClickOnYes", "Yes, play", ButtonStyle::green(), "glyph_robot");
+  place(&yes->gameObject(), {60, 670, 480, 140});
   yes->onClick.subscribe([setting] { setting->ClickOnYes(); });
-  Button* no = button(&c->gameObject(), "ClickOnNo", "No", ButtonStyle::grey());
-  place(&no->gameObject(), {570, 510, 270, 140});
+  Button* no = button(co, "ClickOnNo", "No", ButtonStyle::grey());
+  place(&no->gameObject(), {570, 670, 270, 140});
   no->onClick.subscribe([setting] { setting->ClickOnNo(); });
   menu->NoOnePlayerLivePanel = Ref<GameObject>(p);
   p->setActive(false);
 }
 
 void contribute(App& app, MenuSceneParts& parts) {
+  registerOnlineArt();
   MainMenu1* menu = parts.menu;
   NetworkManager1* lobby = parts.controllers->addComponent<NetworkManager1>();
   OnlineMenu* online = parts.controllers->addComponent<OnlineMenu>();
@@ -304,10 +674,17 @@ void contribute(App& app, MenuSceneParts& parts) {
   GameObject* root = canvas(app.world(), "OnlineCanvas", 5);
   GameObject* safe = node(root, "SafeArea");
   safe->addComponent<SafeArea>();
+  // The menu screen is not drawn while an online page covers it whole.
+  auto* coverMenu = root->addComponent<HideWhileCovered>();
+  coverMenu->target = Ref<GameObject>(parts.screen);
   for (auto& layout : onlineLayouts()) {
     Built built;
-    buildOnlinePage(safe, menu, online, layout, built);
-    buildFriendsPage(safe, menu, online, lobby, layout, built);
+    auto mp = parts.modePanels.find(layout.game);
+    GameObject* modePanel = mp == parts.modePanels.end() ? nullptr : mp->second;
+    buildOnlinePage(safe, menu, online, layout, modePanel, built);
+    buildFriendsPage(safe, menu, online, lobby, layout, modePanel, built);
+    coverMenu->pages.push_back(built.menuPanels.online);
+    coverMenu->pages.push_back(built.menuPanels.friends);
     online->panels[layout.game] = built.menuPanels;
     lobby->screens[layout.game] = built.screens;
   }

@@ -1,12 +1,16 @@
-// The scene "WinnersMultiPlayer": the game's icon, the cup and the title, up to four ranked slots (name,
-// score, coins won or "Lost"), the menu, play-again and rematch buttons, and the rematch dialogs.
+// The scene "WinnersMultiPlayer": the game's icon and the balance, the cup (or a medal after a loss), the
+// title and what the player got, up to four ranked slots (medal, face, name, score, coins won or "Lost")
+// on a card as tall as the list, the menu, play-again and rematch buttons, confetti over a win, and the
+// rematch dialogs with the other player's face.
 #include "results/results_multi_scene.h"
 
 #include "ads/ads_demo.h"
+#include "online/online_art.h"
 #include "platform/core/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "results/rematch.h"
+#include "results/results_multi_view.h"
 #include "results/results_view.h"
 #include "results/results_widgets.h"
 #include "results/winners_multi_player.h"
@@ -25,35 +29,121 @@ Button* onClick(Button* b, Fn fn) {
   return b;
 }
 
+// Like place(), but the object grows and shrinks about its centre (pops).
+void placeCentred(GameObject* o, RectF r) {
+  place(o, r);
+  auto& l = o->transform().rect;
+  l.pivot = {0.5f, 0.5f};
+  l.anchoredPosition = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
+
 // A result slot: a background (tinted for the local player) with the name label, the score label and the
-// coin label, whose first child is the coin icon.
-GameObject* resultSlot(GameObject* parent, const std::string& name, int rank, RectF where, GameObject* cover) {
-  Image* row = image(parent, name, Color::hex(0xF4EFFF));
+// coin label, whose first child is the coin icon; then the medal, the face, the points mark and the
+// "YOU" tag.
+RankingSlotParts resultSlot(GameObject* board, const std::string& name, int rank, float y) {
+  Image* row = image(board, name, Color::hex(0xF4EFFF));
   row->cornerRadius = 40;
   row->raycastTarget = false;
-  place(&row->gameObject(), where);
+  placeCentred(&row->gameObject(), {24, y, 952, 152});
   GameObject* r = &row->gameObject();
+  r->addComponent<CanvasGroup>();
   Text* nameLabel = label(r, "Name", "", 48, theme::kTextDark, true);
-  place(&nameLabel->gameObject(), {170, 14, 480, 80});
+  place(&nameLabel->gameObject(), {290, 12, 350, 74});
   nameLabel->halign = HAlign::Left;
+  nameLabel->wrap = false;
   Text* score = label(r, "Score", "", theme::kBodySize, theme::kTextMuted, true);
-  place(&score->gameObject(), {170, 88, 300, 60});
+  place(&score->gameObject(), {338, 84, 300, 56});
   score->halign = HAlign::Left;
-  Text* coins = label(r, "Coins", "", theme::kBodySize, theme::kGoldDark, true);
-  place(&coins->gameObject(), {700, 40, 200, 80});
-  coins->halign = HAlign::Right;
-  Image* coin = picture(&coins->gameObject(), "Coin", "coin");
-  place(&coin->gameObject(), {-80, 6, 68, 68});
+  // The coins: a pill drawn behind the label's own text.
+  GameObject* coins = node(r, "Coins");
+  place(coins, {642, 34, 290, 84});
+  Image* pill = coins->addComponent<Image>();
+  pill->color = Color(0, 0, 0, 0);
+  pill->cornerRadius = theme::kPillRadius;
+  pill->raycastTarget = false;
+  Text* amount = coins->addComponent<Text>();
+  amount->fontSize = 44;
+  amount->bold = true;
+  amount->color = theme::kTextMuted;
+  amount->wrap = false;
+  Image* coin = picture(coins, "Coin", "coin");
+  place(&coin->gameObject(), {10, 9, 66, 66});
   coin->gameObject().setActive(false);
   Image* medal = picture(r, "Medal", "medal_" + std::to_string(rank));
-  place(&medal->gameObject(), {30, 20, 120, 120});
-  popIn(r, cover, 0.12 * rank);
-  return r;
+  place(&medal->gameObject(), {22, 14, 124, 124});
+  Image* disc = image(r, "AvatarDisc", theme::kCard);
+  disc->cornerRadius = theme::kPillRadius;
+  disc->outlineColor = theme::kPurple;
+  disc->outlineWidth = 6;
+  disc->raycastTarget = false;
+  place(&disc->gameObject(), {154, 16, 120, 120});
+  Image* avatar = picture(&disc->gameObject(), "Avatar", "avatar_guest");
+  stretch(&avatar->gameObject(), 10, 10, 10, 10);
+  Image* star = picture(r, "Points", "glyph_star", theme::kGold);
+  place(&star->gameObject(), {290, 92, 40, 40});
+  star->gameObject().setActive(false);
+  Image* you = image(r, "YouTag", theme::kPink);
+  you->gradientBottom = theme::kPinkDark;
+  you->cornerRadius = theme::kPillRadius;
+  you->raycastTarget = false;
+  place(&you->gameObject(), {166, 112, 96, 40});
+  label(&you->gameObject(), "Text", "YOU", 26, theme::kTextOnDark, true);
+  you->gameObject().setActive(false);
+  RankingSlotParts parts;
+  parts.row = Ref<GameObject>(r);
+  parts.name = Ref<Text>(nameLabel);
+  parts.score = Ref<Text>(score);
+  parts.coins = Ref<Text>(amount);
+  parts.coinPill = Ref<Image>(pill);
+  parts.medal = Ref<Image>(medal);
+  parts.avatar = Ref<Image>(avatar);
+  parts.star = Ref<GameObject>(&star->gameObject());
+  parts.youTag = Ref<GameObject>(&you->gameObject());
+  return parts;
+}
+
+// The other player's face in a ring on a rematch dialog, and a line naming them.
+void opponentOnDialog(GameObject* card, float y, const std::string& format, Color ring, bool spinner) {
+  Image* disc = image(card, "AvatarDisc", theme::kCardTint);
+  disc->cornerRadius = theme::kPillRadius;
+  disc->outlineColor = ring;
+  disc->outlineWidth = 8;
+  disc->raycastTarget = false;
+  place(&disc->gameObject(), {350, y, 200, 200});
+  Image* avatar = picture(&disc->gameObject(), "Avatar", "avatar_0");
+  stretch(&avatar->gameObject(), 14, 14, 14, 14);
+  if (spinner) {
+    Image* comet = picture(&disc->gameObject(), "Spinner", kOnlineArc, theme::kPurple);
+    stretch(&comet->gameObject(), -26, -26, -26, -26);
+    comet->gameObject().addComponent<RotateObject>()->speed = 200;
+  }
+  Text* name = label(card, "OpponentName", "", theme::kHeadingSize - 4, theme::kTextDark, true);
+  place(&name->gameObject(), {40, y + 215, 820, 76});
+  auto* view = card->addComponent<OpponentOnDialog>();
+  view->avatar = Ref<Image>(avatar);
+  view->name = Ref<Text>(name);
+  view->format = format;
+}
+
+// A thin bar that empties while a dialog that closes by itself is open.
+void drainBar(GameObject* card, float y) {
+  Image* track = image(card, "TimeLeft", theme::kCardTint);
+  track->cornerRadius = theme::kPillRadius;
+  track->raycastTarget = false;
+  place(&track->gameObject(), {200, y, 500, 22});
+  Image* fill = image(&track->gameObject(), "Fill", theme::kPurple);
+  fill->gradientBottom = theme::kPurpleDark;
+  fill->cornerRadius = theme::kPillRadius;
+  fill->raycastTarget = false;
+  fill->fill = {FillMethod::Horizontal, 1, 0, true};
+  auto* bar = card->addComponent<DrainBar>();
+  bar->fill = Ref<Image>(fill);
 }
 
 }  // namespace
 
 void buildWinnersMultiScene(App& app) {
+  registerOnlineArt();
   World& world = app.world();
   world.create("QuitOnEscapeOrBack")->addComponent<QuitOnEscapeOrBack>();
   GameObject* controllerObj = world.create("WinnersMultiPlayer");
@@ -66,7 +156,7 @@ void buildWinnersMultiScene(App& app) {
   GameObject* screen = node(root, "SafeArea");
   screen->addComponent<SafeArea>();
 
-  // The game that was played.
+  // The game that was played, and the balance counting up to what was paid.
   const char* icons[][2] = {{"RPSGameIcon", "icon_rps"}, {"MemoryGameIcon", "icon_memory"},
                             {"TicTacToeGameIcon", "icon_tictactoe"}, {"QuizGameIcon", "icon_quiz"},
                             {"BingoGameIcon", "icon_bingo"}};
@@ -74,100 +164,150 @@ void buildWinnersMultiScene(App& app) {
                                    &results->QuizGameIcon, &results->BingoGameIcon};
   for (int i = 0; i < 5; ++i) {
     Image* icon = picture(screen, icons[i][0], icons[i][1]);
-    place(&icon->gameObject(), {40, 36, 140, 140});
+    place(&icon->gameObject(), {40, 40, 150, 150});
+    icon->gameObject().addComponent<Bob>()->amplitude = 6;
     *iconFields[i] = Ref<GameObject>(&icon->gameObject());
   }
   Text* balance = coinCounter(screen, "Balance", "BalanceText");
-  place(balance->gameObject().parent(), {700, 60, 340, 100});
+  place(balance->gameObject().parent(), {700, 65, 340, 100});
   auto* count = balance->gameObject().addComponent<CoinCountUp>();
   count->holdWhileShown = Ref<GameObject>(cover);
 
-  // The cup and the title.
+  // The cup on a turning glow for a win or a tie; after a loss a silver medal in its place.
   GameObject* cupArea = node(screen, "CupArea");
-  place(cupArea, {290, 170, 500, 420});
-  Image* glow = picture(cupArea, "Glow", "spark", Color(255, 230, 140, 160));
+  placeCentred(cupArea, {300, 150, 480, 410});
+  Image* glow = picture(cupArea, "Glow", "spark", Color(255, 230, 140, 170));
   stretch(&glow->gameObject());
   glow->gameObject().addComponent<RotateObject>()->speed = 25;
   Image* cup = picture(cupArea, "winnerIcon", "winner_cup");
   stretch(&cup->gameObject(), 60, 40, 60, 20);
   cup->gameObject().addComponent<Bob>()->amplitude = 10;
   results->winnerIcon = Ref<GameObject>(cupArea);
+  popIn(cupArea, cover, 0.0);
   cupArea->setActive(false);
-  Text* title = label(screen, "winnerTitleText", "", theme::kTitleSize + 8, theme::kTextOnDark, true);
-  place(&title->gameObject(), {40, 600, 1000, 130});
+  Image* consolation = picture(screen, "ConsolationMedal", "medal_2");
+  placeCentred(&consolation->gameObject(), {400, 200, 280, 320});
+  consolation->gameObject().addComponent<Bob>()->amplitude = 10;
+  popIn(&consolation->gameObject(), cover, 0.0);
+  consolation->gameObject().setActive(false);
+  Text* title = label(screen, "winnerTitleText", "", theme::kTitleSize + 12, theme::kTextOnDark, true);
+  placeCentred(&title->gameObject(), {40, 560, 1000, 120});
   title->shadowColor = theme::kTextShadow;
+  popIn(&title->gameObject(), cover, 0.1);
   results->winnerTitleText = Ref<Text>(title);
+  auto* badge = controllerObj->addComponent<ConsolationBadge>();
+  badge->cup = Ref<GameObject>(cupArea);
+  badge->title = Ref<Text>(title);
+  badge->badge = Ref<GameObject>(&consolation->gameObject());
+  Text* subtitle = label(screen, "OutcomeLine", "", theme::kBodySize, theme::kGold, true);
+  place(&subtitle->gameObject(), {40, 676, 1000, 70});
+  subtitle->shadowColor = theme::kTextShadow;
 
-  // The ranking.
+  // The ranking, centred in the space between the title and the buttons and as tall as the list.
+  const float regionTop = 764, regionHeight = 756;
   Image* board = card(screen, "Ranking");
-  place(&board->gameObject(), {40, 750, 1000, 740});
+  board->raycastTarget = false;
+  place(&board->gameObject(), {40, regionTop, 1000, regionHeight});
+  auto* look = board->gameObject().addComponent<OnlineRankingLook>();
   Ref<GameObject>* slots[] = {&results->Winner1, &results->Winner2, &results->Winner3, &results->Winner4};
-  for (int i = 0; i < 4; ++i)
-    *slots[i] = Ref<GameObject>(resultSlot(&board->gameObject(), "Winner" + std::to_string(i + 1), i + 1,
-                                           {24, 24 + i * 176.0f, 952, 160}, cover));
+  for (int i = 0; i < 4; ++i) {
+    look->slots[i] = resultSlot(&board->gameObject(), "Winner" + std::to_string(i + 1), i + 1, 24 + i * 166.0f);
+    *slots[i] = look->slots[i].row;
+  }
+  Text* waiting = label(&board->gameObject(), "WaitingForScores", "Waiting for the scores…", theme::kBodySize,
+                        theme::kTextMuted, true);
+  waiting->gameObject().setActive(false);
+  look->board = Ref<GameObject>(&board->gameObject());
+  look->waiting = Ref<GameObject>(&waiting->gameObject());
+  look->cover = Ref<GameObject>(cover);
+  look->title = Ref<Text>(title);
+  look->subtitle = Ref<Text>(subtitle);
+  look->regionTop = regionTop;
+  look->regionHeight = regionHeight;
+  look->rowHeight = 152;
+  look->rowGap = 14;
+  look->consolation = Ref<Image>(consolation);
 
   // Buttons.
-  Button* again = onClick(button(screen, "OnPlayAgainButtonClicked", "Play again", ButtonStyle::pink(), "glyph_refresh"),
+  Button* again = onClick(button(screen, "OnPlayAgainButtonClicked", "Play again", ButtonStyle::green(), "glyph_refresh"),
                           [results] { results->OnPlayAgainButtonClicked(); });
-  place(&again->gameObject(), {110, 1530, 860, 150});
+  placeCentred(&again->gameObject(), {110, 1540, 860, 150});
   Button* re = onClick(button(screen, "OnRematchButtonClicked", "Rematch", ButtonStyle::pink(), "glyph_friends"),
                        [rematch] { rematch->OnRematchButtonClicked(); });
-  place(&re->gameObject(), {110, 1530, 860, 150});
+  placeCentred(&re->gameObject(), {110, 1540, 860, 150});
   Button* menu = onClick(button(screen, "ClickOnMenuButton", "Menu", ButtonStyle::purple(), "glyph_home"),
                          [results] { results->ClickOnMenuButton(); });
-  place(&menu->gameObject(), {110, 1710, 860, 150});
+  placeCentred(&menu->gameObject(), {110, 1715, 860, 150});
   auto* chooser = controllerObj->addComponent<SetPlayAgainAndRematchButton>();
   chooser->PlayAgainButton = Ref<GameObject>(&again->gameObject());
   chooser->RematchButton = Ref<GameObject>(&re->gameObject());
 
   // The no-internet banner.
   Image* banner = image(screen, "InternetIssue", theme::kRed);
+  banner->gradientBottom = theme::kRedDark;
   banner->cornerRadius = theme::kPillRadius;
   banner->raycastTarget = false;
-  place(&banner->gameObject(), {140, 1400, 800, 100});
+  place(&banner->gameObject(), {140, 1410, 800, 100});
+  Image* wifi = picture(&banner->gameObject(), "Icon", "glyph_wifi_off");
+  place(&wifi->gameObject(), {30, 12, 76, 76});
   Text* bt = label(&banner->gameObject(), "Text", "No internet connection", theme::kBodySize, theme::kTextOnDark, true);
-  stretch(&bt->gameObject());
+  place(&bt->gameObject(), {120, 0, 650, 100});
   results->InternetIssue = Ref<GameObject>(&banner->gameObject());
   banner->gameObject().setActive(false);
 
+  // Confetti over a win, above the screen's content.
+  GameObject* confetti = node(screen, "Confetti");
+  confetti->addComponent<ConfettiRain>();
+  confetti->setActive(false);
+  look->confetti = Ref<GameObject>(confetti);
+
   // The rematch dialogs.
   GameObject* dialogs = canvas(world, "DialogCanvas", 10);
-  Image* invite = dialog(dialogs, "RematchInvitationPanel", 600, "Rematch?");
-  Text* im = label(&invite->gameObject(), "Message", "Your opponent wants to play again. 500 coins to enter.",
-                   theme::kBodySize, theme::kTextMuted);
-  place(&im->gameObject(), {60, 160, 780, 160});
-  Button* yes = onClick(button(&invite->gameObject(), "OnYesButtonClickedInRematchInvitationPanel", "Yes!", ButtonStyle::green()),
-                        [rematch] { rematch->OnYesButtonClickedInRematchInvitationPanel(); });
-  place(&yes->gameObject(), {60, 400, 480, 140});
-  Button* no = onClick(button(&invite->gameObject(), "OnNoButtonClickedInRematchInvitationPanel", "No", ButtonStyle::grey()),
-                       [rematch] { rematch->OnNoButtonClickedInRematchInvitationPanel(); });
-  place(&no->gameObject(), {570, 400, 270, 140});
-  rematch->RematchInvitationPanel = Ref<GameObject>(invite->gameObject().parent());
-
-  Image* sent = dialog(dialogs, "RematchInvitationSentPanel", 460, "Invitation sent");
-  Text* sm = label(&sent->gameObject(), "Message", "Waiting for your opponent to answer…", theme::kBodySize,
+  Image* invite = dialog(dialogs, "RematchInvitationPanel", 820, "Rematch?");
+  GameObject* inv = &invite->gameObject();
+  opponentOnDialog(inv, 140, "{} wants a rematch!", theme::kPink, false);
+  Text* im = label(inv, "Message", "Same stakes: 500 coins to enter, the winner takes 1000.", theme::kBodySize,
                    theme::kTextMuted);
-  place(&sm->gameObject(), {60, 160, 780, 120});
-  Image* spinner = picture(&sent->gameObject(), "Spinner", "spark", theme::kPurple);
-  place(&spinner->gameObject(), {390, 300, 120, 120});
-  spinner->gameObject().addComponent<RotateObject>()->speed = 140;
-  rematch->RematchInvitationSentPanel = Ref<GameObject>(sent->gameObject().parent());
+  place(&im->gameObject(), {60, 440, 780, 130});
+  drainBar(inv, 592);
+  Button* yes = onClick(button(inv, "OnYesButtonClickedInRematchInvitationPanel", "Yes!", ButtonStyle::green(), "glyph_check"),
+                        [rematch] { rematch->OnYesButtonClickedInRematchInvitationPanel(); });
+  place(&yes->gameObject(), {60, 650, 480, 140});
+  Button* no = onClick(button(inv, "OnNoButtonClickedInRematchInvitationPanel", "No", ButtonStyle::grey()),
+                       [rematch] { rematch->OnNoButtonClickedInRematchInvitationPanel(); });
+  place(&no->gameObject(), {570, 650, 270, 140});
+  rematch->RematchInvitationPanel = Ref<GameObject>(inv->parent());
 
-  Image* reject = dialog(dialogs, "RejectRematchInvitationPanel", 480, "No rematch");
-  Text* rm = label(&reject->gameObject(), "Message", "Your opponent said no this time.", theme::kBodySize, theme::kTextMuted);
-  place(&rm->gameObject(), {60, 160, 780, 120});
-  Button* ok = onClick(button(&reject->gameObject(), "OnOkButtonClickedInRejectRematchInvitationPanel", "OK", ButtonStyle::green()),
+  Image* sent = dialog(dialogs, "RematchInvitationSentPanel", 640, "Invitation sent");
+  GameObject* se = &sent->gameObject();
+  opponentOnDialog(se, 150, "Waiting for {}…", theme::kPurple, true);
+  Text* sm = label(se, "Message", "They have a few seconds to say yes.", theme::kBodySize, theme::kTextMuted);
+  place(&sm->gameObject(), {60, 450, 780, 80});
+  drainBar(se, 560);
+  rematch->RematchInvitationSentPanel = Ref<GameObject>(se->parent());
+
+  Image* reject = dialog(dialogs, "RejectRematchInvitationPanel", 720, "No rematch");
+  GameObject* rj = &reject->gameObject();
+  opponentOnDialog(rj, 140, "{} said no this time.", theme::kGrey, false);
+  Text* rm = label(rj, "Message", "Play again from the menu to meet someone new.", theme::kBodySize, theme::kTextMuted);
+  place(&rm->gameObject(), {60, 440, 780, 110});
+  Button* ok = onClick(button(rj, "OnOkButtonClickedInRejectRematchInvitationPanel", "OK", ButtonStyle::green()),
                        [rematch] { rematch->OnOkButtonClickedInRejectRematchInvitationPanel(); });
-  place(&ok->gameObject(), {250, 300, 400, 130});
-  rematch->RejectRematchInvitationPanel = Ref<GameObject>(reject->gameObject().parent());
+  place(&ok->gameObject(), {250, 570, 400, 120});
+  rematch->RejectRematchInvitationPanel = Ref<GameObject>(rj->parent());
 
-  Image* poor = dialog(dialogs, "NotEnoughCoinsPanel", 520, "Not enough coins");
-  Text* pm = label(&poor->gameObject(), "Message", "A rematch costs 500 coins.", theme::kBodySize, theme::kTextMuted);
-  place(&pm->gameObject(), {60, 160, 780, 120});
-  Button* close = onClick(button(&poor->gameObject(), "OnCloseButtonClickedInNotEnoughCoinsPanel", "OK", ButtonStyle::green()),
+  Image* poor = dialog(dialogs, "NotEnoughCoinsPanel", 640, "Not enough coins");
+  GameObject* po = &poor->gameObject();
+  Image* stack = picture(po, "CoinStack", "coin_stack");
+  place(&stack->gameObject(), {350, 140, 200, 200});
+  stack->gameObject().addComponent<Bob>()->amplitude = 6;
+  Text* pm = label(po, "Message", "A rematch costs 500 coins. Spin the daily wheel on the menu to win more!",
+                   theme::kBodySize, theme::kTextMuted);
+  place(&pm->gameObject(), {60, 350, 780, 140});
+  Button* close = onClick(button(po, "OnCloseButtonClickedInNotEnoughCoinsPanel", "OK", ButtonStyle::green()),
                           [rematch] { rematch->OnCloseButtonClickedInNotEnoughCoinsPanel(); });
-  place(&close->gameObject(), {250, 330, 400, 130});
-  rematch->NotEnoughCoinsPanel = Ref<GameObject>(poor->gameObject().parent());
+  place(&close->gameObject(), {250, 500, 400, 120});
+  rematch->NotEnoughCoinsPanel = Ref<GameObject>(po->parent());
   for (auto* p : {invite, sent, reject, poor}) p->gameObject().parent()->setActive(false);
 }
 

@@ -1,10 +1,14 @@
 // The scene "RPSGameTwoPlayer": the opponent's strip with their points and turn markers, the turn's clock,
-// the arena where the opponent's hand flickers while they think and both picks are revealed together,
-// the player's strip, and the three hand buttons in one group.
+// the arena where the opponent's hand flickers while they think (a tag says whether they have picked)
+// and both picks are revealed together under a coloured result banner, the player's strip, and the
+// three hand buttons in one group.
 #include "party/rps/rps_two_player_scene.h"
 
 #include "party/rps/rps_art.h"
+#include "online/online_view.h"
 #include "party/rps/rps_two_player.h"
+#include "party/rps/rps_two_player_view.h"
+#include "party/rps/rps_view.h"
 #include "party/rps/rps_widgets.h"
 #include "platform/core/app.h"
 #include "platform/ui/builder.h"
@@ -23,12 +27,21 @@ Text* scorePill(GameObject* strip, const std::string& labelName) {
   Image* pill = image(strip, labelName + "Pill", Color(20, 8, 60, 120));
   pill->cornerRadius = theme::kPillRadius;
   pill->raycastTarget = false;
-  place(&pill->gameObject(), {860, 30, 146, 90});
+  place(&pill->gameObject(), {818, 30, 188, 90});
   Image* star = picture(&pill->gameObject(), "Star", "glyph_star", theme::kGold);
-  place(&star->gameObject(), {8, 17, 56, 56});
-  Text* score = label(&pill->gameObject(), labelName, "0", 40, theme::kGold, true);
-  place(&score->gameObject(), {60, 8, 80, 74});
+  place(&star->gameObject(), {14, 19, 52, 52});
+  Text* score = label(&pill->gameObject(), labelName, "0", 44, theme::kGold, true);
+  place(&score->gameObject(), {66, 8, 110, 74});
+  score->wrap = false;
   return score;
+}
+
+// Like place(), but the object grows and shrinks about its centre (the beating clock).
+void placeCentred(GameObject* o, RectF r) {
+  place(o, r);
+  auto& l = o->transform().rect;
+  l.pivot = {0.5f, 0.5f};
+  l.anchoredPosition = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
 }
 
 // The no-internet banner of the game screens.
@@ -58,86 +71,149 @@ void buildRpsTwoPlayerScene(App& app) {
   GameObject* screen = node(root, "SafeArea");
   screen->addComponent<SafeArea>();
 
-  // The opponent.
+  // The opponent, with the face their name gets on every online screen.
   Strip other = playerStrip(screen, "OpponentStrip", 36, "OpponentAvatar", "avatar_4", "RemotePlayerNameText", "",
                             "OPPONENT");
   game->RemotePlayerNameText = Ref<Text>(other.name);
   game->RemotePlayerScoreText = Ref<Text>(scorePill(other.object, "RemotePlayerScoreText"));
-  game->RemotePlayer_Rounds = Ref<GameObject>(roundIndicator(other.object, "RemotePlayer_Rounds", {540, 51, 290, 48}));
+  game->RemotePlayer_Rounds = Ref<GameObject>(roundIndicator(other.object, "RemotePlayer_Rounds", {552, 51, 256, 48}));
+  auto* face = other.object->addComponent<AvatarOf>();
+  face->name = Ref<Text>(other.name);
+  face->avatar = Ref<Image>(other.avatar);
 
-  // Who plays whom, the turn and its clock.
-  Text* me = label(screen, "PlayerName", "", theme::kSmallSize, Color(255, 255, 255, 220), true);
-  place(&me->gameObject(), {40, 200, 420, 50});
+  // Who plays whom.
+  Image* namesPill = image(screen, "Players", Color(20, 8, 60, 110));
+  namesPill->cornerRadius = theme::kPillRadius;
+  namesPill->raycastTarget = false;
+  place(&namesPill->gameObject(), {90, 198, 900, 62});
+  Text* me = label(&namesPill->gameObject(), "PlayerName", "", theme::kSmallSize, Color(255, 255, 255, 230), true);
+  place(&me->gameObject(), {20, 0, 370, 62});
   me->halign = HAlign::Right;
-  Text* vs = label(screen, "Vs", "vs", theme::kSmallSize, theme::kGold, true);
-  place(&vs->gameObject(), {470, 200, 140, 50});
-  Text* them = label(screen, "OpponentName", "", theme::kSmallSize, Color(255, 255, 255, 220), true);
-  place(&them->gameObject(), {620, 200, 420, 50});
+  me->wrap = false;
+  Text* vs = label(&namesPill->gameObject(), "Vs", "VS", theme::kSmallSize, theme::kGold, true);
+  place(&vs->gameObject(), {400, 0, 100, 62});
+  Text* them = label(&namesPill->gameObject(), "OpponentName", "", theme::kSmallSize, Color(255, 255, 255, 230), true);
+  place(&them->gameObject(), {510, 0, 370, 62});
   them->halign = HAlign::Left;
+  them->wrap = false;
   game->PlayerName = Ref<Text>(me);
   game->OpponentName = Ref<Text>(them);
-  Text* turnCaption = label(screen, "TurnCaption", "TURN", 28, Color(255, 255, 255, 190), true);
-  place(&turnCaption->gameObject(), {40, 258, 120, 40});
+
+  // The turn and its clock.
+  Text* turnCaption = label(screen, "TurnCaption", "TURN", 30, Color(255, 255, 255, 190), true);
+  place(&turnCaption->gameObject(), {44, 276, 100, 56});
+  turnCaption->halign = HAlign::Left;
   Text* turn = label(screen, "TurnText", "0", theme::kHeadingSize, theme::kTextOnDark, true);
-  place(&turn->gameObject(), {160, 248, 80, 60});
+  place(&turn->gameObject(), {140, 268, 60, 70});
+  turn->shadowColor = theme::kTextShadow;
   game->TurnText = Ref<Text>(turn);
+  Text* ofTurns = label(screen, "TurnOf", "/ 5", 34, Color(255, 255, 255, 170), true);
+  place(&ofTurns->gameObject(), {200, 276, 90, 56});
+  ofTurns->halign = HAlign::Left;
   Text* time = label(screen, "TimeText", "20.0 SECONDS", theme::kBodySize, theme::kGold, true);
-  place(&time->gameObject(), {640, 250, 400, 60});
+  placeCentred(&time->gameObject(), {600, 270, 440, 66});
   time->halign = HAlign::Right;
   time->shadowColor = theme::kTextShadow;
   game->TimeText = Ref<Text>(time);
-  Image* track = image(screen, "TimerTrack", Color(255, 255, 255, 50));
+  Image* track = image(screen, "TimerTrack", Color(20, 8, 60, 120));
   track->cornerRadius = theme::kPillRadius;
+  track->outlineColor = Color(255, 255, 255, 60);
+  track->outlineWidth = 3;
   track->raycastTarget = false;
-  place(&track->gameObject(), {40, 318, 1000, 28});
-  Image* fill = image(&track->gameObject(), "TimerFillImage", theme::kGold);
-  fill->gradientBottom = theme::kRed;
+  place(&track->gameObject(), {40, 344, 1000, 32});
+  Image* fill = image(&track->gameObject(), "TimerFillImage", theme::kGreen);
+  fill->gradientBottom = theme::kGreenDark;
   fill->cornerRadius = theme::kPillRadius;
   fill->raycastTarget = false;
+  // The controller sets the right anchor: the bar fills from the left as the turn's time runs out.
   auto& fl = fill->gameObject().transform().rect;
   fl.anchorMin = {0, 0};
   fl.anchorMax = {0, 1};
   fl.sizeDelta = {0, 0};
   game->TimerFillImage = Ref<Image>(fill);
+  auto* clock = track->gameObject().addComponent<TurnClockLook>();
+  clock->fill = Ref<Image>(fill);
+  clock->time = Ref<Text>(time);
 
-  // The arena.
+  // The arena: the opponent's hand reaches down from the top, the player's up from the bottom.
   Image* arenaFloor = picture(screen, "Arena", kRpsArena);
   arenaFloor->preserveAspect = false;
-  place(&arenaFloor->gameObject(), {40, 370, 1000, 950});
+  place(&arenaFloor->gameObject(), {40, 396, 1000, 930});
   GameObject* arena = &arenaFloor->gameObject();
+  const float hand = kHandSize * 0.82f;
   Image* remote = picture(arena, "remoteSelectionImage", "hand_rock");
-  anchorAt(&remote->gameObject(), {0.5f, 0.25f}, {kHandSize * 0.9f, kHandSize * 0.9f});
-  remote->rotation = 180;  // the opponent reaches down from the top
+  anchorAt(&remote->gameObject(), {0.5f, 0.215f}, {hand, hand});
+  remote->rotation = 180;
+  remote->gameObject().addComponent<HandEntrance>()->from = {0, -200};
   game->remoteSelectionImage = Ref<Image>(remote);
   Image* local = picture(arena, "localSelectionImage", "hand_rock");
-  anchorAt(&local->gameObject(), {0.5f, 0.76f}, {kHandSize * 0.9f, kHandSize * 0.9f});
+  anchorAt(&local->gameObject(), {0.5f, 0.79f}, {hand, hand});
+  local->gameObject().addComponent<HandEntrance>()->from = {0, 220};
   game->localSelectionImage = Ref<Image>(local);
   Image* badge = image(arena, "VsBadge", theme::kGold);
   badge->gradientBottom = theme::kGoldDark;
   badge->cornerRadius = theme::kPillRadius;
+  badge->shadowColor = Color(20, 6, 48, 90);
   badge->raycastTarget = false;
-  anchorAt(&badge->gameObject(), {0.5f, 0.5f}, {120, 120});
-  Text* vsText = label(&badge->gameObject(), "Text", "VS", 52, theme::kTextOnDark, true);
+  anchorAt(&badge->gameObject(), {0.5f, 0.5f}, {124, 124});
+  Text* vsText = label(&badge->gameObject(), "Text", "VS", 54, theme::kTextOnDark, true);
   vsText->shadowColor = theme::kTextShadow;
   badge->gameObject().addComponent<Bob>()->amplitude = 6;
 
-  // The turn result: its first child is the result text on a ribbon.
+  // What the opponent is doing, beside their hand.
+  Image* tag = image(arena, "OpponentStatus", theme::kPurple);
+  tag->gradientBottom = theme::kPurpleDark;
+  tag->cornerRadius = theme::kPillRadius;
+  tag->shadowColor = Color(20, 6, 48, 90);
+  tag->shadowBlur = 14;
+  tag->raycastTarget = false;
+  anchorAt(&tag->gameObject(), {0.83f, 0.1f}, {300, 76});
+  Text* tagText = label(&tag->gameObject(), "Text", "", 34, theme::kTextOnDark, true);
+  place(&tagText->gameObject(), {34, 0, 240, 76});
+  tagText->halign = HAlign::Left;
+  tagText->wrap = false;
+  auto* status = arena->addComponent<OpponentStatus>();
+  status->game = Ref<RPSGameTwoPlayer>(game);
+  status->tag = Ref<Image>(tag);
+  status->text = Ref<Text>(tagText);
+
+  // The prompt in the player's half while a pick is awaited.
+  Text* prompt = label(arena, "PickPrompt", "Pick a hand!", theme::kTitleSize, theme::kTextOnDark, true);
+  anchorAt(&prompt->gameObject(), {0.5f, 0.79f}, {900, 120});
+  prompt->shadowColor = theme::kTextShadow;
+  prompt->gameObject().setActive(false);
+  auto* pickPrompt = arena->addComponent<PickPrompt>();
+  pickPrompt->game = Ref<RPSGameTwoPlayer>(game);
+  pickPrompt->prompt = Ref<GameObject>(&prompt->gameObject());
+
+  // The turn result across the middle, between the two hands: its first child is the result text on a
+  // ribbon in the result's colour; a badge and a line say more.
   Image* panel = card(arena, "WinOrLoss");
   GameObject* p = &panel->gameObject();
-  anchorAt(p, {0.5f, 0.5f}, {760, 300});
+  anchorAt(p, {0.5f, 0.5f}, {820, 240});
   p->addComponent<Appear>();
   GameObject* ribbon = node(p, "ResultText");
-  stretch(ribbon, 24, 24, 24, 24);
+  place(ribbon, {20, 20, 780, 140});
   Image* band = ribbon->addComponent<Image>();
   band->color = theme::kPurple;
   band->gradientBottom = theme::kPurpleDark;
   band->cornerRadius = 40;
   band->raycastTarget = false;
   Text* resultText = ribbon->addComponent<Text>();
-  resultText->fontSize = 96;
+  resultText->fontSize = 88;
   resultText->bold = true;
   resultText->color = theme::kTextOnDark;
   resultText->shadowColor = theme::kTextShadow;
+  Text* line = label(p, "ResultLine", "", theme::kSmallSize, theme::kTextMuted, true);
+  place(&line->gameObject(), {20, 166, 780, 60});
+  Image* resultBadge = picture(p, "ResultBadge", "result_draw");
+  place(&resultBadge->gameObject(), {-70, -60, 170, 170});
+  resultBadge->gameObject().addComponent<Bob>()->amplitude = 5;
+  auto* look = p->addComponent<TurnResultLook>();
+  look->game = Ref<RPSGameTwoPlayer>(game);
+  look->band = Ref<Image>(band);
+  look->badge = Ref<Image>(resultBadge);
+  look->line = Ref<Text>(line);
   game->WinOrLoss = Ref<GameObject>(p);
   p->setActive(false);
 
@@ -147,9 +223,10 @@ void buildRpsTwoPlayerScene(App& app) {
   Strip mine = playerStrip(screen, "PlayerStrip", 1345, "YourAvatar", "avatar_guest", "MyPlayerNameText", "", "YOU");
   game->MyPlayerNameText = Ref<Text>(mine.name);
   game->MyPlayerScoreText = Ref<Text>(scorePill(mine.object, "MyPlayerScoreText"));
-  game->LocalPlayer_Rounds = Ref<GameObject>(roundIndicator(mine.object, "LocalPlayer_Rounds", {540, 51, 290, 48}));
+  game->LocalPlayer_Rounds = Ref<GameObject>(roundIndicator(mine.object, "LocalPlayer_Rounds", {552, 51, 256, 48}));
 
-  // The three hand buttons, children 0 to 2 of one group that opens and closes them together.
+  // The three hand buttons, children 0 to 2 of one group that opens and closes them together. The chosen
+  // one gets a tick.
   GameObject* group = node(screen, "ButtonCanvasGroup");
   game->ButtonCanvasGroup = Ref<CanvasGroup>(group->addComponent<CanvasGroup>());
   const float w = 316, h = 330, gap = 26, x0 = (1080 - 3 * w - 2 * gap) / 2, y = 1540;
@@ -164,6 +241,22 @@ void buildRpsTwoPlayerScene(App& app) {
   game->Scissor_Button_Image = Ref<Image>(scissors->gameObject().getComponent<Image>());
   game->Pink_button_Sprite = kRpsTilePink;
   game->purple_button_Sprite = kRpsTilePurple;
+  for (Button* b : {rock, paper, scissors}) {
+    Image* mark = image(&b->gameObject(), "Picked", theme::kGreen);
+    mark->gradientBottom = theme::kGreenDark;
+    mark->cornerRadius = theme::kPillRadius;
+    mark->outlineColor = theme::kCard;
+    mark->outlineWidth = 6;
+    mark->raycastTarget = false;
+    place(&mark->gameObject(), {w - 88, -18, 96, 96});
+    Image* tick = picture(&mark->gameObject(), "Icon", "glyph_check");
+    stretch(&tick->gameObject(), 22, 22, 22, 22);
+    mark->gameObject().setActive(false);
+    auto* picked = b->gameObject().addComponent<PickedMark>();
+    picked->face = Ref<Image>(b->gameObject().getComponent<Image>());
+    picked->chosenSprite = kRpsTilePink;
+    picked->mark = Ref<GameObject>(&mark->gameObject());
+  }
 }
 
 void addRpsTwoPlayerScene(SceneRegistry& registry) { registry.add(scene::kRpsTwo, buildRpsTwoPlayerScene); }
