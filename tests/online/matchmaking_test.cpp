@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "online/network_manager.h"
+#include "platform/ui/text.h"
 #include "platform/net/room_client.h"
 #include "platform/prefs/prefs.h"
 #include "shell/audio_manager.h"
@@ -150,8 +151,14 @@ TEST(Matchmaking, FriendsMeetByCodeAndOnlyTheCreatorSeesIt) {
   ASSERT_NE(room, nullptr);
   std::string code = room->name();
   EXPECT_EQ(code, std::to_string(menuChoice(t[0].app()).roomCode));
-  EXPECT_EQ(t[0].text("RoomCodeText[5]"), "Room code");
   EXPECT_TRUE(t[0].active("RoomCodeText[5]"));
+  {
+    // The display's second child is the code's label.
+    GameObject* display = t[0].app().world().findActive("RoomCodeText[5]");
+    ASSERT_NE(display, nullptr);
+    ASSERT_NE(display->child(1), nullptr);
+    EXPECT_EQ(display->child(1)->getComponent<ui::Text>()->text, code);
+  }
   EXPECT_EQ(t[0].get("RoomCodeText[5]")["path"].get<std::string>().find("TicTacToePlayWithFriend") != std::string::npos, true);
   t[1].ok({{"cmd", "type"}, {"target", "TicTacToeJoinRoomInputField"}, {"text", code}});
   t[1].tap("OnCheckJoinRoomButton");

@@ -206,7 +206,7 @@ void RPSGameTwoPlayer::UpdatePlayerTexts() {
   net::RoomClient& rooms = app().rooms();
   int local = rooms.localActorNumber();
   const net::Player* next = rooms.nextPlayer(local);
-  if (next) {
+  if (next && next->actorNumber != local) {  // alone in the room, the next player is oneself
     if (RemotePlayerNameText) RemotePlayerNameText->text = next->nickname;
     if (RemotePlayerScoreText) RemotePlayerScoreText->text = std::to_string(scoreOf(next->actorNumber));
   }
