@@ -23,12 +23,6 @@ namespace {
 
 using namespace ui;
 
-template <class Fn>
-Button* onClick(Button* b, Fn fn) {
-  b->onClick.subscribe(std::move(fn));
-  return b;
-}
-
 // Like place(), but the object grows and shrinks about its centre (pops).
 void placeCentred(GameObject* o, RectF r) {
   place(o, r);

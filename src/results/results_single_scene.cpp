@@ -22,12 +22,6 @@ namespace {
 
 using namespace ui;
 
-template <class Fn>
-Button* onClick(Button* b, Fn fn) {
-  b->onClick.subscribe(std::move(fn));
-  return b;
-}
-
 struct Slot {
   GameObject* row;
   Image* avatar;

@@ -19,17 +19,6 @@ void popIn(GameObject* o, GameObject* cover, double delay) {
   pop->delay = delay;
 }
 
-// A dialog: a dimmed screen and a centred white card.
-Image* dialog(GameObject* parent, const std::string& name, float height, const std::string& title) {
-  Image* s = scrim(parent, name);
-  Image* c = card(&s->gameObject(), "Card");
-  anchorAt(&c->gameObject(), {0.5f, 0.5f}, {900, height});
-  c->gameObject().addComponent<Appear>();
-  Text* t = label(&c->gameObject(), "Title", title, theme::kHeadingSize, theme::kTextDark, true);
-  place(&t->gameObject(), {40, 40, 820, 90});
-  return c;
-}
-
 GameObject* buildCover(App& app, Ads_ForGameOver* ads) {
   GameObject* root = canvas(app.world(), "LoadingCanvas", 20);
   auto* bar = root->addComponent<LoadingBar2>();

@@ -11,8 +11,6 @@ class Ads_ForGameOver;
 
 // Pops `o` in `delay` seconds after the cover has lifted.
 void popIn(GameObject* o, GameObject* cover, double delay);
-// A dialog: a dimmed screen and a centred white card of the given height with a title.
-ui::Image* dialog(GameObject* parent, const std::string& name, float height, const std::string& title);
 // The loading cover over a results screen while its interstitial is fetched (LoadingBar2).
 GameObject* buildCover(App& app, Ads_ForGameOver* ads);
 

@@ -23,12 +23,6 @@ namespace {
 
 using namespace ui;
 
-template <class Fn>
-Button* onClick(Button* b, Fn fn) {
-  b->onClick.subscribe(std::move(fn));
-  return b;
-}
-
 // The party games, in menu order, with what the menu shows of them.
 struct PartyGame {
   const char* name;       // GameName
@@ -95,18 +89,6 @@ GameObject* pageWithHeader(GameObject* parent, const std::string& name, const st
   place(&t->gameObject(), {180, 430, 720, 120});
   t->shadowColor = theme::kTextShadow;
   return page;
-}
-
-// A dialog: a dimmed screen and a centred white card of the given height.
-Image* dialog(GameObject* parent, const std::string& name, float height, const std::string& title) {
-  Image* s = scrim(parent, name);
-  GameObject* o = &s->gameObject();
-  Image* c = card(o, "Card");
-  anchorAt(&c->gameObject(), {0.5f, 0.5f}, {900, height});
-  c->gameObject().addComponent<Appear>();
-  Text* t = label(&c->gameObject(), "Title", title, theme::kHeadingSize, theme::kTextDark, true);
-  place(&t->gameObject(), {40, 40, 820, 90});
-  return c;
 }
 
 void buildTopBar(App& app, GameObject* screen, MainMenu1* menu, GameObject* music) {

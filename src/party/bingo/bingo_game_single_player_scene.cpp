@@ -17,12 +17,6 @@ namespace {
 
 using namespace ui;
 
-template <class Fn>
-Button* onClick(Button* b, Fn fn) {
-  b->onClick.subscribe(std::move(fn));
-  return b;
-}
-
 void buildTopBar(GameObject* screen, BingoGameSinglePlayer* game) {
   GameObject* bar = node(screen, "TopBar");
   place(bar, {40, 30, 1000, 120});

@@ -34,12 +34,6 @@ constexpr float kBoardSide = 870, kBoardX = kColumnCentre - kBoardSide / 2, kBoa
 constexpr float kPanelTop = 200, kPanelHeight = 1620;
 constexpr Color kPanelInk = theme::kTextDark;
 
-template <class Fn>
-Button* onClick(Button* b, Fn fn) {
-  b->onClick.subscribe(std::move(fn));
-  return b;
-}
-
 // A rectangle given by its centre, so the object grows and shrinks about its middle.
 void placeCentred(GameObject* o, Vec2 centre, Vec2 size) {
   auto& l = o->transform().rect;

@@ -1,5 +1,7 @@
 #include "platform/ui/builder.h"
 
+#include "platform/ui/motion.h"
+
 
 namespace zx::ui {
 
@@ -108,6 +110,16 @@ Button* button(GameObject* parent, std::string name, std::string caption, const 
   stretch(&t->gameObject(), 24 + textLeft, 8, 24, 8);
   t->shadowColor = style.text == theme::kTextOnDark ? theme::kTextShadow : Color(0, 0, 0, 0);
   return b;
+}
+
+Image* dialog(GameObject* parent, const std::string& name, float height, const std::string& title) {
+  Image* s = scrim(parent, name);
+  Image* c = card(&s->gameObject(), "Card");
+  anchorAt(&c->gameObject(), {0.5f, 0.5f}, {900, height});
+  c->gameObject().addComponent<Appear>();
+  Text* t = label(&c->gameObject(), "Title", title, theme::kHeadingSize, theme::kTextDark, true);
+  place(&t->gameObject(), {40, 40, 820, 90});
+  return c;
 }
 
 Button* iconButton(GameObject* parent, std::string name, std::string glyph, Color disc) {

@@ -60,6 +60,17 @@ struct ButtonStyle {
 // A bold pill with a caption (child "Text") and optionally an icon on its left (child "Icon").
 Button* button(GameObject* parent, std::string name, std::string caption, const ButtonStyle& style,
                std::string icon = "");
+// Adds a click action and returns the button, so a scene can build and wire it in one line.
+template <class Fn>
+Button* onClick(Button* b, Fn fn) {
+  b->onClick.subscribe(std::move(fn));
+  return b;
+}
+
+// A dialog: a dimmed screen (the object named `name`) with a centred white card of the given height that pops
+// in, titled at its top. Returns the card.
+Image* dialog(GameObject* parent, const std::string& name, float height, const std::string& title);
+
 // A round icon-only button (back, close, settings…): a glyph on a translucent disc.
 Button* iconButton(GameObject* parent, std::string name, std::string glyph, Color disc = Color(255, 255, 255, 60));
 
