@@ -695,17 +695,7 @@ void contribute(App& app, MenuSceneParts& parts) {
   lobby->UsernameName = Ref<Text>(nick);
 
   // The no-internet banner, above every screen.
-  Image* banner = image(parts.dialogs, "InternetIssue", theme::kRed);
-  banner->gradientBottom = theme::kRedDark;
-  banner->cornerRadius = theme::kPillRadius;
-  banner->raycastTarget = false;
-  place(&banner->gameObject(), {140, 200, 800, 110});
-  Image* wifi = picture(&banner->gameObject(), "Icon", "glyph_wifi_off");
-  place(&wifi->gameObject(), {30, 15, 80, 80});
-  Text* bt = label(&banner->gameObject(), "Text", "No internet connection", theme::kBodySize, theme::kTextOnDark, true);
-  place(&bt->gameObject(), {120, 0, 650, 110});
-  lobby->InternetIssue = Ref<GameObject>(&banner->gameObject());
-  banner->gameObject().setActive(false);
+  lobby->InternetIssue = Ref<GameObject>(internetIssueBanner(parts.dialogs, 200));
 
   buildNoPlayersPanel(parts.dialogs, menu);
 

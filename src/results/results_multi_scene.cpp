@@ -237,17 +237,7 @@ void buildWinnersMultiScene(App& app) {
   chooser->RematchButton = Ref<GameObject>(&re->gameObject());
 
   // The no-internet banner.
-  Image* banner = image(screen, "InternetIssue", theme::kRed);
-  banner->gradientBottom = theme::kRedDark;
-  banner->cornerRadius = theme::kPillRadius;
-  banner->raycastTarget = false;
-  place(&banner->gameObject(), {140, 1410, 800, 100});
-  Image* wifi = picture(&banner->gameObject(), "Icon", "glyph_wifi_off");
-  place(&wifi->gameObject(), {30, 12, 76, 76});
-  Text* bt = label(&banner->gameObject(), "Text", "No internet connection", theme::kBodySize, theme::kTextOnDark, true);
-  place(&bt->gameObject(), {120, 0, 650, 100});
-  results->InternetIssue = Ref<GameObject>(&banner->gameObject());
-  banner->gameObject().setActive(false);
+  results->InternetIssue = Ref<GameObject>(internetIssueBanner(screen, 1410));
 
   // Confetti over a win, above the screen's content.
   GameObject* confetti = node(screen, "Confetti");

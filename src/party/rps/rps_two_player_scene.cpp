@@ -44,20 +44,6 @@ void placeCentred(GameObject* o, RectF r) {
   l.anchoredPosition = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
 }
 
-// The no-internet banner of the game screens.
-GameObject* internetBanner(GameObject* parent) {
-  Image* banner = image(parent, "InternetIssue", theme::kRed);
-  banner->gradientBottom = theme::kRedDark;
-  banner->cornerRadius = theme::kPillRadius;
-  banner->raycastTarget = false;
-  place(&banner->gameObject(), {140, 1240, 800, 100});
-  Image* wifi = picture(&banner->gameObject(), "Icon", "glyph_wifi_off");
-  place(&wifi->gameObject(), {30, 12, 76, 76});
-  Text* t = label(&banner->gameObject(), "Text", "No internet connection", theme::kBodySize, theme::kTextOnDark, true);
-  place(&t->gameObject(), {120, 0, 650, 100});
-  banner->gameObject().setActive(false);
-  return &banner->gameObject();
-}
 
 }  // namespace
 
@@ -217,7 +203,7 @@ void buildRpsTwoPlayerScene(App& app) {
   game->WinOrLoss = Ref<GameObject>(p);
   p->setActive(false);
 
-  game->InternetIssue = Ref<GameObject>(internetBanner(screen));
+  game->InternetIssue = Ref<GameObject>(internetIssueBanner(screen, 1240));
 
   // The player.
   Strip mine = playerStrip(screen, "PlayerStrip", 1345, "YourAvatar", "avatar_guest", "MyPlayerNameText", "", "YOU");

@@ -217,6 +217,20 @@ Slider* slider(GameObject* parent, std::string name, float min, float max, float
   return s;
 }
 
+GameObject* internetIssueBanner(GameObject* parent, float y) {
+  Image* banner = image(parent, "InternetIssue", theme::kRed);
+  banner->gradientBottom = theme::kRedDark;
+  banner->cornerRadius = theme::kPillRadius;
+  banner->raycastTarget = false;
+  place(&banner->gameObject(), {140, y, 800, 100});
+  Image* wifi = picture(&banner->gameObject(), "Icon", "glyph_wifi_off");
+  place(&wifi->gameObject(), {30, 12, 76, 76});
+  Text* t = label(&banner->gameObject(), "Text", "No internet connection", theme::kBodySize, theme::kTextOnDark, true);
+  place(&t->gameObject(), {120, 0, 650, 100});
+  banner->gameObject().setActive(false);
+  return &banner->gameObject();
+}
+
 Text* coinCounter(GameObject* parent, std::string name, std::string labelName) {
   Image* pill = image(parent, std::move(name), Color(20, 8, 60, 120));
   pill->cornerRadius = theme::kPillRadius;

@@ -82,6 +82,10 @@ Toggle* toggle(GameObject* parent, std::string name, bool on);
 // A horizontal slider with a coloured fill and a round handle.
 Slider* slider(GameObject* parent, std::string name, float min, float max, float value, bool wholeNumbers);
 
+// The red "No internet connection" banner, hidden until the screen's controller shows it; placed at
+// height y (800 wide, centred). Named "InternetIssue", as the controllers' field.
+GameObject* internetIssueBanner(GameObject* parent, float y);
+
 // A gold pill with a coin and an amount; the amount label object gets `labelName` (e.g. "CoinsText").
 Text* coinCounter(GameObject* parent, std::string name, std::string labelName);
 
