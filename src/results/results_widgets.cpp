@@ -36,18 +36,9 @@ GameObject* buildCover(App& app, Ads_ForGameOver* ads) {
   Text* title = label(p, "Title", "Counting the scores…", theme::kTitleSize, theme::kTextOnDark, true);
   place(&title->gameObject(), {60, 1120, 960, 110});
   title->shadowColor = theme::kTextShadow;
-  Image* track = image(p, "Track", Color(255, 255, 255, 50));
-  track->cornerRadius = theme::kPillRadius;
-  place(&track->gameObject(), {140, 1270, 800, 70});
-  Image* fill = image(&track->gameObject(), "ProgressBar", theme::kGold);
-  fill->gradientBottom = theme::kGoldDark;
-  fill->cornerRadius = theme::kPillRadius;
-  fill->fill = {FillMethod::Horizontal, 0, 0};
-  stretch(&fill->gameObject(), 6, 6, 6, 6);
-  bar->ProgressBar = Ref<Image>(fill);
-  Text* pct = label(p, "LoadingIndicationNumberText", "0%", theme::kHeadingSize, theme::kTextOnDark, true);
-  place(&pct->gameObject(), {140, 1360, 800, 80});
-  bar->LoadingIndicationNumberText = Ref<Text>(pct);
+  ProgressBarParts progress = progressBar(p, 1270, 90);
+  bar->ProgressBar = Ref<Image>(progress.fill);
+  bar->LoadingIndicationNumberText = Ref<Text>(progress.percent);
   return p;
 }
 

@@ -481,18 +481,9 @@ GameObject* buildLoadingScreen(App& app, MainMenu1* menu, AdsDemo* ads) {
   Text* title = label(p, "Title", "Loading…", theme::kTitleSize, theme::kTextOnDark, true);
   place(&title->gameObject(), {90, 1080, 900, 110});
   title->shadowColor = theme::kTextShadow;
-  Image* track = image(p, "Track", Color(255, 255, 255, 50));
-  track->cornerRadius = theme::kPillRadius;
-  place(&track->gameObject(), {140, 1230, 800, 70});
-  Image* fill = image(&track->gameObject(), "ProgressBar", theme::kGold);
-  fill->gradientBottom = theme::kGoldDark;
-  fill->cornerRadius = theme::kPillRadius;
-  fill->fill = {FillMethod::Horizontal, 0, 0};
-  stretch(&fill->gameObject(), 6, 6, 6, 6);
-  bar->ProgressBar = Ref<Image>(fill);
-  Text* pct = label(p, "LoadingIndicationNumberText", "0%", theme::kHeadingSize, theme::kTextOnDark, true);
-  place(&pct->gameObject(), {140, 1320, 800, 80});
-  bar->LoadingIndicationNumberText = Ref<Text>(pct);
+  ProgressBarParts progress = progressBar(p, 1230, 90);
+  bar->ProgressBar = Ref<Image>(progress.fill);
+  bar->LoadingIndicationNumberText = Ref<Text>(progress.percent);
   Text* tip = label(p, "Tip", "Tip: every party game costs 500 coins to enter. Winners take the pot!",
                     theme::kSmallSize, Color(255, 255, 255, 200));
   place(&tip->gameObject(), {120, 1460, 840, 110});

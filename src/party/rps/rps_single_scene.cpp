@@ -99,17 +99,7 @@ void buildRpsSingleScene(App& app) {
   anchorAt(p, {0.5f, 0.5f}, {800, 620});
   p->addComponent<Appear>();
   // The result text sits on a coloured ribbon drawn by the same object, below the text.
-  GameObject* ribbon = node(p, "ResultText");
-  place(ribbon, {24, 24, 752, 170});
-  Image* band = ribbon->addComponent<Image>();
-  band->color = theme::kGold;
-  band->cornerRadius = 40;
-  band->raycastTarget = false;
-  Text* resultText = ribbon->addComponent<Text>();
-  resultText->fontSize = 88;
-  resultText->bold = true;
-  resultText->color = theme::kTextOnDark;
-  resultText->shadowColor = theme::kTextShadow;
+  auto [band, resultText] = resultRibbon(p, {24, 24, 752, 170}, theme::kGold);
   Image* resultPicture = picture(p, "WinOrLossImage", "result_draw");
   place(&resultPicture->gameObject(), {290, 200, 220, 220});
   game->WinOrLossImage = Ref<Image>(resultPicture);

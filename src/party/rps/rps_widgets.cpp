@@ -73,4 +73,19 @@ Button* handButton(GameObject* parent, const std::string& name, const std::strin
   return b;
 }
 
+ResultRibbon resultRibbon(GameObject* panel, RectF where, Color color) {
+  GameObject* ribbon = node(panel, "ResultText");
+  place(ribbon, where);
+  Image* band = ribbon->addComponent<Image>();
+  band->color = color;
+  band->cornerRadius = 40;
+  band->raycastTarget = false;
+  Text* text = ribbon->addComponent<Text>();
+  text->fontSize = 88;
+  text->bold = true;
+  text->color = theme::kTextOnDark;
+  text->shadowColor = theme::kTextShadow;
+  return {band, text};
+}
+
 }  // namespace zx

@@ -28,4 +28,12 @@ GameObject* thrownHand(GameObject* arena, const std::string& name, const std::st
 ui::Button* handButton(GameObject* parent, const std::string& name, const std::string& caption,
                        const std::string& sprite, RectF where);
 
+// The turn result's ribbon: the object "ResultText" (the result panel's first child) drawing a rounded band
+// in `color` under its big result text. Returns the band and the text.
+struct ResultRibbon {
+  ui::Image* band;
+  ui::Text* text;
+};
+ResultRibbon resultRibbon(GameObject* panel, RectF where, Color color);
+
 }  // namespace zx

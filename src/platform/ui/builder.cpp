@@ -217,6 +217,20 @@ Slider* slider(GameObject* parent, std::string name, float min, float max, float
   return s;
 }
 
+ProgressBarParts progressBar(GameObject* parent, float y, float labelGap) {
+  Image* track = image(parent, "Track", Color(255, 255, 255, 50));
+  track->cornerRadius = theme::kPillRadius;
+  place(&track->gameObject(), {140, y, 800, 70});
+  Image* fill = image(&track->gameObject(), "ProgressBar", theme::kGold);
+  fill->gradientBottom = theme::kGoldDark;
+  fill->cornerRadius = theme::kPillRadius;
+  fill->fill = {FillMethod::Horizontal, 0, 0};
+  stretch(&fill->gameObject(), 6, 6, 6, 6);
+  Text* pct = label(parent, "LoadingIndicationNumberText", "0%", theme::kHeadingSize, theme::kTextOnDark, true);
+  place(&pct->gameObject(), {140, y + labelGap, 800, 80});
+  return {fill, pct};
+}
+
 GameObject* internetIssueBanner(GameObject* parent, float y) {
   Image* banner = image(parent, "InternetIssue", theme::kRed);
   banner->gradientBottom = theme::kRedDark;

@@ -82,6 +82,14 @@ Toggle* toggle(GameObject* parent, std::string name, bool on);
 // A horizontal slider with a coloured fill and a round handle.
 Slider* slider(GameObject* parent, std::string name, float min, float max, float value, bool wholeNumbers);
 
+// A loading bar: a translucent track 800 wide at height y with a gold fill (child "ProgressBar", filled
+// from the left) and the percentage label ("LoadingIndicationNumberText") `labelGap` below the track.
+struct ProgressBarParts {
+  Image* fill;
+  Text* percent;
+};
+ProgressBarParts progressBar(GameObject* parent, float y, float labelGap = 90);
+
 // The red "No internet connection" banner, hidden until the screen's controller shows it; placed at
 // height y (800 wide, centred). Named "InternetIssue", as the controllers' field.
 GameObject* internetIssueBanner(GameObject* parent, float y);
