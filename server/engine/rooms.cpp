@@ -406,9 +406,10 @@ void Engine::tickRooms(int64_t t) {
     }
     bool destroyed = false;
     for (auto actor : expired) {
-      bool lastOne = r->members.size() == 1;
+      // Read before the removal: removing the last member may free the room.
+      bool removesRoom = r->members.size() == 1 && r->emptyRoomTtlMs == 0;
       removeMember(*r, actor);  // may destroy the room, or mark it empty
-      if (lastOne && r->emptyRoomTtlMs == 0) {
+      if (removesRoom) {
         destroyed = true;
         break;
       }

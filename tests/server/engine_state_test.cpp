@@ -184,6 +184,19 @@ TEST(EngineState, ALostConnectionLeavesAnInactivePlayerForTheRoomsTimeToLive) {
   EXPECT_EQ(r[2]->currentRoom()->playerCount(), 2);
 }
 
+TEST(EngineState, TheLastInactivePlayerRunningOutTakesTheRoomWithIt) {
+  RoomOptions o;
+  o.playerTtlMs = 10000;  // and no time to live for the empty room
+  RoomOf r(1, o);
+  r[0]->disconnect();
+  r.w.pump();
+  ASSERT_NE(r.w.engine.findRoom("0.1", "R"), nullptr) << "kept for the lost player";
+  r.w.advance(10000);
+  r.w.pump();
+  EXPECT_EQ(r.w.engine.findRoom("0.1", "R"), nullptr);
+  EXPECT_EQ(r.w.engine.roomCount(), 0u);
+}
+
 TEST(EngineState, AnInactivePlayerCanTakeItsPlaceBackWithinTheTimeToLive) {
   RoomOptions o;
   o.playerTtlMs = 10000;
