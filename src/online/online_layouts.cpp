@@ -9,21 +9,27 @@ int OnlineLayout::indexOf(int count) const {
 }
 
 namespace {
-// Memory, quiz and bingo share one pattern of names.
-OnlineLayout fourPlayerGame(const std::string& game, int firstCode) {
+// Every game names its pages, their first children and the code input after its prefix.
+OnlineLayout named(const std::string& game, const std::string& prefix) {
   OnlineLayout l;
   l.game = game;
-  l.prefix = game;
+  l.prefix = prefix;
+  l.onlinePanel = prefix + "GamePlayWithOnlinePanel";
+  l.friendsPanel = prefix + "GamePlayWithFriendsPanel";
+  l.onlineModePanel = prefix + "PlayOnlineModePanel";
+  l.friendsModePanel = prefix + "PlayWithFriendsModePanel";
+  l.joinInput = prefix + "JoinRoomInputField";
+  return l;
+}
+
+// Memory, quiz and bingo share one pattern of names for their screens, too.
+OnlineLayout fourPlayerGame(const std::string& game, int firstCode) {
+  OnlineLayout l = named(game, game);
   l.counts = {2, 3, 4};
   l.searching = {game + "TwoPlayerMode", game + "ThreePlayerMode", game + "FourPlayerMode"};
   l.timers = {game + "Sarchingfor_2_PlayerTimer", game + "Sarchingfor_3_PlayerTimer", game + "Sarchingfor_4_PlayerTimer"};
   l.friendWaiting = {game + "TwoPlaywithfriendMode", game + "ThreePlaywithfriendMode", game + "FourePlaywithfriendMode"};
   l.roomCodeIndex = {firstCode, firstCode + 1, firstCode + 2};
-  l.onlinePanel = game + "GamePlayWithOnlinePanel";
-  l.friendsPanel = game + "GamePlayWithFriendsPanel";
-  l.onlineModePanel = game + "PlayOnlineModePanel";
-  l.friendsModePanel = game + "PlayWithFriendsModePanel";
-  l.joinInput = game + "JoinRoomInputField";
   return l;
 }
 }  // namespace
@@ -31,33 +37,20 @@ OnlineLayout fourPlayerGame(const std::string& game, int firstCode) {
 const std::vector<OnlineLayout>& onlineLayouts() {
   static const std::vector<OnlineLayout> layouts = [] {
     std::vector<OnlineLayout> v;
-    OnlineLayout rps;
-    rps.game = rps.prefix = "RPS";
+    OnlineLayout rps = named("RPS", "RPS");
     rps.counts = {2, 3};
     rps.searching = {"RPSTwoPlayerMode", "RPSThreePlayerMode"};
     rps.timers = {"Sarchingfor_2_PlayerTimer", "Sarchingfor_3_PlayerTimer"};
     rps.friendWaiting = {"RPSTwoPlaywithfriendMode", "RPSThreePlaywithfriendMode"};
     rps.roomCodeIndex = {0, 1};
-    rps.onlinePanel = "RPSGamePlayWithOnlinePanel";
-    rps.friendsPanel = "RPSGamePlayWithFriendsPanel";
-    rps.onlineModePanel = "RPSPlayOnlineModePanel";
-    rps.friendsModePanel = "RPSPlayWithFriendsModePanel";
-    rps.joinInput = "RPSJoinRoomInputField";
     v.push_back(rps);
     v.push_back(fourPlayerGame("Memory", 2));
-    OnlineLayout ttt;
-    ttt.game = "Tic Tac Toe";
-    ttt.prefix = "TicTacToe";
+    OnlineLayout ttt = named("Tic Tac Toe", "TicTacToe");
     ttt.counts = {2};
     ttt.searching = {"TicTacToePlayerSarchingMode"};
     ttt.timers = {"TicTacToePlayerTimer"};
     ttt.friendWaiting = {"TicTacToePlayWithFriend"};
     ttt.roomCodeIndex = {5};
-    ttt.onlinePanel = "TicTacToeGamePlayWithOnlinePanel";
-    ttt.friendsPanel = "TicTacToeGamePlayWithFriendsPanel";
-    ttt.onlineModePanel = "TicTacToePlayOnlineModePanel";
-    ttt.friendsModePanel = "TicTacToePlayWithFriendsModePanel";
-    ttt.joinInput = "TicTacToeJoinRoomInputField";
     v.push_back(ttt);
     v.push_back(fourPlayerGame("Quiz", 6));
     v.push_back(fourPlayerGame("Bingo", 9));
