@@ -200,6 +200,44 @@ Places playerPlaces(GameObject* panel, const std::string& localName, const std::
   return out;
 }
 
+// The player places of the i-th searching or waiting screen of a page, from `y` down. The local name is
+// the lobby controller's `kind` field, the opponents' its `slotKind` fields; tic-tac-toe writes its names
+// on the page's mode panel underneath (see modePanelPlaces), so here they are only shown again.
+void screenPlaces(GameObject* screen, const OnlineLayout& layout, size_t i, const std::string& kind,
+                  const std::string& slotKind, float y, std::vector<Ref<Text>>& localNames,
+                  std::vector<std::vector<Ref<Text>>>& slots) {
+  int count = layout.counts[i];
+  if (!layout.ticTacToe()) {
+    Places places = playerPlaces(screen, indexed(layout.prefix + kind + "LocalPlayerName", i), layout.prefix,
+                                 slotKind, count, y);
+    localNames.push_back(Ref<Text>(places.local));
+    slots.push_back(places.others);
+    return;
+  }
+  Places places = playerPlaces(screen, "LocalPlayerName", "", "Opponent", count, y);
+  places.local->gameObject().addComponent<MirrorText>()->source = localNames[0];
+  places.others[0]->gameObject().addComponent<MirrorText>()->source = slots[0][0];
+}
+
+// Tic-tac-toe names the two players on the mode panel of each page itself, side by side at `y`.
+void modePanelPlaces(GameObject* mode, const OnlineLayout& layout, const std::string& kind, float y,
+                     std::vector<Ref<Text>>& localNames, std::vector<std::vector<Ref<Text>>>& slots) {
+  Text* me = playerPlace(mode, layout.prefix + kind + "LocalPlayerName", {45, y, 450, 250}, true, true);
+  Text* other = playerPlace(mode, layout.prefix + kind + "Player1", {585, y, 450, 250}, false, true);
+  vsBurst(mode, {540, y + 125}, 104);
+  localNames = {Ref<Text>(me)};
+  slots = {{Ref<Text>(other)}};
+}
+
+// "2 of 3 players here" on a searching or waiting screen.
+RoomHeadcount* headcount(GameObject* screen, int count, float y) {
+  Text* t = note(screen, "Headcount", "", {90, y, 900, 70}, theme::kBodySize, theme::kGold, true);
+  t->shadowColor = theme::kTextShadow;
+  auto* hc = t->gameObject().addComponent<RoomHeadcount>();
+  hc->players = count;
+  return hc;
+}
+
 // The player-count choice of a page, highlighted like the mode panels'. Each button sits exactly where
 // the same-named button of the game's mode panel (still open underneath) sits, so a tap by name lands on
 // the visible one.
@@ -385,12 +423,7 @@ void buildOnlinePage(GameObject* root, MainMenu1* menu, OnlineMenu* online, cons
   heroCard(mode, layout, "Play live against players from everywhere", {60, 180, 960, 520});
   stakes(mode, menu, layout.counts.size() == 1 ? layout.counts[0] : 0, 735);
   if (layout.ticTacToe()) {
-    // Tic-tac-toe names the two players on its mode panel itself.
-    Text* me = playerPlace(mode, layout.prefix + "PlayerOnlineLocalPlayerName", {45, 860, 450, 250}, true, true);
-    Text* other = playerPlace(mode, layout.prefix + "PlayerOnlinePlayer1", {585, 860, 450, 250}, false, true);
-    vsBurst(mode, {540, 985}, 104);
-    out.screens.onlineLocalName = {Ref<Text>(me)};
-    out.screens.onlineSlots = {{Ref<Text>(other)}};
+    modePanelPlaces(mode, layout, "PlayerOnline", 860, out.screens.onlineLocalName, out.screens.onlineSlots);
   } else {
     note(mode, "Players", "How many players?", {90, 925, 900, 70}, theme::kBodySize, Color(255, 255, 255, 230), true);
     countButtons(mode, menu, layout, modePanel);
@@ -407,24 +440,12 @@ void buildOnlinePage(GameObject* root, MainMenu1* menu, OnlineMenu* online, cons
     hide->pages.push_back(Ref<GameObject>(s));
     heading(s, "Finding players…", {180, 40, 720, 120}, theme::kHeadingSize);
     Text* timer = countdown(s, menu, layout.timers[i], {260, 220, 560, 560});
-    Text* headcount = note(s, "Headcount", "", {90, 860, 900, 70}, theme::kBodySize, theme::kGold, true);
-    headcount->shadowColor = theme::kTextShadow;
-    auto* hc = headcount->gameObject().addComponent<RoomHeadcount>();
-    hc->players = count;
+    headcount(s, count, 860);
     out.menuPanels.searching.push_back(Ref<GameObject>(s));
     out.menuPanels.timers.push_back(Ref<Text>(timer));
     out.screens.searching.push_back(Ref<GameObject>(s));
-    if (!layout.ticTacToe()) {
-      Places places = playerPlaces(s, indexed(layout.prefix + "PlayerOnlineLocalPlayerName", i), layout.prefix,
-                                   "PlayerOnlineSearching", count, 970);
-      out.screens.onlineLocalName.push_back(Ref<Text>(places.local));
-      out.screens.onlineSlots.push_back(places.others);
-    } else {
-      // The names are written on the mode panel underneath; shown here again.
-      Places places = playerPlaces(s, "LocalPlayerName", "", "Opponent", count, 970);
-      places.local->gameObject().addComponent<MirrorText>()->source = out.screens.onlineLocalName[0];
-      places.others[0]->gameObject().addComponent<MirrorText>()->source = out.screens.onlineSlots[0][0];
-    }
+    screenPlaces(s, layout, i, "PlayerOnline", "PlayerOnlineSearching", 970, out.screens.onlineLocalName,
+                 out.screens.onlineSlots);
     gameBadge(s, layout, count, 1560);
     note(s, "Tip", "Stay on this screen: the game starts by itself when everybody is in.", {90, 1690, 900, 110});
     waitingBack(s);
@@ -456,6 +477,29 @@ GameObject* joinerCard(GameObject* parent, const std::string& name, const std::s
   return o;
 }
 
+// A card of the friends page: a round badge in the colours of `badge` with a glyph inset by `inset`, and a
+// title with a hint beside it. Returns the card.
+GameObject* optionCard(GameObject* parent, const std::string& name, RectF where, const ButtonStyle& badge,
+                       const std::string& glyph, float inset, const std::string& title, const std::string& hint) {
+  Image* c = card(parent, name);
+  place(&c->gameObject(), where);
+  GameObject* o = &c->gameObject();
+  Image* disc = image(o, "Badge", badge.top);
+  disc->gradientBottom = badge.bottom;
+  disc->cornerRadius = theme::kPillRadius;
+  disc->raycastTarget = false;
+  place(&disc->gameObject(), {40, 36, 120, 120});
+  Image* g = picture(&disc->gameObject(), "Icon", glyph);
+  stretch(&g->gameObject(), inset, inset, inset, inset);
+  Text* t = label(o, "Title", title, theme::kHeadingSize, theme::kTextDark, true);
+  place(&t->gameObject(), {190, 40, 740, 70});
+  t->halign = HAlign::Left;
+  Text* h = label(o, "Hint", hint, theme::kSmallSize, theme::kTextMuted);
+  place(&h->gameObject(), {190, 108, 740, 50});
+  h->halign = HAlign::Left;
+  return o;
+}
+
 void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, NetworkManager1* lobby,
                       const OnlineLayout& layout, GameObject* modePanel, Built& out) {
   GameObject* pg = page(root, layout.friendsPanel);
@@ -473,22 +517,8 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
 
   // Create a room. The count buttons sit where the mode panel's do (see countButtons).
   bool ttt = layout.ticTacToe();
-  Image* create = card(mode, "CreateCard");
-  place(&create->gameObject(), {60, 690, 960, ttt ? 336.0f : 648.0f});
-  GameObject* cc = &create->gameObject();
-  Image* badge = image(cc, "Badge", theme::kGreen);
-  badge->gradientBottom = theme::kGreenDark;
-  badge->cornerRadius = theme::kPillRadius;
-  badge->raycastTarget = false;
-  place(&badge->gameObject(), {40, 36, 120, 120});
-  Image* bg = picture(&badge->gameObject(), "Icon", "glyph_friends");
-  stretch(&bg->gameObject(), 24, 24, 24, 24);
-  Text* ct = label(cc, "Title", "Create a room", theme::kHeadingSize, theme::kTextDark, true);
-  place(&ct->gameObject(), {190, 40, 740, 70});
-  ct->halign = HAlign::Left;
-  Text* cs = label(cc, "Hint", "You get a four-digit code for your friends.", theme::kSmallSize, theme::kTextMuted);
-  place(&cs->gameObject(), {190, 108, 740, 50});
-  cs->halign = HAlign::Left;
+  GameObject* cc = optionCard(mode, "CreateCard", {60, 690, 960, ttt ? 336.0f : 648.0f}, ButtonStyle::green(),
+                              "glyph_friends", 24, "Create a room", "You get a four-digit code for your friends.");
   if (!ttt) {
     Text* q = label(cc, "Players", "How many players?", theme::kSmallSize, theme::kTextMuted, true);
     place(&q->gameObject(), {40, 228, 880, 60});
@@ -500,22 +530,8 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
 
   // Join a friend's room.
   float jy = ttt ? 1056.0f : 1364.0f;
-  Image* join = card(mode, "JoinCard");
-  place(&join->gameObject(), {60, jy, 960, 400});
-  GameObject* jc = &join->gameObject();
-  Image* jbadge = image(jc, "Badge", theme::kPurple);
-  jbadge->gradientBottom = theme::kPurpleDark;
-  jbadge->cornerRadius = theme::kPillRadius;
-  jbadge->raycastTarget = false;
-  place(&jbadge->gameObject(), {40, 36, 120, 120});
-  Image* jg = picture(&jbadge->gameObject(), "Icon", "glyph_lock");
-  stretch(&jg->gameObject(), 26, 26, 26, 26);
-  Text* jt = label(jc, "Title", "Join a friend", theme::kHeadingSize, theme::kTextDark, true);
-  place(&jt->gameObject(), {190, 40, 740, 70});
-  jt->halign = HAlign::Left;
-  Text* js = label(jc, "Hint", "Type the code your friend got.", theme::kSmallSize, theme::kTextMuted);
-  place(&js->gameObject(), {190, 108, 740, 50});
-  js->halign = HAlign::Left;
+  GameObject* jc = optionCard(mode, "JoinCard", {60, jy, 960, 400}, ButtonStyle::purple(), "glyph_lock", 26,
+                              "Join a friend", "Type the code your friend got.");
   InputField* code = inputField(jc, layout.joinInput, "0000", InputField::ContentType::IntegerNumber, 4);
   place(&code->gameObject(), {60, 190, 440, 150});
   code->textComponent->halign = HAlign::Center;
@@ -530,14 +546,7 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
   place(&go->gameObject(), {530, 190, 370, 150});
   go->onClick.subscribe([online] { online->OnCheckJoinRoomButton(); });
 
-  if (ttt) {
-    // Tic-tac-toe names the two players on its friends mode panel itself.
-    Text* me = playerPlace(mode, layout.prefix + "PlayerWithFriendsLocalPlayerName", {45, 1490, 450, 250}, true, true);
-    Text* other = playerPlace(mode, layout.prefix + "PlayerWithFriendsPlayer1", {585, 1490, 450, 250}, false, true);
-    vsBurst(mode, {540, 1615}, 104);
-    out.screens.friendsLocalName = {Ref<Text>(me)};
-    out.screens.friendsSlots = {{Ref<Text>(other)}};
-  }
+  if (ttt) modePanelPlaces(mode, layout, "PlayerWithFriends", 1490, out.screens.friendsLocalName, out.screens.friendsSlots);
   note(mode, "Fee", "Every player pays 500 coins to enter. The winner takes the pot!", {90, ttt ? 1780.0f : 1790.0f, 900, 80});
 
   for (size_t i = 0; i < layout.counts.size(); ++i) {
@@ -591,23 +600,9 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
     if (GameObject* line = joined->find("Line")) hints->joinedLine = Ref<Text>(line->getComponent<Text>());
     hints->players = count;
 
-    Text* headcount = note(w, "Headcount", "", {90, 650, 900, 70}, theme::kBodySize, theme::kGold, true);
-    headcount->shadowColor = theme::kTextShadow;
-    auto* hc = headcount->gameObject().addComponent<RoomHeadcount>();
-    hc->players = count;
-    hc->waitingText = "";  // the card above says what is going on
-
-    if (!ttt) {
-      Places places = playerPlaces(w, indexed(layout.prefix + "PlayerWithFriendsLocalPlayerName", i), layout.prefix,
-                                   "PlayerWithFriends", count, 770);
-      out.screens.friendsLocalName.push_back(Ref<Text>(places.local));
-      out.screens.friendsSlots.push_back(places.others);
-    } else {
-      // The names are written on the mode panel underneath; shown here again.
-      Places places = playerPlaces(w, "LocalPlayerName", "", "Opponent", count, 770);
-      places.local->gameObject().addComponent<MirrorText>()->source = out.screens.friendsLocalName[0];
-      places.others[0]->gameObject().addComponent<MirrorText>()->source = out.screens.friendsSlots[0][0];
-    }
+    headcount(w, count, 650)->waitingText = "";  // the card above says what is going on
+    screenPlaces(w, layout, i, "PlayerWithFriends", "PlayerWithFriends", 770, out.screens.friendsLocalName,
+                 out.screens.friendsSlots);
     gameBadge(w, layout, count, 1340);
     stakes(w, menu, count, 1480);
     waitingBack(w);
