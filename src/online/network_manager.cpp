@@ -61,14 +61,13 @@ void NetworkManager1::fillLayout(const std::vector<Ref<ui::Text>>& localNames,
                                  bool friends) {
   net::RoomClient& rooms = app().rooms();
   const net::Room* room = rooms.currentRoom();
+  int n = room ? room->playerCount() : 0;
+  // Each device lists the others in the room's circular order, starting after itself.
+  const net::Player* first = room ? room->nextPlayer(rooms.localActorNumber()) : nullptr;
   for (size_t i = 0; i < panels.size() && i < counts.size(); ++i) {
     if (!panels[i] || !panels[i]->activeInHierarchy()) continue;
     if (i < localNames.size() && localNames[i]) localNames[i]->text = rooms.nickname();
-    if (friends && !rooms.isConnected()) continue;
-    int n = room ? room->playerCount() : 0;
-    int local = rooms.localActorNumber();
-    const net::Player* next = room ? room->nextPlayer(local) : nullptr;
-    // Each device lists the others in the room's circular order, starting after itself.
+    const net::Player* next = first;
     for (int k = 0; k < counts[i] - 1 && k + 1 < n && next; ++k) {
       if (i < slots.size() && size_t(k) < slots[i].size() && slots[i][size_t(k)]) slots[i][size_t(k)]->text = next->nickname;
       next = room->nextPlayer(next->actorNumber);
@@ -77,18 +76,8 @@ void NetworkManager1::fillLayout(const std::vector<Ref<ui::Text>>& localNames,
   }
 }
 
+// PlayerMultiplayerMode is set by the menu's online half when it opens the online or the friends page.
 void NetworkManager1::SetNameofUserNameandOpponentPlayersName() {
-  for (auto& layout : onlineLayouts()) {
-    auto it = screens.find(layout.game);
-    if (it == screens.end()) continue;
-    if (it->second.onlineModePanel && it->second.onlineModePanel->activeInHierarchy()) PlayerMultiplayerMode = "PlayOnline";
-  }
-  for (auto& layout : onlineLayouts()) {
-    auto it = screens.find(layout.game);
-    if (it == screens.end()) continue;
-    if (it->second.friendsModePanel && it->second.friendsModePanel->activeInHierarchy())
-      PlayerMultiplayerMode = "PlayerWithFriends";
-  }
   if (PlayerMode != "MultiPlayer") return;
   const OnlineLayout* layout = onlineLayoutFor(GameName);
   if (!layout) return;
