@@ -4,39 +4,14 @@
 // less, however many game seconds the game spans. Run: build/bin/bench_bingo_single_game
 #include <benchmark/benchmark.h>
 
-#include <nlohmann/json.hpp>
-
-#include <chrono>
 #include <map>
 #include <string>
 
-#include "app/app_setup.h"
-#include "platform/automation/automation.h"
-#include "platform/core/app.h"
+#include "support/game_driver.h"
 
 namespace {
 
-using nlohmann::json;
-
-struct Session {
-  explicit Session(uint32_t seed) {
-    zx::AppOptions o;
-    o.headless = true;
-    o.seed = seed;
-    o.dataDir = ":memory:";
-    o.clockStart = zx::Clock::parse("2026-12-23T10:00:00");
-    app = zx::createApp(o);
-    automation = std::make_unique<zx::Automation>(*app);
-  }
-  json cmd(const json& c) { return json::parse(automation->handle(c.dump())); }
-  json tap(const std::string& target) { return cmd({{"cmd", "tap"}, {"target", target}}); }
-  std::string text(const std::string& target) { return cmd({{"cmd", "get"}, {"target", target}}).value("text", ""); }
-  std::string scene() { return cmd({{"cmd", "scene"}})["scene"]; }
-  void advance(double s) { cmd({{"cmd", "advance"}, {"seconds", s}}); }
-
-  std::unique_ptr<zx::App> app;
-  std::unique_ptr<zx::Automation> automation;
-};
+using Session = zx::bench::GameDriver;
 
 bool atResults(Session& s) {
   return s.scene() == "WinnersSinglePlayer" || s.app->debugLog().contains("scene not found: WinnersSinglePlayer");
@@ -45,10 +20,8 @@ bool atResults(Session& s) {
 // Plays one game; returns the game seconds it spanned, menu to results.
 double playOneGame(Session& s, int& marks) {
   double start = s.app->time().unscaledTime();
-  if (s.cmd({{"cmd", "get"}, {"target", "rateasObj"}}).value("active", false)) s.tap("ClickOnLaterBtn");
-  s.tap("SelectYourMood(1)");
-  s.tap("OnBingoButtonClicked");
-  s.tap("OnClickVsComputer");
+  s.closeRatePanel();
+  s.playVsComputer("OnBingoButtonClicked");
   while (s.scene() != "BingoGameSinglePlayer") s.advance(0.1);
   s.advance(0.05);
   std::map<std::string, int> cellOf;
@@ -75,7 +48,7 @@ void BM_BingoSingleGameMenuToResults(benchmark::State& state) {
   int64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Session s(uint32_t(state.range(0)));
+    Session s(zx::bench::headlessOptions(uint32_t(state.range(0))));
     int64_t frame0 = s.app->time().frameCount();
     state.ResumeTiming();
     gameSeconds = playOneGame(s, marks);

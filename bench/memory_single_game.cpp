@@ -5,43 +5,28 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
-#include "app/app_setup.h"
-#include "platform/automation/automation.h"
-#include "platform/core/app.h"
+#include "support/game_driver.h"
 
 namespace {
 
-using nlohmann::json;
+using zx::bench::GameDriver;
 
-struct Session {
-  zx::Automation& automation;
-  int commands = 0;
-  json cmd(const json& c) {
-    ++commands;
-    json answer = json::parse(automation.handle(c.dump()));
-    if (!answer.value("ok", false)) throw std::runtime_error(c.dump() + " -> " + answer.dump());
-    return answer;
-  }
-  void tap(const std::string& target) { cmd({{"cmd", "tap"}, {"target", target}}); }
-  std::string pick(int k) {
-    tap(std::to_string(k));
-    return cmd({{"cmd", "get"}, {"target", std::to_string(k)}})["sprite"];
-  }
-  void advance(double s) { cmd({{"cmd", "advance"}, {"seconds", s}}); }
-  std::string scene() { return cmd({{"cmd", "scene"}})["scene"]; }
-};
+// Turns card k and returns its face.
+std::string pick(GameDriver& s, int k) {
+  s.tap(std::to_string(k));
+  return s.get(std::to_string(k))["sprite"];
+}
 
 // Plays one game; returns the game seconds it took.
-double playOneGame(Session& s, zx::App& app) {
+double playOneGame(GameDriver& s) {
+  zx::App& app = *s.app;
   double start = app.time().unscaledTime();
   s.tap("ClickOnLaterBtn");  // the rate-us prompt of a first start
-  s.tap("SelectYourMood(1)");
-  s.tap("OnMemoryButtonClicked");
-  s.tap("OnClickVsComputer");
+  s.playVsComputer("OnMemoryButtonClicked");
   while (s.scene() != "MemoryGameSinglePlayer") s.advance(0.25);
   s.cmd({{"cmd", "frames"}, {"count", 1}});
 
@@ -66,13 +51,13 @@ double playOneGame(Session& s, zx::App& app) {
       }
     if (a < 0) {
       a = unseen(-1);
-      known[a] = s.pick(a);
+      known[a] = pick(s, a);
       b = partner(a, known[a]);
       if (b < 0) b = unseen(a);
     } else {
       s.tap(std::to_string(a));
     }
-    known[b] = s.pick(b);
+    known[b] = pick(s, b);
     s.advance(0.95);
     if (known[a] == known[b]) {
       found.insert({a, b});
@@ -92,19 +77,12 @@ void BM_MemorySingleGameMenuToResults(benchmark::State& state) {
   int commands = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    zx::AppOptions o;
-    o.headless = true;
-    o.seed = 7;
-    o.dataDir = ":memory:";
-    o.clockStart = zx::Clock::parse("2026-12-23T10:00:00");
-    auto app = zx::createApp(o);
-    zx::Automation automation(*app);
-    Session s{automation};
+    std::optional<GameDriver> s(std::in_place, zx::bench::headlessOptions(7), GameDriver::OnFailure::Throw);
     state.ResumeTiming();
-    gameSeconds = playOneGame(s, *app);
-    commands = s.commands;
+    gameSeconds = playOneGame(*s);
+    commands = s->commands;
     state.PauseTiming();
-    app.reset();
+    s.reset();
     state.ResumeTiming();
   }
   state.counters["game_seconds"] = gameSeconds;

@@ -11,15 +11,14 @@
 #include <map>
 #include <stdexcept>
 
-#include "app/app_setup.h"
 #include "party/quiz/question_bank.h"
-#include "platform/automation/automation.h"
-#include "platform/core/app.h"
 #include "platform/render/renderer.h"
+#include "support/game_driver.h"
 
 namespace {
 
 using nlohmann::json;
+using zx::bench::GameDriver;
 
 // Question text -> the number of the option holding its answer, from the shipped bank.
 const std::map<std::string, int>& answers() {
@@ -35,41 +34,35 @@ const std::map<std::string, int>& answers() {
   return table;
 }
 
-json run(zx::Automation& a, const json& cmd) { return json::parse(a.handle(cmd.dump())); }
-
 // The results screen filled in (it shows its slots 2 s after it starts); returns the game time then.
-double waitForResults(zx::Automation& a) {
-  if (run(a, {{"cmd", "scene"}})["scene"] != "WinnersSinglePlayer") throw std::runtime_error("no results screen");
+double waitForResults(GameDriver& a) {
+  if (a.scene() != "WinnersSinglePlayer") throw std::runtime_error("no results screen");
   while (true) {
-    json r = run(a, {{"cmd", "advance"}, {"seconds", 0.25}});
-    json name = run(a, {{"cmd", "get"}, {"target", "Winner1NameText"}});
-    if (!name.value("text", "").empty()) return r["time"];
+    json r = a.advance(0.25);
+    if (!a.text("Winner1NameText").empty()) return r["time"];
   }
 }
 
 // Plays one game; returns the game seconds it took.
-double playOneGame(zx::Automation& a) {
-  if (run(a, {{"cmd", "get"}, {"target", "rateasObj"}})["active"]) run(a, {{"cmd", "tap"}, {"target", "ClickOnLaterBtn"}});
-  run(a, {{"cmd", "tap"}, {"target", "SelectYourMood(1)"}});
-  run(a, {{"cmd", "tap"}, {"target", "OnQuizButtonClicked"}});
-  run(a, {{"cmd", "tap"}, {"target", "OnClickVsComputer"}});
-  while (run(a, {{"cmd", "scene"}})["scene"] != "QuizGameSinglePlayer") run(a, {{"cmd", "advance"}, {"seconds", 0.25}});
-  run(a, {{"cmd", "advance"}, {"seconds", 0.5}});
+double playOneGame(GameDriver& a) {
+  a.closeRatePanel();
+  a.playVsComputer("OnQuizButtonClicked");
+  while (a.scene() != "QuizGameSinglePlayer") a.advance(0.25);
+  a.advance(0.5);
   double t = 0;
   for (int i = 0; i < 10; ++i) {
-    std::string shown = run(a, {{"cmd", "get"}, {"target", "QuestionView"}})["text"];
+    std::string shown = a.get("QuestionView")["text"];
     std::string question = shown.substr(shown.find(": ") + 2);
     int right = answers().at(question);
     if (i != 5) {  // the sixth is left to time out
       int k = i % 3 == 1 ? right % 4 + 1 : right;
-      run(a, {{"cmd", "tap"}, {"target", "Option" + std::to_string(k)}});
+      a.tap("Option" + std::to_string(k));
     }
     // Wait for the next question (or, after the last, for the hand-over).
     while (true) {
-      json r = run(a, {{"cmd", "advance"}, {"seconds", 0.5}});
-      t = r["time"];
-      if (run(a, {{"cmd", "pref"}, {"key", "PlayerScore"}})["type"] != "none") return waitForResults(a);
-      if (run(a, {{"cmd", "get"}, {"target", "QuestionView"}})["text"] != shown) break;
+      t = a.advance(0.5)["time"];
+      if (a.cmd({{"cmd", "pref"}, {"key", "PlayerScore"}})["type"] != "none") return waitForResults(a);
+      if (a.get("QuestionView")["text"] != shown) break;
     }
   }
   return t;
@@ -79,13 +72,7 @@ void BM_QuizSingleGameMenuToResults(benchmark::State& state) {
   answers();
   double gameSeconds = 0;
   for (auto _ : state) {
-    zx::AppOptions o;
-    o.headless = true;
-    o.seed = 1;
-    o.dataDir = ":memory:";
-    o.clockStart = zx::Clock::parse("2026-12-23T10:00:00");
-    auto app = zx::createApp(o);
-    zx::Automation a(*app);
+    GameDriver a(zx::bench::headlessOptions(1));
     auto begin = std::chrono::steady_clock::now();
     gameSeconds = playOneGame(a);
     auto end = std::chrono::steady_clock::now();
@@ -100,13 +87,7 @@ BENCHMARK(BM_QuizSingleGameMenuToResults)->UseManualTime()->Unit(benchmark::kMil
 void BM_QuizSingleGameFromAppStart(benchmark::State& state) {
   answers();
   for (auto _ : state) {
-    zx::AppOptions o;
-    o.headless = true;
-    o.seed = 1;
-    o.dataDir = ":memory:";
-    o.clockStart = zx::Clock::parse("2026-12-23T10:00:00");
-    auto app = zx::createApp(o);
-    zx::Automation a(*app);
+    GameDriver a(zx::bench::headlessOptions(1));
     benchmark::DoNotOptimize(playOneGame(a));
   }
 }

@@ -5,27 +5,16 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "app/app_setup.h"
-#include "platform/core/app.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
+#include "support/game_driver.h"
 
 namespace {
 
-zx::AppOptions options(const std::string& dataDir = ":memory:") {
-  zx::AppOptions o;
-  o.headless = true;
-  o.seed = 1;
-  o.dataDir = dataDir;
-  o.clockStart = zx::Clock::parse("2026-12-23T10:00:00");
-  return o;
-}
+zx::AppOptions options(const std::string& dataDir = ":memory:") { return zx::bench::headlessOptions(1, dataDir); }
 
-std::string tempDir(const char* name) {
-  auto p = std::filesystem::temp_directory_path() / (std::string("zx-bench-") + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(p);
-  std::filesystem::create_directories(p);
-  return p.string();
+zx::bench::TempFolder tempDir(const char* name) {
+  return zx::bench::TempFolder(std::string("zx-bench-") + name + "-" + std::to_string(::getpid()));
 }
 
 void BM_HeadlessMenuFrame(benchmark::State& state) {
@@ -50,22 +39,20 @@ void BM_SoftwareRenderedMenuFrame(benchmark::State& state) {
 BENCHMARK(BM_SoftwareRenderedMenuFrame)->Unit(benchmark::kMillisecond);
 
 void BM_ColdStartToFirstMenuFrame(benchmark::State& state) {
-  std::string dir = tempDir("cold");
+  auto dir = tempDir("cold");
   for (auto _ : state) {
-    std::filesystem::remove_all(dir);
-    auto app = zx::createApp(options(dir));  // builds the menu and runs its first frame
+    std::filesystem::remove_all(dir.path);
+    auto app = zx::createApp(options(dir.path));  // builds the menu and runs its first frame
     benchmark::DoNotOptimize(app.get());
   }
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ColdStartToFirstMenuFrame)->Unit(benchmark::kMillisecond);
 
 void BM_PrefDurableWrite(benchmark::State& state) {
-  std::string dir = tempDir("write");
-  zx::Prefs prefs(dir);
+  auto dir = tempDir("write");
+  zx::Prefs prefs(dir.path);
   int i = 0;
   for (auto _ : state) prefs.setInt("coin", i++);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PrefDurableWrite)->Unit(benchmark::kMicrosecond);
 
