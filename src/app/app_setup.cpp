@@ -1,6 +1,5 @@
 #include "app/app_setup.h"
 
-#include <cstdio>
 #include <mutex>
 
 #include "party/rps/rps_art.h"

@@ -3,16 +3,15 @@
 // one-line summary on standard output. A player alone can always try online play against it.
 #include <nlohmann/json.hpp>
 
-#include <atomic>
-#include <chrono>
-#include <csignal>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 
 #include "app/app_setup.h"
+#include "app/run_loops.h"
 #include "platform/automation/automation.h"
 #include "platform/core/app.h"
 #include "platform/net/room_client.h"
@@ -25,9 +24,6 @@ namespace zx {
 namespace {
 
 using nlohmann::json;
-
-std::atomic<bool> g_stopBot{false};
-void onBotSignal(int) { g_stopBot = true; }
 
 // What the bot knows of a game: how to reach it on the menu, its online scene, and its move rule (called
 // every half second while the game scene runs; taps through the automation commands).
@@ -162,26 +158,14 @@ int runBot(App& app, const std::string& gameName, int players) {
     std::fprintf(stderr, "zarnimix: the bot plays %s with %d players only\n", key.c_str(), game.counts.front());
     return 2;
   }
-  std::signal(SIGINT, onBotSignal);
-  std::signal(SIGTERM, onBotSignal);
   BotDriver bot(app, game, players);
-  using clock = std::chrono::steady_clock;
-  const double frameTime = app.options().frameTime;
-  auto start = clock::now();
-  auto next = start;
   double lastLook = -1;
-  while (!g_stopBot && !app.quitRequested()) {
-    double now = std::chrono::duration<double>(clock::now() - start).count();
-    if (now - lastLook >= 0.5) {
-      lastLook = now;
-      if (!bot.step(now)) return 0;
-    }
-    app.frame(frameTime);
-    next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(frameTime));
-    std::this_thread::sleep_until(next);
-    if (clock::now() - next > std::chrono::seconds(1)) next = clock::now();
-  }
-  return 0;
+  // A look at the screen every half second, between frames in real time.
+  return runHeadlessRealtime(app, [&](double now) {
+    if (now - lastLook < 0.5) return true;
+    lastLook = now;
+    return bot.step(now);
+  });
 }
 
 }  // namespace zx

@@ -92,12 +92,14 @@ int runHeadlessControl(App& app) {
   return 0;
 }
 
-int runHeadlessRealtime(App& app) {
+int runHeadlessRealtime(App& app, const std::function<bool(double now)>& beforeFrame) {
   installSignalHandlers();
   using clock = std::chrono::steady_clock;
   auto step = std::chrono::duration<double>(app.options().frameTime);
-  auto next = clock::now();
+  const auto start = clock::now();
+  auto next = start;
   while (!g_stop && !app.quitRequested()) {
+    if (beforeFrame && !beforeFrame(std::chrono::duration<double>(clock::now() - start).count())) return 0;
     app.frame(app.options().frameTime);
     next += std::chrono::duration_cast<clock::duration>(step);
     std::this_thread::sleep_until(next);

@@ -7,11 +7,7 @@ namespace zx {
 
 AudioManager* AudioManager::instance() { return currentInstance<AudioManager>(); }
 
-void AudioManager::awake() {
-  if (!claimSingleInstance(this, true)) return;
-  // Each entry gets its own player, set up with the entry's settings (voices are started on Play).
-  for (auto& s : sounds) s.source = 0;
-}
+void AudioManager::awake() { claimSingleInstance(this, true); }
 
 void AudioManager::Play(const std::string& name) {
   for (auto& s : sounds) {

@@ -2,7 +2,6 @@
 
 #include "ads/ads_demo.h"
 #include "platform/core/app.h"
-#include "platform/core/log.h"
 #include "platform/core/single_instance.h"
 #include "platform/device/open_url.h"
 #include "platform/prefs/prefs.h"
@@ -34,7 +33,10 @@ void MainMenu1::awake() {
   Prefs& prefs = app().prefs();
   if (!prefs.hasKey("Guestnumber")) prefs.setInt("Guestnumber", app().random().range(1000, 9999));
   Guestnumber = prefs.getInt("Guestnumber");
-  if (PlayerName) PlayerName->text = displayName(app());
+  if (PlayerName) {
+    PlayerName->text = displayName(app());
+    PlayerNameString(app()) = PlayerName->text;
+  }
 }
 
 void MainMenu1::onDestroy() {
@@ -60,7 +62,6 @@ void MainMenu1::start() {
 
 void MainMenu1::update() {
   ShowUpdatedCoins();
-  if (PlayerName) PlayerNameString(app()) = PlayerName->text;
   if (onlineFrame) onlineFrame();
 }
 

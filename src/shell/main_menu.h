@@ -21,7 +21,8 @@ class MainMenu1 : public Component, public MenuChoice {
  public:
   // The live menu controller (nullptr once the menu scene is gone; its values stay in menuChoice()).
   static MainMenu1* Instace();
-  // The current display name, refreshed every frame while the menu runs; other screens read it.
+  // The current display name, set with the player card's name when the menu starts and when the player
+  // saves a new one; other screens read it.
   static std::string& PlayerNameString(App& app);
 
   // Screen references.

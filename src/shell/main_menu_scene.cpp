@@ -33,23 +33,31 @@ struct PartyGame {
   std::vector<int> counts;  // online player counts
   void (MainMenu1::*choose)();
   const char* action;  // the button's name: the action it calls
+  // The game's mode panel, and its picture on the loading screen; both objects are named `panel`.
+  const char* panel;
+  Ref<GameObject> MainMenu1::*modePanel;
+  Ref<GameObject> LoadingBar1::*loadingField;
 };
 
 const std::vector<PartyGame>& partyGames() {
   static const std::vector<PartyGame> games = {
       {"RPS", "Rock Paper Scissors", "icon_rps", theme::kAccentRps,
        "Five rounds. Rock breaks scissors, scissors cut paper, paper wraps rock.", {2, 3},
-       &MainMenu1::OnRPSButtonClicked, "OnRPSButtonClicked"},
+       &MainMenu1::OnRPSButtonClicked, "OnRPSButtonClicked", "RPSPlayMode", &MainMenu1::RPSPlayMode,
+       &LoadingBar1::RPSPlayMode},
       {"Memory", "Memory", "icon_memory", theme::kAccentMemory,
        "Turn two cards at a time and find all fifteen pairs.", {2, 3, 4}, &MainMenu1::OnMemoryButtonClicked,
-       "OnMemoryButtonClicked"},
+       "OnMemoryButtonClicked", "MemoryPlayMode", &MainMenu1::MemoryPlayMode, &LoadingBar1::MemoryPlayMode},
       {"Quiz", "Quiz", "icon_quiz", theme::kAccentQuiz, "Ten questions, ten seconds each. Quick and right wins!",
-       {2, 3, 4}, &MainMenu1::OnQuizButtonClicked, "OnQuizButtonClicked"},
+       {2, 3, 4}, &MainMenu1::OnQuizButtonClicked, "OnQuizButtonClicked", "QuizPlayMode", &MainMenu1::QuizPlayMode,
+       &LoadingBar1::QuizPlayMode},
       {"Bingo", "Bingo", "icon_bingo", theme::kAccentBingo, "Mark the called numbers and complete a line first.",
-       {2, 3, 4}, &MainMenu1::OnBingoButtonClicked, "OnBingoButtonClicked"},
+       {2, 3, 4}, &MainMenu1::OnBingoButtonClicked, "OnBingoButtonClicked", "BingoPlayMode",
+       &MainMenu1::BingoPlayMode, &LoadingBar1::BingoPlayMode},
       {"Tic Tac Toe", "Tic Tac Toe", "icon_tictactoe", theme::kAccentTicTacToe,
        "Three in a row wins. Can you beat the computer?", {2}, &MainMenu1::OnTicTacToeGameButtonClick,
-       "OnTicTacToeGameButtonClick"},
+       "OnTicTacToeGameButtonClick", "TicTacToePlayMode", &MainMenu1::TicTacToePlayMode,
+       &LoadingBar1::TicTacToePlayMode},
   };
   return games;
 }
@@ -59,21 +67,26 @@ struct ArcadeGame {
   const char* icon;
   const char* action;
   std::function<void(MainMenu1*)> call;
-  const char* loadingPicture;  // LoadingBar1 field
+  Color accent;
+  // The game's picture on the loading screen: its name, and the loading bar's field of that name.
+  const char* loadingPicture;
+  Ref<GameObject> LoadingBar1::*loadingField;
 };
 
 const std::vector<ArcadeGame>& arcadeGames() {
   static const std::vector<ArcadeGame> games = {
-      {"Fly Bird", "icon_flybird", "ClickOnFlyBird", [](MainMenu1* m) { m->ClickOnFlyBird(); }, "BirdObj"},
-      {"Jump Up", "icon_jumpup", "ClickOnJumpBall", [](MainMenu1* m) { m->ClickOnJumpBall(); }, "JumpBallObj"},
+      {"Fly Bird", "icon_flybird", "ClickOnFlyBird", [](MainMenu1* m) { m->ClickOnFlyBird(); },
+       Color::hex(0x36C5F0), "BirdObj", &LoadingBar1::BirdObj},
+      {"Jump Up", "icon_jumpup", "ClickOnJumpBall", [](MainMenu1* m) { m->ClickOnJumpBall(); },
+       Color::hex(0xFF7A45), "JumpBallObj", &LoadingBar1::JumpBallObj},
       {"Color Helix", "icon_colorhelix", "ClickOnColorHelix", [](MainMenu1* m) { m->ClickOnColorHelix(); },
-       "ColorHelixObj"},
+       Color::hex(0x8A4DFF), "ColorHelixObj", &LoadingBar1::ColorHelixObj},
       {"Attack Ball", "icon_attack", "ClickOnAttackBall", [](MainMenu1* m) { m->ClickOnAttackBall(); },
-       "AttackBallObj"},
+       Color::hex(0xFF4F9A), "AttackBallObj", &LoadingBar1::AttackBallObj},
       {"Stack Ball", "icon_stackball", "ClickOnSinglePlayerGame(1)", [](MainMenu1* m) { m->ClickOnSinglePlayerGame(1); },
-       "StackBallObj"},
+       Color::hex(0x2FD37A), "StackBallObj", &LoadingBar1::StackBallObj},
       {"Knife Hit", "icon_knife", "ClickOnSinglePlayerGame(2)", [](MainMenu1* m) { m->ClickOnSinglePlayerGame(2); },
-       "KnifeShootObj"},
+       Color::hex(0xFFB02E), "KnifeShootObj", &LoadingBar1::KnifeShootObj},
   };
   return games;
 }
@@ -91,7 +104,7 @@ GameObject* pageWithHeader(GameObject* parent, const std::string& name, const st
   return page;
 }
 
-void buildTopBar(App& app, GameObject* screen, MainMenu1* menu, GameObject* music) {
+void buildTopBar(GameObject* screen, MainMenu1* menu, GameObject* music) {
   GameObject* bar = node(screen, "TopBar");
   place(bar, {0, 24, 1080, 170});
   // The player's card: avatar, name and the pencil that opens the name dialog.
@@ -137,17 +150,22 @@ void buildTopBar(App& app, GameObject* screen, MainMenu1* menu, GameObject* musi
     onObj->setActive(false);
     offObj->setActive(true);
   });
-  (void)app;
+}
+
+// A button in a game's colour with card corners and no caption of its own: the cards add their own
+// icons and lines.
+Button* accentCard(GameObject* parent, const std::string& name, Color accent) {
+  Button* b = button(parent, name, "", ButtonStyle::accent(accent));
+  b->gameObject().getComponent<Image>()->cornerRadius = theme::kCardRadius;
+  b->gameObject().find("Text")->setActive(false);
+  return b;
 }
 
 // A big card button of the home screen.
 Button* homeCard(GameObject* parent, const std::string& name, const std::string& title, const std::string& subtitle,
                  Color accent, std::vector<std::string> icons, RectF where) {
-  Button* b = button(parent, name, "", ButtonStyle::accent(accent));
-  Image* face = b->gameObject().getComponent<Image>();
-  face->cornerRadius = theme::kCardRadius;
+  Button* b = accentCard(parent, name, accent);
   place(&b->gameObject(), where);
-  b->gameObject().find("Text")->setActive(false);
   GameObject* o = &b->gameObject();
   float x = 40;
   for (size_t i = 0; i < icons.size(); ++i) {
@@ -213,9 +231,7 @@ GameObject* buildGameList(GameObject* screen, MainMenu1* menu, const std::string
 // One game's card: its colour, its bobbing icon, its name and an optional line under it.
 Button* gameCard(GameObject* grid, const std::string& action, const std::string& title, const std::string& icon,
                  Color accent, const std::string& subtitle) {
-  Button* b = button(grid, action, "", ButtonStyle::accent(accent));
-  b->gameObject().getComponent<Image>()->cornerRadius = theme::kCardRadius;
-  b->gameObject().find("Text")->setActive(false);
+  Button* b = accentCard(grid, action, accent);
   GameObject* o = &b->gameObject();
   Image* ic = picture(o, "Icon", icon);
   place(&ic->gameObject(), {135, 28, 200, 200});
@@ -247,12 +263,9 @@ void buildPartyList(GameObject* screen, MainMenu1* menu) {
 void buildArcadeList(GameObject* screen, MainMenu1* menu) {
   GameObject* grid = buildGameList(screen, menu, "singlePlayerPanel", "Arcade", "ClosesinglePlayerPanel", 340);
   menu->singlePlayerPanel = Ref<GameObject>(grid->parent());
-  const Color tints[] = {Color::hex(0x36C5F0), Color::hex(0xFF7A45), Color::hex(0x8A4DFF),
-                         Color::hex(0xFF4F9A), Color::hex(0x2FD37A), Color::hex(0xFFB02E)};
-  int i = 0;
   for (auto& game : arcadeGames()) {
     auto call = game.call;
-    gameCard(grid, game.action, game.title, game.icon, tints[i++ % 6], "")->onClick.subscribe([menu, call] {
+    gameCard(grid, game.action, game.title, game.icon, game.accent, "")->onClick.subscribe([menu, call] {
       call(menu);
     });
   }
@@ -263,16 +276,12 @@ GameObject* buildGamePlayMode(GameObject* screen, MainMenu1* menu, MenuScenePart
   Image* s = scrim(screen, "GamePlayMode");
   GameObject* gpm = &s->gameObject();
   menu->GamePlayMode = Ref<GameObject>(gpm);
-  Ref<GameObject>* fields[] = {&menu->RPSPlayMode, &menu->MemoryPlayMode, &menu->QuizPlayMode, &menu->BingoPlayMode,
-                               &menu->TicTacToePlayMode};
-  const char* names[] = {"RPSPlayMode", "MemoryPlayMode", "QuizPlayMode", "BingoPlayMode", "TicTacToePlayMode"};
-  int index = 0;
   for (auto& game : partyGames()) {
-    Image* panel = card(gpm, names[index]);
+    Image* panel = card(gpm, game.panel);
     GameObject* p = &panel->gameObject();
     anchorAt(p, {0.5f, 0.5f}, {960, 1320}, {0, 40});
     p->addComponent<Appear>();
-    *fields[index] = Ref<GameObject>(p);
+    menu->*game.modePanel = Ref<GameObject>(p);
     parts.modePanels[game.name] = p;
     // Header band in the game's colour.
     Image* band = image(p, "Header", game.accent);
@@ -330,7 +339,6 @@ GameObject* buildGamePlayMode(GameObject* screen, MainMenu1* menu, MenuScenePart
     place(&close->gameObject(), {850, 20, 90, 90});
     close->onClick.subscribe([gpm] { gpm->setActive(false); });
     p->setActive(false);
-    ++index;
   }
   gpm->setActive(false);
   return gpm;
@@ -363,7 +371,7 @@ void buildNameDialog(GameObject* dialogs, MainMenu1* menu) {
     });
 }
 
-void buildRateAndUpdate(GameObject* dialogs, MainMenu1* menu, App& app) {
+void buildRateAndUpdate(GameObject* dialogs, MainMenu1* menu) {
   Image* rate = dialog(dialogs, "rateasObj", 700, "Enjoying Zarnimix?");
   GameObject* r = rate->gameObject().parent();
   menu->rateasObj = Ref<GameObject>(r);
@@ -401,7 +409,6 @@ void buildRateAndUpdate(GameObject* dialogs, MainMenu1* menu, App& app) {
   place(&no->gameObject(), {570, 420, 270, 140});
   no->onClick.subscribe([menu] { menu->ClickOnNoUpdate(); });
   u->setActive(false);
-  (void)app;
 }
 
 void buildWheelPanel(GameObject* dialogs, MainMenu1* menu) {
@@ -456,25 +463,14 @@ GameObject* buildLoadingScreen(App& app, MainMenu1* menu, AdsDemo* ads) {
   place(&glow->gameObject(), {190, 380, 700, 700});
   glow->gameObject().addComponent<RotateObject>()->speed = 30;
   // The chosen game's picture.
-  Ref<GameObject>* party[] = {&bar->RPSPlayMode, &bar->MemoryPlayMode, &bar->QuizPlayMode, &bar->TicTacToePlayMode,
-                              &bar->BingoPlayMode};
-  const char* partyNames[] = {"RPSPlayMode", "MemoryPlayMode", "QuizPlayMode", "TicTacToePlayMode", "BingoPlayMode"};
-  const char* partyIcons[] = {"icon_rps", "icon_memory", "icon_quiz", "icon_tictactoe", "icon_bingo"};
-  for (int i = 0; i < 5; ++i) {
-    Image* pic = picture(p, partyNames[i], partyIcons[i]);
+  auto addPicture = [&](const char* name, const char* icon, Ref<GameObject> LoadingBar1::*field) {
+    Image* pic = picture(p, name, icon);
     place(&pic->gameObject(), {290, 480, 500, 500});
     pic->gameObject().addComponent<Bob>()->amplitude = 14;
-    *party[i] = Ref<GameObject>(&pic->gameObject());
-  }
-  Ref<GameObject>* arcade[] = {&bar->BirdObj, &bar->JumpBallObj, &bar->ColorHelixObj, &bar->AttackBallObj,
-                               &bar->StackBallObj, &bar->KnifeShootObj};
-  int i = 0;
-  for (auto& game : arcadeGames()) {
-    Image* pic = picture(p, game.loadingPicture, game.icon);
-    place(&pic->gameObject(), {290, 480, 500, 500});
-    pic->gameObject().addComponent<Bob>()->amplitude = 14;
-    *arcade[i++] = Ref<GameObject>(&pic->gameObject());
-  }
+    bar->*field = Ref<GameObject>(&pic->gameObject());
+  };
+  for (auto& game : partyGames()) addPicture(game.panel, game.icon, game.loadingField);
+  for (auto& game : arcadeGames()) addPicture(game.loadingPicture, game.icon, game.loadingField);
   Image* logo = picture(p, "Logo", "logo");
   logo->preserveAspect = false;
   place(&logo->gameObject(), {140, 150, 800, 240});
@@ -527,7 +523,7 @@ void buildMainMenuScene(App& app) {
   logo->preserveAspect = false;  // the word is wide
   place(&logo->gameObject(), {190, 205, 700, 210});
   logo->gameObject().addComponent<Bob>()->amplitude = 8;
-  buildTopBar(app, screen, menu, music);
+  buildTopBar(screen, menu, music);
   buildHome(screen, menu);
   buildPartyList(screen, menu);
   buildArcadeList(screen, menu);
@@ -543,7 +539,7 @@ void buildMainMenuScene(App& app) {
   buildNameDialog(dialogs, menu);
   buildWheelPanel(dialogs, menu);
   buildNotEnoughCoins(dialogs, menu);
-  buildRateAndUpdate(dialogs, menu, app);
+  buildRateAndUpdate(dialogs, menu);
   parts.loading = buildLoadingScreen(app, menu, ads);
   runMenuContributions(app, parts);
 }

@@ -45,7 +45,9 @@ TEST(Menu, PartyGameButtonShowsOnlyItsModePanelAndResetsTheCount) {
   for (auto other : {"MemoryPlayMode", "QuizPlayMode", "BingoPlayMode", "TicTacToePlayMode"}) {
     auto objects = h.ok({{"cmd", "find"}, {"name", other}})["objects"];
     for (auto& o : objects)
-      if (std::string(o["path"]).find("GamePlayMode") != std::string::npos) EXPECT_FALSE(o["active"]) << other;
+      if (std::string(o["path"]).find("GamePlayMode") != std::string::npos) {
+        EXPECT_FALSE(o["active"]) << other;
+      }
   }
   auto sounds = h.sounds();
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "AllButtonClick"), 2);

@@ -56,12 +56,10 @@ void paintLogo(PaintCanvas& c) {
     c.fillMask(masks[i], tops[i],
                Paint::linear({0, top}, Color(255, 255, 255, 150), {0, top + (bottom - top) * 0.45f}, Color(255, 255, 255, 0)));
   }
-  Box d(c);
   float u = size / 100;
   fill(c, star(tops[0] + Vec2{-size * 0.05f, size * 0.05f}, size * 0.16f, size * 0.035f, 4), Color(255, 255, 255, 240));
   fill(c, star(tops.back() + Vec2{masks.back().width + size * 0.05f, masks.back().height * 0.85f}, 12 * u, 3 * u, 4),
        Color(255, 255, 255, 220));
-  (void)d;
 }
 
 void paintTrack(PaintCanvas& c) {

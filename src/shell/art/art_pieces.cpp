@@ -16,7 +16,6 @@ void paintHand(PaintCanvas& c, const Box& d, HandPose pose, Vec2 at, float scale
   float line = S(3.2f);
 
   Shape palm, thumb, details;
-  bool haveDetails = false;
   switch (pose) {
     case HandPose::Paper: {
       palm = box({L(28, 0).x, L(0, 44).y, S(44), S(40)}, S(15));
@@ -25,7 +24,6 @@ void paintHand(PaintCanvas& c, const Box& d, HandPose pose, Vec2 at, float scale
       thumb = capsule(L(33, 72), L(15, 50), S(7));
       details = capsule(L(42, 48), L(42, 56), S(0.9f)) | capsule(L(53.5f, 48), L(53.5f, 56), S(0.9f)) |
                 capsule(L(64.5f, 52), L(64.5f, 59), S(0.9f));
-      haveDetails = true;
       break;
     }
     case HandPose::Rock: {
@@ -34,7 +32,6 @@ void paintHand(PaintCanvas& c, const Box& d, HandPose pose, Vec2 at, float scale
       thumb = capsule(L(29, 63), L(57, 57), S(7.5f));
       details = capsule(L(39, 30), L(39, 50), S(0.9f)) | capsule(L(51, 28), L(51, 50), S(0.9f)) |
                 capsule(L(62.5f, 30), L(62.5f, 50), S(0.9f));
-      haveDetails = true;
       break;
     }
     case HandPose::Scissors: {
@@ -42,7 +39,6 @@ void paintHand(PaintCanvas& c, const Box& d, HandPose pose, Vec2 at, float scale
              capsule(L(54, 44), L(66, 10), S(6.6f)) | circle(L(60, 45), S(8.5f)) | circle(L(70, 49), S(7.5f));
       thumb = capsule(L(31, 66), L(57, 60), S(7.5f));
       details = capsule(L(65, 42), L(65, 55), S(0.9f));
-      haveDetails = true;
       break;
     }
   }
@@ -59,7 +55,7 @@ void paintHand(PaintCanvas& c, const Box& d, HandPose pose, Vec2 at, float scale
   Paint skin = Paint::linear(Vec2{palm.bounds.x, palm.bounds.y}, kSkinLight,
                              Vec2{palm.bounds.right(), palm.bounds.bottom()}, darker(kSkin, 0.04f));
   fill(c, palm, skin);
-  if (haveDetails) fill(c, turn(details), kSkinShade);
+  fill(c, turn(details), kSkinShade);
   fill(c, thumb.grow(line * 0.8f), kOutline);
   fill(c, thumb, vertical(thumb, kSkinLight, kSkin));
   fill(c, band, vertical(band, lighter(sleeve, 0.45f), lighter(sleeve, 0.15f)));
