@@ -204,8 +204,7 @@ void buildTimerBar(GameObject* screen, QuizGameSinglePlayer* quiz) {
   banner->shadowBlur = 14;
   place(&banner->gameObject(), {390, 1036, 420, 80});
   banner->gameObject().addComponent<Appear>();
-  Text* t = shadowed(label(&banner->gameObject(), "Text", "Time's up!", 44, theme::kTextOnDark, true));
-  (void)t;
+  shadowed(label(&banner->gameObject(), "Text", "Time's up!", 44, theme::kTextOnDark, true));
   TimesUpBanner* watcher = screen->addComponent<TimesUpBanner>();
   watcher->quiz = Ref<QuizGameSinglePlayer>(quiz);
   watcher->banner = Ref<GameObject>(&banner->gameObject());
