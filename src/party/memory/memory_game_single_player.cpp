@@ -61,6 +61,7 @@ void MemoryGameSinglePlayer::start() {
                " buttons");
   }
   gameGuess = int(gameMemory.size()) / 2;
+  showStats();
 
   AudioManager* audio = AudioManager::instance();
   bool dummy = audio && audio->isCreateDummyOnlinePlayer;
@@ -71,13 +72,16 @@ void MemoryGameSinglePlayer::start() {
   logAnalyticsEvent("Memory_SinglePlayer");
 }
 
-void MemoryGameSinglePlayer::update() {
+void MemoryGameSinglePlayer::showStats() {
   if (pairsText) pairsText->text = std::to_string(countCorrectGuess) + "/" + std::to_string(gameGuess);
   if (missesText) missesText->text = std::to_string(countGuess);
   if (nextPairText) {
     int worth = memory::pairWorth(countGuess);
     nextPairText->text = "next pair " + std::string(worth >= 0 ? "+" : "") + std::to_string(worth);
   }
+}
+
+void MemoryGameSinglePlayer::update() {
   // The phone's back key asks before leaving a game in progress.
   if (app().input().getKeyDown(Key::Escape) && LeaveDialog) LeaveDialog->setActive(!LeaveDialog->activeSelf());
 }
@@ -131,6 +135,7 @@ Routine MemoryGameSinglePlayer::CheckMatch() {
       showPairFound(effects.get(), btns[size_t(a)]->gameObject(), btns[size_t(b)]->gameObject(), worth);
   } else {
     ++countGuess;
+    showStats();
     if (auto* c = cardView(a)) c->shake();
     if (auto* c = cardView(b)) c->shake();
   }
@@ -150,6 +155,7 @@ Routine MemoryGameSinglePlayer::CheckMatch() {
 
 void MemoryGameSinglePlayer::CheckGameFinished() {
   ++countCorrectGuess;
+  showStats();
   if (countCorrectGuess != gameGuess) return;
   app().prefs().setInt("PlayerScore", score);
   startRoutine(FinishGame());

@@ -57,6 +57,8 @@ class MemoryGameSinglePlayer : public Component {
   void CheckGameFinished();
   void OnCardClicked(const std::string& buttonName);
   void show(int k, const std::string& face);
+  // The pairs, misses and next pair's worth beside the board, written whenever one of them changes.
+  void showStats();
   MemoryCard* cardView(int k) const;
 };
 

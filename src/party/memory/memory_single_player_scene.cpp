@@ -50,13 +50,11 @@ Text* stat(GameObject* card, const std::string& heading, const std::string& valu
   return v;
 }
 
+// The app's dialog, a little narrower, its title lowered to leave room for a picture above it.
 Image* dialogCard(GameObject* parent, const std::string& name, float height, const std::string& title) {
-  Image* s = scrim(parent, name);
-  Image* c = card(&s->gameObject(), "Card");
-  anchorAt(&c->gameObject(), {0.5f, 0.5f}, {880, height});
-  c->gameObject().addComponent<Appear>();
-  Text* t = label(&c->gameObject(), "Title", title, theme::kHeadingSize, theme::kTextDark, true);
-  place(&t->gameObject(), {40, 150, 800, 90});
+  Image* c = dialog(parent, name, height, title);
+  c->gameObject().transform().rect.sizeDelta.x = 880;
+  place(c->gameObject().find("Title"), {40, 150, 800, 90});
   return c;
 }
 

@@ -38,6 +38,7 @@ void QuizGameSinglePlayer::start() {
   TotalQuestionsEnteredByPlayer = quizQuestionCount(storedInt(prefs, "TotalQuestions"), TotalQuestionsAvailable);
   IsGameStarted = false;
   if (ScoreText) ScoreText->text = "Score: 0";
+  showProgress();
 
   if (!bankReady) {
     showQuestionBankError();
@@ -62,13 +63,15 @@ void QuizGameSinglePlayer::scheduleResultsIfLast() {
   invoke([this] { WaitForLoadWinnerScene(); }, double(CurrentTime) + 1);
 }
 
-void QuizGameSinglePlayer::update() {
+void QuizGameSinglePlayer::showProgress() {
   if (TotalQuestionsAsked < TotalQuestionsEnteredByPlayer && LeftCircleText)
     LeftCircleText->text = std::to_string(TotalQuestionsAsked + 1);
   if (RightCircleText) RightCircleText->text = std::to_string(TotalQuestionsEnteredByPlayer);
   if (ProgressBar && TotalQuestionsEnteredByPlayer > 0)
     ProgressBar->fill.amount = float(TotalQuestionsAsked) / float(TotalQuestionsEnteredByPlayer);
+}
 
+void QuizGameSinglePlayer::update() {
   if (!IsGameStarted || IsGameEnded) return;
   CurrentTime -= float(app().time().deltaTime());
   if (CurrentTime >= 0) return;
@@ -97,6 +100,7 @@ void QuizGameSinglePlayer::OnNextButtonClicked() {
 
   if (GameQuestionList) GameQuestionList->erase(CurrentQuestionIndex);
   ++TotalQuestionsAsked;
+  showProgress();
   if (TotalQuestionsAsked >= TotalQuestionsEnteredByPlayer) return;
 
   CurrentQuestionIndex = GetRandomNumber(CurrentQuestionIndex);

@@ -52,6 +52,8 @@ class QuizGameSinglePlayer : public QuizBoard {
   // After a question is put up: if it is the last one, the results follow a second after its time-out.
   void scheduleResultsIfLast();
   void showQuestionBankError();
+  // The progress track and its two numbers, written whenever a question is asked.
+  void showProgress();
 };
 
 }  // namespace zx

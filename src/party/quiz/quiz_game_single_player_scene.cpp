@@ -204,8 +204,7 @@ void buildTimerBar(GameObject* screen, QuizGameSinglePlayer* quiz) {
   banner->shadowBlur = 14;
   place(&banner->gameObject(), {390, 1036, 420, 80});
   banner->gameObject().addComponent<Appear>();
-  Text* t = shadowed(label(&banner->gameObject(), "Text", "Time's up!", 44, theme::kTextOnDark, true));
-  (void)t;
+  shadowed(label(&banner->gameObject(), "Text", "Time's up!", 44, theme::kTextOnDark, true));
   TimesUpBanner* watcher = screen->addComponent<TimesUpBanner>();
   watcher->quiz = Ref<QuizGameSinglePlayer>(quiz);
   watcher->banner = Ref<GameObject>(&banner->gameObject());
@@ -252,16 +251,12 @@ void buildOptions(GameObject* screen, QuizGameSinglePlayer* quiz) {
 
 void buildQuestionBankError(App& app, QuizGameSinglePlayer* quiz) {
   GameObject* dialogs = canvas(app.world(), "DialogCanvas", 10);
-  Image* s = scrim(dialogs, "QuestionBankErrorPanel");
-  GameObject* panel = &s->gameObject();
-  Image* c = card(panel, "Card");
-  anchorAt(&c->gameObject(), {0.5f, 0.5f}, {900, 860});
-  c->gameObject().addComponent<Appear>();
+  Image* c = dialog(dialogs, "QuestionBankErrorPanel", 860, "Questions unavailable");
   GameObject* o = &c->gameObject();
+  GameObject* panel = o->parent();
+  place(o->find("Title"), {40, 250, 820, 90});  // below the icon
   Image* icon = picture(o, "Icon", "glyph_info", theme::kPurple);
   place(&icon->gameObject(), {360, 50, 180, 180});
-  Text* title = label(o, "Title", "Questions unavailable", theme::kHeadingSize, theme::kTextDark, true);
-  place(&title->gameObject(), {40, 250, 820, 90});
   Text* msg = label(o, "Message", "The quiz questions could not be loaded, so this quiz cannot start.", theme::kBodySize,
                     theme::kTextMuted);
   place(&msg->gameObject(), {60, 345, 780, 140});

@@ -1,7 +1,6 @@
 #include "party/quiz/timer_bar_ui.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/core/log.h"
 #include "platform/ui/image.h"
@@ -16,9 +15,7 @@ Color Gradient::Evaluate(float t) const {
     auto [t1, c1] = keys[i];
     if (t > t1) continue;
     auto [t0, c0] = keys[i - 1];
-    float f = t1 > t0 ? (t - t0) / (t1 - t0) : 1.0f;
-    auto mix = [f](uint8_t a, uint8_t b) { return uint8_t(std::lround(a + (b - a) * f)); };
-    return Color(mix(c0.r, c1.r), mix(c0.g, c1.g), mix(c0.b, c1.b), mix(c0.a, c1.a));
+    return lerp(c0, c1, t1 > t0 ? (t - t0) / (t1 - t0) : 1.0f);
   }
   return keys.back().second;
 }

@@ -37,15 +37,6 @@ void RPSGameSinglePlayer::start() {
   logAnalyticsEvent("RPS_SinglePlayer");
 }
 
-void RPSGameSinglePlayer::update() {
-  // The hand walk finishes at once when no hand is up, so it is only started while one is.
-  for (auto* h : {&Player_rock, &Player_paper, &Player_scissors, &CPU_rock, &CPU_paper, &CPU_scissors})
-    if (shown(*h)) {
-      startRoutine(ActiveandDeactiveRock_Paper_Scissors());
-      break;
-    }
-}
-
 Ref<GameObject>& RPSGameSinglePlayer::playerHand(GameChoices c) {
   return c == GameChoices::ROCK ? Player_rock : c == GameChoices::PAPER ? Player_paper : Player_scissors;
 }
@@ -67,6 +58,8 @@ void RPSGameSinglePlayer::SetChoices(GameChoices gameChoices) {
   }
   SetOpponentChoice();
   DetermineWinner();
+  // The hands just thrown (always the computer's, the player's too for a real pick) are put down again.
+  startRoutine(ActiveandDeactiveRock_Paper_Scissors());
 }
 
 void RPSGameSinglePlayer::SetOpponentChoice() {

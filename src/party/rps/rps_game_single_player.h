@@ -53,7 +53,6 @@ class RPSGameSinglePlayer : public Component {
   Routine ActiveandDeactiveRock_Paper_Scissors();
 
   void start() override;
-  void update() override;
 
  private:
   void setResultText(const std::string& text);

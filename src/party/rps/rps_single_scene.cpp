@@ -64,10 +64,7 @@ void buildRpsSingleScene(App& app) {
   round->shadowColor = theme::kTextShadow;
 
   // The arena.
-  Image* arenaFloor = picture(screen, "Arena", kRpsArena);
-  arenaFloor->preserveAspect = false;
-  place(&arenaFloor->gameObject(), {40, 280, 1000, 1040});
-  GameObject* arena = &arenaFloor->gameObject();
+  GameObject* arena = arenaFloor(screen, {40, 280, 1000, 1040});
   GameObject* cpuHands = node(arena, "CPUHands");
   GameObject* playerHands = node(arena, "PlayerHands");
   game->CPU_rock = Ref<GameObject>(thrownHand(cpuHands, "CPU_rock", "hand_rock", true));
@@ -76,15 +73,7 @@ void buildRpsSingleScene(App& app) {
   game->Player_rock = Ref<GameObject>(thrownHand(playerHands, "Player_rock", "hand_rock", false));
   game->Player_paper = Ref<GameObject>(thrownHand(playerHands, "Player_paper", "hand_paper", false));
   game->Player_scissors = Ref<GameObject>(thrownHand(playerHands, "Player_scissors", "hand_scissors", false));
-  Image* vs = image(arena, "VsBadge", theme::kGold);
-  vs->gradientBottom = theme::kGoldDark;
-  vs->cornerRadius = theme::kPillRadius;
-  vs->shadowColor = Color(20, 6, 48, 90);
-  vs->raycastTarget = false;
-  anchorAt(&vs->gameObject(), {0.5f, 0.5f}, {130, 130});
-  Text* vsText = label(&vs->gameObject(), "Text", "VS", 56, theme::kTextOnDark, true);
-  vsText->shadowColor = theme::kTextShadow;
-  vs->gameObject().addComponent<Bob>()->amplitude = 6;
+  vsBadge(arena, 130, 56);
 
   animation->playerChoiceHandlerAnimation = Ref<GameObject>(playerHands);
   animation->choiceAnimation = Ref<GameObject>(cpuHands);
@@ -129,14 +118,13 @@ void buildRpsSingleScene(App& app) {
   game->PlayerRoundIndicator = Ref<GameObject>(roundIndicator(me.object, "PlayerRoundIndicator", {560, 51, 290, 48}));
 
   // The three hand buttons.
-  const float w = 316, h = 330, gap = 26, x0 = (1080 - 3 * w - 2 * gap) / 2, y = 1540;
-  game->RockButton = Ref<Button>(handButton(screen, "Rock", "Rock", "hand_rock", {x0, y, w, h}));
-  game->PaperButton = Ref<Button>(handButton(screen, "Paper", "Paper", "hand_paper", {x0 + w + gap, y, w, h}));
-  game->ScissorButton = Ref<Button>(handButton(screen, "Scissors", "Scissors", "hand_scissors", {x0 + 2 * (w + gap), y, w, h}));
+  auto [rock, paper, scissors] = handButtons(screen, {"Rock", "Paper", "Scissors"});
+  game->RockButton = Ref<Button>(rock);
+  game->PaperButton = Ref<Button>(paper);
+  game->ScissorButton = Ref<Button>(scissors);
   game->Pink_Button_Sprite = kRpsTilePink;
   game->Purple_Button_Sprite = kRpsTilePurple;
-  for (auto* b : {game->RockButton.get(), game->PaperButton.get(), game->ScissorButton.get()})
-    b->onClick.subscribe([input] { input->GetChoice(); });
+  for (Button* b : {rock, paper, scissors}) b->onClick.subscribe([input] { input->GetChoice(); });
 
   auto* view = controllerObj->addComponent<RpsArenaView>();
   view->game = Ref<RPSGameSinglePlayer>(game);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "party/rps/rps_rules.h"
 #include "platform/core/app.h"
 #include "platform/core/log.h"
 #include "platform/net/room_client.h"
@@ -20,19 +21,9 @@ ResultType judgeTurn(Hand local, Hand remote) {
   if (local == remote) return ResultType::Draw;
   if (local == Hand::None) return ResultType::LocalLoss;
   if (remote == Hand::None) return ResultType::LocalWin;
-  bool win = (local == Hand::Rock && remote == Hand::Scissors) || (local == Hand::Paper && remote == Hand::Rock) ||
-             (local == Hand::Scissors && remote == Hand::Paper);
-  return win ? ResultType::LocalWin : ResultType::LocalLoss;
-}
-
-std::string handPicture(Hand h) {
-  switch (h) {
-    case Hand::Rock: return "hand_rock";
-    case Hand::Paper: return "hand_paper";
-    case Hand::Scissors: return "hand_scissors";
-    case Hand::None: break;
-  }
-  return "";
+  // Two real hands: the common rules, whose picks carry the same numbers as the hands.
+  return judgeTurn(GameChoices(local), GameChoices(remote)) == TurnOutcome::PlayerWins ? ResultType::LocalWin
+                                                                                      : ResultType::LocalLoss;
 }
 
 namespace {

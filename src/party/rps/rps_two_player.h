@@ -22,8 +22,6 @@ enum class ResultType : int32_t { None = 0, Draw = 1, LocalWin = 2, LocalLoss = 
 
 // The turn from one device's side (a missing pick loses against any pick; two missing picks draw).
 ResultType judgeTurn(Hand local, Hand remote);
-// The picture of a hand.
-std::string handPicture(Hand h);
 
 class RPSGameTwoPlayer : public Component, public TurnListener {
  public:

@@ -122,10 +122,7 @@ void buildRpsTwoPlayerScene(App& app) {
   clock->time = Ref<Text>(time);
 
   // The arena: the opponent's hand reaches down from the top, the player's up from the bottom.
-  Image* arenaFloor = picture(screen, "Arena", kRpsArena);
-  arenaFloor->preserveAspect = false;
-  place(&arenaFloor->gameObject(), {40, 396, 1000, 930});
-  GameObject* arena = &arenaFloor->gameObject();
+  GameObject* arena = arenaFloor(screen, {40, 396, 1000, 930});
   const float hand = kHandSize * 0.82f;
   Image* remote = picture(arena, "remoteSelectionImage", "hand_rock");
   anchorAt(&remote->gameObject(), {0.5f, 0.215f}, {hand, hand});
@@ -136,15 +133,7 @@ void buildRpsTwoPlayerScene(App& app) {
   anchorAt(&local->gameObject(), {0.5f, 0.79f}, {hand, hand});
   local->gameObject().addComponent<HandEntrance>()->from = {0, 220};
   game->localSelectionImage = Ref<Image>(local);
-  Image* badge = image(arena, "VsBadge", theme::kGold);
-  badge->gradientBottom = theme::kGoldDark;
-  badge->cornerRadius = theme::kPillRadius;
-  badge->shadowColor = Color(20, 6, 48, 90);
-  badge->raycastTarget = false;
-  anchorAt(&badge->gameObject(), {0.5f, 0.5f}, {124, 124});
-  Text* vsText = label(&badge->gameObject(), "Text", "VS", 54, theme::kTextOnDark, true);
-  vsText->shadowColor = theme::kTextShadow;
-  badge->gameObject().addComponent<Bob>()->amplitude = 6;
+  vsBadge(arena, 124, 54);
 
   // What the opponent is doing, beside their hand.
   Image* tag = image(arena, "OpponentStatus", theme::kPurple);
@@ -205,10 +194,7 @@ void buildRpsTwoPlayerScene(App& app) {
   // one gets a tick.
   GameObject* group = node(screen, "ButtonCanvasGroup");
   game->ButtonCanvasGroup = Ref<CanvasGroup>(group->addComponent<CanvasGroup>());
-  const float w = 316, h = 330, gap = 26, x0 = (1080 - 3 * w - 2 * gap) / 2, y = 1540;
-  Button* rock = handButton(group, "OnClickRock", "Rock", "hand_rock", {x0, y, w, h});
-  Button* paper = handButton(group, "OnClickPaper", "Paper", "hand_paper", {x0 + w + gap, y, w, h});
-  Button* scissors = handButton(group, "OnClickScissors", "Scissors", "hand_scissors", {x0 + 2 * (w + gap), y, w, h});
+  auto [rock, paper, scissors] = handButtons(group, {"OnClickRock", "OnClickPaper", "OnClickScissors"});
   rock->onClick.subscribe([game] { game->OnClickRock(); });
   paper->onClick.subscribe([game] { game->OnClickPaper(); });
   scissors->onClick.subscribe([game] { game->OnClickScissors(); });
@@ -224,7 +210,7 @@ void buildRpsTwoPlayerScene(App& app) {
     mark->outlineColor = theme::kCard;
     mark->outlineWidth = 6;
     mark->raycastTarget = false;
-    place(&mark->gameObject(), {w - 88, -18, 96, 96});
+    place(&mark->gameObject(), {kHandButtonWidth - 88, -18, 96, 96});
     Image* tick = picture(&mark->gameObject(), "Icon", "glyph_check");
     stretch(&tick->gameObject(), 22, 22, 22, 22);
     mark->gameObject().setActive(false);

@@ -13,11 +13,13 @@
 
 namespace zx {
 
-std::string handPicture(const std::string& choiceName) {
-  if (choiceName == "Rock") return "hand_rock";
-  if (choiceName == "Paper") return "hand_paper";
-  if (choiceName == "Scissors") return "hand_scissors";
-  return "";
+std::string handPicture(GameChoices choice) {
+  switch (choice) {
+    case GameChoices::ROCK: return "hand_rock";
+    case GameChoices::PAPER: return "hand_paper";
+    case GameChoices::SCISSORS: return "hand_scissors";
+    default: return "";
+  }
 }
 
 void HandEntrance::awake() { rest_ = transform().rect.anchoredPosition; }
@@ -65,8 +67,8 @@ void RpsArenaView::update() {
 void TurnRecap::onEnable() {
   RPSGameSinglePlayer* g = game.get();
   if (!g) return;
-  if (playerPick) playerPick->sprite = handPicture(choiceName(g->player_Choice));
-  if (cpuPick) cpuPick->sprite = handPicture(choiceName(g->opponent_Choice));
+  if (playerPick) playerPick->sprite = handPicture(g->player_Choice);
+  if (cpuPick) cpuPick->sprite = handPicture(g->opponent_Choice);
   Color c = theme::kGold;
   switch (judgeTurn(g->player_Choice, g->opponent_Choice)) {
     case TurnOutcome::PlayerWins: c = theme::kGreen; break;

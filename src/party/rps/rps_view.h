@@ -3,6 +3,7 @@
 // controller holds; none of them changes the game.
 #include <string>
 
+#include "party/rps/rps_rules.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
@@ -50,7 +51,7 @@ class TurnRecap : public Component {
   void onEnable() override;
 };
 
-// The picture of a hand ("hand_rock", …) for a pick name ("Rock", …).
-std::string handPicture(const std::string& choiceName);
+// The picture of a hand ("hand_rock", …); none for NONE.
+std::string handPicture(GameChoices choice);
 
 }  // namespace zx

@@ -1,9 +1,11 @@
 // Building blocks of the rock-paper-scissors screens, shared by the game against the computer and the
-// online games: the turn-marker rows, the player strips, the thrown hands and the square hand buttons.
+// online games: the turn-marker rows, the player strips, the arena with its thrown hands and its badge, and
+// the square hand buttons.
 #include "party/rps/rps_widgets.h"
 
 #include "party/rps/rps_art.h"
 #include "party/rps/rps_view.h"
+#include "platform/ui/motion.h"
 
 namespace zx {
 
@@ -71,6 +73,35 @@ Button* handButton(GameObject* parent, const std::string& name, const std::strin
   place(&t->gameObject(), {10, where.h - 88, where.w - 20, 64});
   t->shadowColor = theme::kTextShadow;
   return b;
+}
+
+std::array<Button*, 3> handButtons(GameObject* parent, const std::array<std::string, 3>& names) {
+  const float w = kHandButtonWidth, h = 330, gap = 26, x0 = (1080 - 3 * w - 2 * gap) / 2, y = 1540;
+  const char* captions[] = {"Rock", "Paper", "Scissors"};
+  const char* sprites[] = {"hand_rock", "hand_paper", "hand_scissors"};
+  std::array<Button*, 3> out{};
+  for (size_t i = 0; i < 3; ++i)
+    out[i] = handButton(parent, names[i], captions[i], sprites[i], {x0 + float(i) * (w + gap), y, w, h});
+  return out;
+}
+
+GameObject* arenaFloor(GameObject* parent, RectF where) {
+  Image* floor = picture(parent, "Arena", kRpsArena);
+  floor->preserveAspect = false;
+  place(&floor->gameObject(), where);
+  return &floor->gameObject();
+}
+
+void vsBadge(GameObject* arena, float size, float fontSize) {
+  Image* badge = image(arena, "VsBadge", theme::kGold);
+  badge->gradientBottom = theme::kGoldDark;
+  badge->cornerRadius = theme::kPillRadius;
+  badge->shadowColor = Color(20, 6, 48, 90);
+  badge->raycastTarget = false;
+  anchorAt(&badge->gameObject(), {0.5f, 0.5f}, {size, size});
+  Text* text = label(&badge->gameObject(), "Text", "VS", fontSize, theme::kTextOnDark, true);
+  text->shadowColor = theme::kTextShadow;
+  badge->gameObject().addComponent<Bob>()->amplitude = 6;
 }
 
 ResultRibbon resultRibbon(GameObject* panel, RectF where, Color color) {

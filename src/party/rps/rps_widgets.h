@@ -1,5 +1,6 @@
 #pragma once
 // Building blocks of the rock-paper-scissors screens (see rps_widgets.cpp).
+#include <array>
 #include <string>
 
 #include "platform/ui/builder.h"
@@ -27,6 +28,17 @@ GameObject* thrownHand(GameObject* arena, const std::string& name, const std::st
 // One of the three square hand buttons: the hand above its name, on a glossy tile.
 ui::Button* handButton(GameObject* parent, const std::string& name, const std::string& caption,
                        const std::string& sprite, RectF where);
+
+// The three hand buttons (rock, paper, scissors, in that order) side by side along the bottom of the
+// screen, under the given object names.
+inline constexpr float kHandButtonWidth = 316;
+std::array<ui::Button*, 3> handButtons(GameObject* parent, const std::array<std::string, 3>& names);
+
+// The arena's floor, "Arena", at `where`; both hands are thrown onto it.
+GameObject* arenaFloor(GameObject* parent, RectF where);
+
+// The gold "VS" badge bobbing in the middle of the arena.
+void vsBadge(GameObject* arena, float size, float fontSize);
 
 // The turn result's ribbon: the object "ResultText" (the result panel's first child) drawing a rounded band
 // in `color` under its big result text. Returns the band and the text.

@@ -1,7 +1,9 @@
-// The rules of a turn and how button names and the computer's draw become picks.
+// The rules of a turn (against the computer and online) and how button names and the computer's draw
+// become picks.
 #include <gtest/gtest.h>
 
 #include "party/rps/rps_rules.h"
+#include "party/rps/rps_two_player.h"
 
 namespace zx {
 namespace {
@@ -21,6 +23,21 @@ TEST(RpsRules, EveryPairOfPicks) {
   for (int p = 0; p < 4; ++p)
     for (int o = 0; o < 4; ++o)
       EXPECT_EQ(judgeTurn(picks[p], picks[o]), table[p][o]) << choiceName(picks[p]) << " vs " << choiceName(picks[o]);
+}
+
+TEST(RpsRules, OnlineTurnFromOneDevicesSide) {
+  // Rows: this device's hand; columns: the opponent's (None, Rock, Paper, Scissors). A missing pick loses
+  // against any hand, and two missing picks draw.
+  using R = ResultType;
+  const Hand hands[] = {Hand::None, Hand::Rock, Hand::Paper, Hand::Scissors};
+  const R table[4][4] = {
+      {R::Draw, R::LocalLoss, R::LocalLoss, R::LocalLoss},
+      {R::LocalWin, R::Draw, R::LocalLoss, R::LocalWin},
+      {R::LocalWin, R::LocalWin, R::Draw, R::LocalLoss},
+      {R::LocalWin, R::LocalLoss, R::LocalWin, R::Draw},
+  };
+  for (int l = 0; l < 4; ++l)
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(judgeTurn(hands[l], hands[r]), table[l][r]) << l << " vs " << r;
 }
 
 TEST(RpsRules, ButtonNamesAndComputerDraws) {
