@@ -143,7 +143,8 @@ class Engine {
                               const char* what) const;
   void enterRoom(Connection& c, Room& room, bool created);
   void sendJoined(Connection& c, Room& room, const Member& me, bool created);
-  void removeMember(Room& room, int32_t actor);
+  // True when the room went with its last member (it is freed: do not read it afterwards).
+  bool removeMember(Room& room, int32_t actor);
   void electMaster(Room& room);
   void broadcast(Room& room, const wire::ServerMessage& m, int32_t exceptActor = 0);
   void destroyRoom(Room& room);

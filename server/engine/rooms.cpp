@@ -211,7 +211,7 @@ void Engine::electMaster(Room& r) {
   if (next != 0) broadcast(r, MasterChanged{next});
 }
 
-void Engine::removeMember(Room& r, int32_t actor) {
+bool Engine::removeMember(Room& r, int32_t actor) {
   r.members.erase(actor);
   // Cached events go with their sender.
   for (auto it = r.cache.begin(); it != r.cache.end();) {
@@ -226,11 +226,13 @@ void Engine::removeMember(Room& r, int32_t actor) {
   if (r.masterActor == actor) electMaster(r);
   if (r.members.empty()) {
     r.emptySinceMs = now();
-    if (r.emptyRoomTtlMs == 0)
+    if (r.emptyRoomTtlMs == 0) {
       destroyRoom(r);
-    else
-      roomsWithDeadlines_.insert(&r);
+      return true;
+    }
+    roomsWithDeadlines_.insert(&r);
   }
+  return false;
 }
 
 void Engine::destroyRoom(Room& r) {
@@ -405,15 +407,7 @@ void Engine::tickRooms(int64_t t) {
         waiting = true;
     }
     bool destroyed = false;
-    for (auto actor : expired) {
-      // Read before the removal: removing the last member may free the room.
-      bool removesRoom = r->members.size() == 1 && r->emptyRoomTtlMs == 0;
-      removeMember(*r, actor);  // may destroy the room, or mark it empty
-      if (removesRoom) {
-        destroyed = true;
-        break;
-      }
-    }
+    for (size_t i = 0; i < expired.size() && !destroyed; ++i) destroyed = removeMember(*r, expired[i]);
     if (destroyed) continue;
     if (r->members.empty()) {
       if (t - r->emptySinceMs >= r->emptyRoomTtlMs) destroyRoom(*r);
