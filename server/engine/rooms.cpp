@@ -35,12 +35,7 @@ std::string Engine::checkProperties(const Table& changes, const Table& current, 
     if (!problem.empty()) return problem;
   }
   Table merged = current;
-  for (auto& [k, v] : changes) {
-    if (v.isNull())
-      merged.erase(k);
-    else
-      merged[k] = v;
-  }
+  mergeProperties(merged, changes);
   size_t bytes = encodedSize(merged);
   if (bytes > limit)
     return std::string(what) + " would take " + std::to_string(bytes) + " bytes, over the limit of " +
@@ -106,8 +101,7 @@ void Engine::onCreateRoom(Connection& c, CreateRoom& m) {
   room->capacity = o.maxPlayers == 0 ? settings_.maxPlayersPerRoom : o.maxPlayers;
   room->open = o.open;
   room->visible = o.visible;
-  for (auto& [k, v] : o.properties)
-    if (!v.isNull()) room->properties.emplace(k, v);
+  mergeProperties(room->properties, o.properties);
   room->lobbyProperties = o.lobbyProperties;
   room->playerTtlMs = o.playerTtlMs;
   room->emptyRoomTtlMs = o.emptyRoomTtlMs;
@@ -265,12 +259,7 @@ void Engine::onSetRoomProperties(Connection& c, SetRoomProperties& m) {
   auto problem = checkProperties(m.properties, r.properties, size_t(settings_.limits.maxRoomPropertyBytes), "room properties");
   if (!problem.empty()) return fail(c, op, ErrorCode::InvalidArgument, problem);
   if (m.properties.empty()) return;
-  for (auto& [k, v] : m.properties) {
-    if (v.isNull())
-      r.properties.erase(k);
-    else
-      r.properties[k] = v;
-  }
+  mergeProperties(r.properties, m.properties);
   broadcast(r, RoomPropertiesChanged{std::move(m.properties), c.actor});
 }
 
@@ -293,12 +282,7 @@ void Engine::onSetPlayerProperties(Connection& c, SetPlayerProperties& m) {
   auto problem = checkProperties(m.properties, props, size_t(settings_.limits.maxPlayerPropertyBytes), "player properties");
   if (!problem.empty()) return fail(c, op, ErrorCode::InvalidArgument, problem);
   if (m.properties.empty()) return;
-  for (auto& [k, v] : m.properties) {
-    if (v.isNull())
-      props.erase(k);
-    else
-      props[k] = v;
-  }
+  mergeProperties(props, m.properties);
   broadcast(r, PlayerPropertiesChanged{m.actor, std::move(m.properties), c.actor});
 }
 

@@ -74,15 +74,6 @@ bool Room::setCustomProperties(const Table& changes) {
   return true;
 }
 
-void mergeProperties(Table& target, const Table& changes) {
-  for (auto& [k, v] : changes) {
-    if (v.isNull())
-      target.erase(k);
-    else
-      target[k] = v;
-  }
-}
-
 // ---------------------------------------------------------------- RoomClient
 
 RoomClient::RoomClient(RoomClientContext context) : context_(std::move(context)), inbox_(std::make_shared<Inbox>()) {}
