@@ -17,6 +17,11 @@ namespace {
 std::string roomKey(const std::string& version, const std::string& name) { return version + '\n' + name; }
 }  // namespace
 
+const Room* Engine::findRoom(const std::string& gameVersion, const std::string& name) const {
+  auto it = rooms_.find(roomKey(gameVersion, name));
+  return it == rooms_.end() ? nullptr : it->second.get();
+}
+
 bool Engine::requireRoom(Connection& c, int op) {
   if (c.room) return true;
   fail(c, op, ErrorCode::NotInRoom, std::string(opName(op)) + " needs a room, and this client is in none");
@@ -62,7 +67,6 @@ void Engine::broadcast(Room& room, const ServerMessage& m, int32_t exceptActor) 
 
 void Engine::onJoinLobby(Connection& c) {
   if (!requireNoRoom(c, JoinLobby::kOp)) return;
-  c.inLobby = true;
   send(c, JoinedLobby{});
 }
 
@@ -163,17 +167,16 @@ void Engine::enterRoom(Connection& c, Room& r, bool created) {
   me.connection = c.id;
   me.nickname = c.nickname;
   me.rejoinToken = newToken();
-  auto& member = r.members.emplace(actor, std::move(me)).first->second;
-  r.emptySinceMs = -1;
-  c.room = &r;
-  c.actor = actor;
-  c.inLobby = false;
-  broadcast(r, PlayerJoined{playerInfo(member)}, actor);
-  if (r.masterActor == 0) r.masterActor = actor;  // the first joiner, or the first one back in an abandoned room
-  sendJoined(c, r, member, created);
+  seat(c, r, r.members.emplace(actor, std::move(me)).first->second, created);
 }
 
-void Engine::sendJoined(Connection& c, Room& r, const Member& me, bool created) {
+// The member (new, or back on a new connection) takes its place: the others hear of it, it gets the room.
+void Engine::seat(Connection& c, Room& r, const Member& me, bool created) {
+  r.emptySinceMs = -1;
+  c.room = &r;
+  c.actor = me.actor;
+  broadcast(r, PlayerJoined{playerInfo(me)}, me.actor);
+  if (r.masterActor == 0) r.masterActor = me.actor;  // the first joiner, or the first one back in an abandoned room
   JoinedRoom j;
   j.room.name = r.name;
   j.room.maxPlayers = r.maxPlayers;
@@ -369,12 +372,7 @@ void Engine::onRejoinRoom(Connection& c, RejoinRoom& m) {
   member->inactive = false;
   member->connection = c.id;
   if (!c.nickname.empty()) member->nickname = c.nickname;
-  c.room = &r;
-  c.actor = m.actor;
-  c.inLobby = false;
-  broadcast(r, PlayerJoined{playerInfo(*member)}, m.actor);
-  if (r.masterActor == 0) r.masterActor = m.actor;
-  sendJoined(c, r, *member, false);
+  seat(c, r, *member, false);
 }
 
 void Engine::tickRooms(int64_t t) {
