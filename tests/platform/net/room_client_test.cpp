@@ -119,19 +119,15 @@ TEST(RoomClient, LeavingWhileAJoinIsUnderWayLeavesTheRoomAgain) {
 }
 
 TEST(RoomClient, LeavingEndsRoomTrafficAtOnce) {
-  MemoryWorld w;
-  auto& a = w.add("a");
-  auto& b = w.add("b");
-  a->createRoom("R");
-  w.pump();
-  b->joinRoom("R");
-  w.pump();
+  RoomOf r(2);
+  auto& a = r[0];
+  auto& b = r[1];
   a->raiseEvent(1, Array{Value(1)});
   b->leaveRoom();
   EXPECT_FALSE(b->inRoom());
   EXPECT_FALSE(b->raiseEvent(1, Array{Value(2)}));
   b.log->take();
-  w.pump();
+  r.w.pump();
   EXPECT_EQ(b.log->lines, (std::vector<std::string>{"left", "failed: raising an event needs a room, and the client is in none"}))
       << "the event raised for b before it left is not delivered";
 }
