@@ -314,39 +314,22 @@ void LoadPool::resetFigures() {
   }
 }
 
-Histogram LoadPool::eventLatency() {
+namespace {
+// One figure of every thread merged; `take` clears the threads' own.
+Histogram merged(std::vector<std::unique_ptr<Worker>>& workers, Histogram Worker::*figure, bool take = false) {
   Histogram h;
-  for (auto& w : impl_->workers) {
+  for (auto& w : workers) {
     std::lock_guard lock(w->mutex);
-    h.merge(w->events);
+    h.merge((*w).*figure);
+    if (take) ((*w).*figure).clear();
   }
   return h;
 }
-Histogram LoadPool::takeWindow() {
-  Histogram h;
-  for (auto& w : impl_->workers) {
-    std::lock_guard lock(w->mutex);
-    h.merge(w->window);
-    w->window.clear();
-  }
-  return h;
-}
+}  // namespace
 
-Histogram LoadPool::joinTimes() {
-  Histogram h;
-  for (auto& w : impl_->workers) {
-    std::lock_guard lock(w->mutex);
-    h.merge(w->joins);
-  }
-  return h;
-}
-Histogram LoadPool::createTimes() {
-  Histogram h;
-  for (auto& w : impl_->workers) {
-    std::lock_guard lock(w->mutex);
-    h.merge(w->creates);
-  }
-  return h;
-}
+Histogram LoadPool::eventLatency() { return merged(impl_->workers, &Worker::events); }
+Histogram LoadPool::takeWindow() { return merged(impl_->workers, &Worker::window, true); }
+Histogram LoadPool::joinTimes() { return merged(impl_->workers, &Worker::joins); }
+Histogram LoadPool::createTimes() { return merged(impl_->workers, &Worker::creates); }
 
 }  // namespace zx::load

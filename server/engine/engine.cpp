@@ -25,11 +25,6 @@ size_t Engine::playerCount() const {
   return n;
 }
 
-const Room* Engine::findRoom(const std::string& gameVersion, const std::string& name) const {
-  auto it = rooms_.find(gameVersion + '\n' + name);
-  return it == rooms_.end() ? nullptr : it->second.get();
-}
-
 Engine::Connection* Engine::connection(ConnectionId id) {
   auto it = connections_.find(id);
   return it == connections_.end() ? nullptr : &it->second;

@@ -104,7 +104,6 @@ class Engine {
     bool welcomed = false;
     std::string gameVersion;
     std::string nickname;
-    bool inLobby = false;
     Room* room = nullptr;
     int32_t actor = 0;
     int64_t openedMs = 0;
@@ -142,8 +141,9 @@ class Engine {
   std::string checkProperties(const wire::Table& changes, const wire::Table& current, size_t limit,
                               const char* what) const;
   void enterRoom(Connection& c, Room& room, bool created);
-  void sendJoined(Connection& c, Room& room, const Member& me, bool created);
-  void removeMember(Room& room, int32_t actor);
+  void seat(Connection& c, Room& room, const Member& me, bool created);
+  // True when the room went with its last member (it is freed: do not read it afterwards).
+  bool removeMember(Room& room, int32_t actor);
   void electMaster(Room& room);
   void broadcast(Room& room, const wire::ServerMessage& m, int32_t exceptActor = 0);
   void destroyRoom(Room& room);

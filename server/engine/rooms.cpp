@@ -17,6 +17,11 @@ namespace {
 std::string roomKey(const std::string& version, const std::string& name) { return version + '\n' + name; }
 }  // namespace
 
+const Room* Engine::findRoom(const std::string& gameVersion, const std::string& name) const {
+  auto it = rooms_.find(roomKey(gameVersion, name));
+  return it == rooms_.end() ? nullptr : it->second.get();
+}
+
 bool Engine::requireRoom(Connection& c, int op) {
   if (c.room) return true;
   fail(c, op, ErrorCode::NotInRoom, std::string(opName(op)) + " needs a room, and this client is in none");
@@ -35,12 +40,7 @@ std::string Engine::checkProperties(const Table& changes, const Table& current, 
     if (!problem.empty()) return problem;
   }
   Table merged = current;
-  for (auto& [k, v] : changes) {
-    if (v.isNull())
-      merged.erase(k);
-    else
-      merged[k] = v;
-  }
+  mergeProperties(merged, changes);
   size_t bytes = encodedSize(merged);
   if (bytes > limit)
     return std::string(what) + " would take " + std::to_string(bytes) + " bytes, over the limit of " +
@@ -67,7 +67,6 @@ void Engine::broadcast(Room& room, const ServerMessage& m, int32_t exceptActor) 
 
 void Engine::onJoinLobby(Connection& c) {
   if (!requireNoRoom(c, JoinLobby::kOp)) return;
-  c.inLobby = true;
   send(c, JoinedLobby{});
 }
 
@@ -106,8 +105,7 @@ void Engine::onCreateRoom(Connection& c, CreateRoom& m) {
   room->capacity = o.maxPlayers == 0 ? settings_.maxPlayersPerRoom : o.maxPlayers;
   room->open = o.open;
   room->visible = o.visible;
-  for (auto& [k, v] : o.properties)
-    if (!v.isNull()) room->properties.emplace(k, v);
+  mergeProperties(room->properties, o.properties);
   room->lobbyProperties = o.lobbyProperties;
   room->playerTtlMs = o.playerTtlMs;
   room->emptyRoomTtlMs = o.emptyRoomTtlMs;
@@ -169,17 +167,16 @@ void Engine::enterRoom(Connection& c, Room& r, bool created) {
   me.connection = c.id;
   me.nickname = c.nickname;
   me.rejoinToken = newToken();
-  auto& member = r.members.emplace(actor, std::move(me)).first->second;
-  r.emptySinceMs = -1;
-  c.room = &r;
-  c.actor = actor;
-  c.inLobby = false;
-  broadcast(r, PlayerJoined{playerInfo(member)}, actor);
-  if (r.masterActor == 0) r.masterActor = actor;  // the first joiner, or the first one back in an abandoned room
-  sendJoined(c, r, member, created);
+  seat(c, r, r.members.emplace(actor, std::move(me)).first->second, created);
 }
 
-void Engine::sendJoined(Connection& c, Room& r, const Member& me, bool created) {
+// The member (new, or back on a new connection) takes its place: the others hear of it, it gets the room.
+void Engine::seat(Connection& c, Room& r, const Member& me, bool created) {
+  r.emptySinceMs = -1;
+  c.room = &r;
+  c.actor = me.actor;
+  broadcast(r, PlayerJoined{playerInfo(me)}, me.actor);
+  if (r.masterActor == 0) r.masterActor = me.actor;  // the first joiner, or the first one back in an abandoned room
   JoinedRoom j;
   j.room.name = r.name;
   j.room.maxPlayers = r.maxPlayers;
@@ -211,7 +208,7 @@ void Engine::electMaster(Room& r) {
   if (next != 0) broadcast(r, MasterChanged{next});
 }
 
-void Engine::removeMember(Room& r, int32_t actor) {
+bool Engine::removeMember(Room& r, int32_t actor) {
   r.members.erase(actor);
   // Cached events go with their sender.
   for (auto it = r.cache.begin(); it != r.cache.end();) {
@@ -226,11 +223,13 @@ void Engine::removeMember(Room& r, int32_t actor) {
   if (r.masterActor == actor) electMaster(r);
   if (r.members.empty()) {
     r.emptySinceMs = now();
-    if (r.emptyRoomTtlMs == 0)
+    if (r.emptyRoomTtlMs == 0) {
       destroyRoom(r);
-    else
-      roomsWithDeadlines_.insert(&r);
+      return true;
+    }
+    roomsWithDeadlines_.insert(&r);
   }
+  return false;
 }
 
 void Engine::destroyRoom(Room& r) {
@@ -263,12 +262,7 @@ void Engine::onSetRoomProperties(Connection& c, SetRoomProperties& m) {
   auto problem = checkProperties(m.properties, r.properties, size_t(settings_.limits.maxRoomPropertyBytes), "room properties");
   if (!problem.empty()) return fail(c, op, ErrorCode::InvalidArgument, problem);
   if (m.properties.empty()) return;
-  for (auto& [k, v] : m.properties) {
-    if (v.isNull())
-      r.properties.erase(k);
-    else
-      r.properties[k] = v;
-  }
+  mergeProperties(r.properties, m.properties);
   broadcast(r, RoomPropertiesChanged{std::move(m.properties), c.actor});
 }
 
@@ -291,12 +285,7 @@ void Engine::onSetPlayerProperties(Connection& c, SetPlayerProperties& m) {
   auto problem = checkProperties(m.properties, props, size_t(settings_.limits.maxPlayerPropertyBytes), "player properties");
   if (!problem.empty()) return fail(c, op, ErrorCode::InvalidArgument, problem);
   if (m.properties.empty()) return;
-  for (auto& [k, v] : m.properties) {
-    if (v.isNull())
-      props.erase(k);
-    else
-      props[k] = v;
-  }
+  mergeProperties(props, m.properties);
   broadcast(r, PlayerPropertiesChanged{m.actor, std::move(m.properties), c.actor});
 }
 
@@ -383,12 +372,7 @@ void Engine::onRejoinRoom(Connection& c, RejoinRoom& m) {
   member->inactive = false;
   member->connection = c.id;
   if (!c.nickname.empty()) member->nickname = c.nickname;
-  c.room = &r;
-  c.actor = m.actor;
-  c.inLobby = false;
-  broadcast(r, PlayerJoined{playerInfo(*member)}, m.actor);
-  if (r.masterActor == 0) r.masterActor = m.actor;
-  sendJoined(c, r, *member, false);
+  seat(c, r, *member, false);
 }
 
 void Engine::tickRooms(int64_t t) {
@@ -405,15 +389,7 @@ void Engine::tickRooms(int64_t t) {
         waiting = true;
     }
     bool destroyed = false;
-    for (auto actor : expired) {
-      // Read before the removal: removing the last member may free the room.
-      bool removesRoom = r->members.size() == 1 && r->emptyRoomTtlMs == 0;
-      removeMember(*r, actor);  // may destroy the room, or mark it empty
-      if (removesRoom) {
-        destroyed = true;
-        break;
-      }
-    }
+    for (size_t i = 0; i < expired.size() && !destroyed; ++i) destroyed = removeMember(*r, expired[i]);
     if (destroyed) continue;
     if (r->members.empty()) {
       if (t - r->emptySinceMs >= r->emptyRoomTtlMs) destroyRoom(*r);

@@ -2,48 +2,14 @@
 
 #include <cstdio>
 
-namespace zx::server {
+#include "platform/net/wire/utf8.h"
 
-bool validUtf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t len;
-    uint32_t cp;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > s.size()) return false;
-    for (size_t k = 1; k < len; ++k) {
-      unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
-    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += len;
-  }
-  return true;
-}
+namespace zx::server {
 
 std::string checkName(std::string_view s, size_t maxBytes, const char* what, bool allowEmpty) {
   if (s.empty()) return allowEmpty ? "" : std::string(what) + " is empty";
   if (s.size() > maxBytes) return std::string(what) + " is longer than " + std::to_string(maxBytes) + " bytes";
-  if (!validUtf8(s)) return std::string(what) + " is not valid UTF-8";
+  if (!wire::validUtf8(s)) return std::string(what) + " is not valid UTF-8";
   for (char c : s)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::string(what) + " contains a control character";
   return "";

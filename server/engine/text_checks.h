@@ -6,7 +6,6 @@
 
 namespace zx::server {
 
-bool validUtf8(std::string_view s);
 // Empty when `s` is an acceptable name of at most maxBytes bytes, else why not ("room name is longer
 // than 64 bytes"). Names are UTF-8 without control characters; `allowEmpty` for optional names.
 std::string checkName(std::string_view s, size_t maxBytes, const char* what, bool allowEmpty = false);

@@ -163,23 +163,15 @@ TEST(EngineRooms, ActorNumbersCountFromOneAndAreNeverReused) {
 }
 
 TEST(EngineRooms, TheMasterIsTheFirstJoinerAndPassesToTheLowestActivePlayer) {
-  MemoryWorld w;
-  auto& a = w.add("a");
-  auto& b = w.add("b");
-  auto& c = w.add("c");
-  a->createRoom("R");
-  w.pump();
-  b->joinRoom("R");
-  w.pump();
-  c->joinRoom("R");
-  w.pump();
+  RoomOf r(3);
+  auto& a = r[0];
+  auto& b = r[1];
+  auto& c = r[2];
   EXPECT_TRUE(a->isMasterClient());
   EXPECT_FALSE(b->isMasterClient());
   EXPECT_EQ(c->masterActorNumber(), 1);
-  b.log->take();
-  c.log->take();
   a->leaveRoom();
-  w.pump();
+  r.w.pump();
   for (auto* p : {&b, &c}) {
     EXPECT_TRUE(p->log->has("gone 1"));
     EXPECT_TRUE(p->log->has("master 2"));

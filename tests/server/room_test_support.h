@@ -114,6 +114,23 @@ class MemoryWorld {
   std::vector<std::unique_ptr<Player>> players;
 };
 
+// A room "R" with `n` members; member i has actor number i + 1 and member 0 is the master.
+struct RoomOf {
+  explicit RoomOf(int n, net::RoomOptions options = {}, server::EngineSettings settings = {}) : w(settings) {
+    for (int i = 0; i < n; ++i) p.push_back(&w.add("p" + std::to_string(i + 1)));
+    (*p[0])->createRoom("R", options);
+    w.pump();
+    for (int i = 1; i < n; ++i) {
+      (*p[i])->joinRoom("R");
+      w.pump();
+    }
+    for (auto* x : p) x->log->take();
+  }
+  MemoryWorld::Player& operator[](int i) { return *p[i]; }
+  MemoryWorld w;
+  std::vector<MemoryWorld::Player*> p;
+};
+
 }  // namespace zx::test
 
 #include "platform/net/link.h"

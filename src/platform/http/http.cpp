@@ -184,10 +184,10 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
     });
   }
 
-  void fail(Job& job, const std::string& why) {
+  void fail(Transfer& t, const std::string& why) {
     HttpResponse r;
-    r.error = std::string(job.kind == Kind::Post ? "POST " : "GET ") + shownUrl(job.url) + ": " + why;
-    deliver(std::move(job.done), std::move(r));
+    r.error = t.describe(why);
+    deliver(std::move(t.job.done), std::move(r));
   }
 
   // Sets up a transfer; nullptr (and the job answered with the reason) when it cannot even start.
@@ -200,7 +200,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
       std::error_code ec;
       if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
       if (ec) {
-        fail(t->job, "cannot create the folder of " + t->job.path + ": " + ec.message());
+        fail(*t, "cannot create the folder of " + t->job.path + ": " + ec.message());
         return nullptr;
       }
       std::string tmpl = t->job.path + ".part-XXXXXX";
@@ -208,7 +208,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
       name.push_back('\0');
       t->fd = ::mkstemp(name.data());
       if (t->fd < 0) {
-        fail(t->job, "cannot create a file beside " + t->job.path + ": " + std::strerror(errno));
+        fail(*t, "cannot create a file beside " + t->job.path + ": " + std::strerror(errno));
         return nullptr;
       }
       t->tmpPath = name.data();
@@ -217,7 +217,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
 
     t->easy = curl_easy_init();
     if (!t->easy) {
-      fail(t->job, "cannot start a request");
+      fail(*t, "cannot start a request");
       return nullptr;
     }
     CURL* e = t->easy;

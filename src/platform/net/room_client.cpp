@@ -7,6 +7,7 @@
 #include "platform/net/link.h"
 #include "platform/net/url.h"
 #include "platform/net/wire/codec.h"
+#include "platform/net/wire/utf8.h"
 
 namespace zx::net {
 
@@ -72,15 +73,6 @@ bool Room::setCustomProperties(const Table& changes) {
   if (!client_->sendChecked(SetRoomProperties{changes}, "setting room properties")) return false;
   mergeProperties(properties_, changes);
   return true;
-}
-
-void mergeProperties(Table& target, const Table& changes) {
-  for (auto& [k, v] : changes) {
-    if (v.isNull())
-      target.erase(k);
-    else
-      target[k] = v;
-  }
 }
 
 // ---------------------------------------------------------------- RoomClient
@@ -305,17 +297,7 @@ std::string RoomClient::fitNickname(const std::string& name) const {
   for (size_t i = 0; i < name.size();) {
     unsigned char c = static_cast<unsigned char>(name[i]);
     size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    bool valid = len > 0 && i + len <= name.size();
-    for (size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80;
-    if (valid && len == 2 && c < 0xC2) valid = false;  // overlong
-    if (valid && len == 3) {
-      unsigned char c1 = static_cast<unsigned char>(name[i + 1]);
-      valid = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);  // overlong, surrogate
-    }
-    if (valid && len == 4) {
-      unsigned char c1 = static_cast<unsigned char>(name[i + 1]);
-      valid = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90) && c <= 0xF4;
-    }
+    bool valid = len > 0 && i + len <= name.size() && validUtf8(std::string_view(name).substr(i, len));
     std::string piece = valid ? name.substr(i, len) : std::string("?");
     i += valid ? len : 1;
     if (piece.size() == 1 && (static_cast<unsigned char>(piece[0]) < 0x20 || piece[0] == 0x7F)) continue;

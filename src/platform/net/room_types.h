@@ -93,7 +93,6 @@ class Room {
   int playerTtlMs_ = 0, emptyRoomTtlMs_ = 0;
 };
 
-// Applies a property change: a null value removes the key.
-void mergeProperties(Table& target, const Table& changes);
+using wire::mergeProperties;
 
 }  // namespace zx::net

@@ -227,15 +227,9 @@ class WebSocketLink : public Link {
         finished_ = true;
         return;
       }
-      auto s = std::make_shared<Session<true>>(io_, &tls_, url, options, std::move(handler));
-      send_ = [s](std::vector<uint8_t> m) { s->queue(std::move(m)); };
-      close_ = [s] { s->close(); };
-      asio::post(io_, [s] { s->start(); });
+      startSession<true>(&tls_, url, options, std::move(handler));
     } else {
-      auto s = std::make_shared<Session<false>>(io_, nullptr, url, options, std::move(handler));
-      send_ = [s](std::vector<uint8_t> m) { s->queue(std::move(m)); };
-      close_ = [s] { s->close(); };
-      asio::post(io_, [s] { s->start(); });
+      startSession<false>(nullptr, url, options, std::move(handler));
     }
     thread_ = std::thread([this] {
       io_.run();
@@ -269,6 +263,15 @@ class WebSocketLink : public Link {
   bool finished() const override { return finished_; }
 
  private:
+  template <bool Tls>
+  void startSession(asio::ssl::context* tls, const ServiceUrl& url, const LinkOptions& options,
+                    std::shared_ptr<LinkHandler> handler) {
+    auto s = std::make_shared<Session<Tls>>(io_, tls, url, options, std::move(handler));
+    send_ = [s](std::vector<uint8_t> m) { s->queue(std::move(m)); };
+    close_ = [s] { s->close(); };
+    asio::post(io_, [s] { s->start(); });
+  }
+
   asio::io_context io_;
   asio::ssl::context tls_;
   std::function<void(std::vector<uint8_t>)> send_;

@@ -119,19 +119,15 @@ TEST(RoomClient, LeavingWhileAJoinIsUnderWayLeavesTheRoomAgain) {
 }
 
 TEST(RoomClient, LeavingEndsRoomTrafficAtOnce) {
-  MemoryWorld w;
-  auto& a = w.add("a");
-  auto& b = w.add("b");
-  a->createRoom("R");
-  w.pump();
-  b->joinRoom("R");
-  w.pump();
+  RoomOf r(2);
+  auto& a = r[0];
+  auto& b = r[1];
   a->raiseEvent(1, Array{Value(1)});
   b->leaveRoom();
   EXPECT_FALSE(b->inRoom());
   EXPECT_FALSE(b->raiseEvent(1, Array{Value(2)}));
   b.log->take();
-  w.pump();
+  r.w.pump();
   EXPECT_EQ(b.log->lines, (std::vector<std::string>{"left", "failed: raising an event needs a room, and the client is in none"}))
       << "the event raised for b before it left is not delivered";
 }
@@ -162,6 +158,31 @@ TEST(RoomClient, TheNicknameIsSentOnlyWhenItChanges) {
   EXPECT_EQ(a->nickname(), expected);
   EXPECT_EQ(b->currentRoom()->player(1)->nickname, expected);
   EXPECT_EQ(a.log->find("failed"), "");
+}
+
+TEST(RoomClient, ANicknameThatIsNotUtf8HasEachBadByteShownAsAQuestionMark) {
+  // The service refuses a name that is not UTF-8; the client mends it rather than lose the connection.
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::string sent;
+  };
+  const Case cases[] = {
+      {"two- and four-byte characters", "\xE2\x82\xAC \xF0\x9F\x8E\xB2", "\xE2\x82\xAC \xF0\x9F\x8E\xB2"},
+      {"an overlong form", "a\xC0\x80" "b", "a??b"},
+      {"a surrogate", "\xED\xA0\x80", "???"},
+      {"beyond Unicode", "\xF4\x90\x80\x80", "????"},
+      {"a lead byte above F4", "\xF5\x80\x80\x80", "????"},
+      {"a character cut short", "ok\xE2\x82", "ok??"},
+      {"a stray continuation byte", "\x80x", "?x"},
+      {"the delete character", "x\x7Fy", "xy"},
+  };
+  MemoryWorld w;
+  auto& a = w.add("a", "");
+  for (auto& c : cases) {
+    a->setNickname(c.typed);
+    EXPECT_EQ(a->nickname(), c.sent) << c.what;
+  }
 }
 
 TEST(RoomClient, EveryDisconnectHasAReason) {

@@ -41,12 +41,16 @@ template <class S>
 void packValue(Out<S>& out, const Value& v);
 
 template <class S>
+void packString(Packer<S>& pk, const std::string& s) {
+  pk.pack_str(uint32_t(s.size()));
+  pk.pack_str_body(s.data(), uint32_t(s.size()));
+}
+
+template <class S>
 void packTable(Out<S>& out, const Table& t) {
-  auto& pk = out.pk;
-  pk.pack_map(uint32_t(t.size()));
+  out.pk.pack_map(uint32_t(t.size()));
   for (auto& [k, v] : t) {
-    pk.pack_str(uint32_t(k.size()));
-    pk.pack_str_body(k.data(), uint32_t(k.size()));
+    packString(out.pk, k);
     packValue(out, v);
   }
 }
@@ -57,12 +61,6 @@ void writeFloat(S& stream, uint8_t marker, Bits bits) {
   b[0] = char(marker);
   for (size_t i = 0; i < sizeof(Bits); ++i) b[1 + i] = char(bits >> (8 * (sizeof(Bits) - 1 - i)));
   stream.write(b, sizeof b);
-}
-
-template <class S>
-void packString(Packer<S>& pk, const std::string& s) {
-  pk.pack_str(uint32_t(s.size()));
-  pk.pack_str_body(s.data(), uint32_t(s.size()));
 }
 
 template <class S>

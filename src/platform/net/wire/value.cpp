@@ -214,4 +214,13 @@ std::string toString(const Table& table) {
   return out;
 }
 
+void mergeProperties(Table& target, const Table& changes) {
+  for (auto& [k, v] : changes) {
+    if (v.isNull())
+      target.erase(k);
+    else
+      target[k] = v;
+  }
+}
+
 }  // namespace zx::wire

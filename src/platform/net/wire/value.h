@@ -93,4 +93,7 @@ class Value {
 
 std::string toString(const Table& table);
 
+// Applies a property change: a null value removes the key.
+void mergeProperties(Table& target, const Table& changes);
+
 }  // namespace zx::wire
