@@ -26,11 +26,8 @@ int searchLevel(uint16_t crosses, uint16_t circles, uint16_t occupied, bool cros
     *chosenCell = -1;
     return 0;
   }
-  if (useShortcuts && (fieldsLeft == 9 || fieldsLeft == 8)) {
-    if (fieldsLeft == 8 && !(occupied & bit(4)))
-      *chosenCell = 4;
-    else
-      *chosenCell = cornerForDraw(corners ? corners->draw() : 0);
+  if (useShortcuts && isOpening(fieldsLeft)) {
+    *chosenCell = openingCell(fieldsLeft, !(occupied & bit(4)), corners);
     return 0;
   }
   int best = crossesToMove ? INT_MIN : INT_MAX;
@@ -104,10 +101,15 @@ int cornerForDraw(int r) {
   return kCorners[(r % 4 + 4) % 4];
 }
 
+int openingCell(int fieldsLeft, bool centreFree, CornerDraw* corners) {
+  if (fieldsLeft == 8 && centreFree) return 4;
+  return cornerForDraw(corners ? corners->draw() : 0);
+}
+
 SearchResult search(const Position& board, bool crossesToMove, int fieldsLeft, int depth, bool useShortcuts,
                     CornerDraw* corners) {
   SearchResult r;
-  r.shortcut = useShortcuts && (fieldsLeft == 9 || fieldsLeft == 8);
+  r.shortcut = useShortcuts && isOpening(fieldsLeft);
   r.score = searchLevel(board.crosses, board.circles, board.occupied(), crossesToMove, fieldsLeft, depth, useShortcuts,
                         corners, &r.cell);
   return r;

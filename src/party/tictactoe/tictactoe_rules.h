@@ -65,6 +65,12 @@ struct CornerDraw {
   virtual int draw() = 0;
 };
 
+// Whether the opening shortcuts choose the cell (when on) on a board with `fieldsLeft` free cells.
+inline constexpr bool isOpening(int fieldsLeft) { return fieldsLeft == 9 || fieldsLeft == 8; }
+// The opening shortcut's cell: on a board with one mark the centre if it is free, else a random corner
+// drawn from `corners` (cell 0 without one).
+int openingCell(int fieldsLeft, bool centreFree, CornerDraw* corners);
+
 // The computer's search from `depth` for the side to move. Crosses maximise and circles minimise the
 // score; a move that completes a line scores 10 - depth for crosses and -(10 - depth) for circles, and
 // ends its level; a full board without a line scores 0. Cells are tried 0 to 8 and ties keep the lower
