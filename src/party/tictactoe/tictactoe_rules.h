@@ -2,7 +2,7 @@
 // The pure rules of tic-tac-toe against the computer: the cell numbering, the two tables of lines, the
 // line checks and the computer's depth-scored search. The scene's controller keeps the board in the
 // texts of its cells; these functions work on the same board written as bit masks, so the search runs
-// without touching any object and without allocating.
+// without touching any object and without allocating, and without scoring again a position it has reached by another order of moves.
 #include <array>
 #include <cstdint>
 #include <string_view>
