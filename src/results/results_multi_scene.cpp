@@ -150,22 +150,10 @@ void buildWinnersMultiScene(App& app) {
   GameObject* screen = node(root, "SafeArea");
   screen->addComponent<SafeArea>();
 
-  // The game that was played, and the balance counting up to what was paid.
-  const char* icons[][2] = {{"RPSGameIcon", "icon_rps"}, {"MemoryGameIcon", "icon_memory"},
-                            {"TicTacToeGameIcon", "icon_tictactoe"}, {"QuizGameIcon", "icon_quiz"},
-                            {"BingoGameIcon", "icon_bingo"}};
-  Ref<GameObject>* iconFields[] = {&results->RPSGameIcon, &results->MemoryGameIcon, &results->TicTacToeGameIcon,
-                                   &results->QuizGameIcon, &results->BingoGameIcon};
-  for (int i = 0; i < 5; ++i) {
-    Image* icon = picture(screen, icons[i][0], icons[i][1]);
-    place(&icon->gameObject(), {40, 40, 150, 150});
-    icon->gameObject().addComponent<Bob>()->amplitude = 6;
-    *iconFields[i] = Ref<GameObject>(&icon->gameObject());
-  }
-  Text* balance = coinCounter(screen, "Balance", "BalanceText");
-  place(balance->gameObject().parent(), {700, 65, 340, 100});
-  auto* count = balance->gameObject().addComponent<CoinCountUp>();
-  count->holdWhileShown = Ref<GameObject>(cover);
+  // The game that was played (the controller shows its icon when it starts), and the balance.
+  buildGameIcons(screen, {&results->RPSGameIcon, &results->MemoryGameIcon, &results->TicTacToeGameIcon,
+                          &results->QuizGameIcon, &results->BingoGameIcon});
+  buildBalance(screen, "Balance", "BalanceText", cover);
 
   // The cup on a turning glow for a win or a tie; after a loss a silver medal in its place.
   GameObject* cupArea = node(screen, "CupArea");
@@ -239,11 +227,7 @@ void buildWinnersMultiScene(App& app) {
   // The no-internet banner.
   results->InternetIssue = Ref<GameObject>(internetIssueBanner(screen, 1410));
 
-  // Confetti over a win, above the screen's content.
-  GameObject* confetti = node(screen, "Confetti");
-  confetti->addComponent<ConfettiRain>();
-  confetti->setActive(false);
-  look->confetti = Ref<GameObject>(confetti);
+  look->confetti = Ref<GameObject>(buildConfetti(screen));
 
   // The rematch dialogs.
   GameObject* dialogs = canvas(world, "DialogCanvas", 10);

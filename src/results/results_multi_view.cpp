@@ -130,7 +130,35 @@ void OnlineRankingLook::describeOutcome(int localSlot) {
     subtitle->text = "Better luck next time!";
 }
 
+OnlineRankingLook::Inputs OnlineRankingLook::read() const {
+  Inputs in;
+  for (int i = 0; i < 4; ++i) {
+    const RankingSlotParts& s = slots[i];
+    Inputs::Slot& r = in.slots[i];
+    r.listed = listed(s);
+    if (s.name) r.name = s.name->text;
+    if (s.score) {
+      r.score = s.score->text;
+      r.scoreShown = s.score->gameObject().activeSelf();
+    }
+    if (s.coins) r.coins = s.coins->text;
+  }
+  if (title) in.title = title->text;
+  in.nickname = app().rooms().nickname();
+  in.covered = up(cover);
+  return in;
+}
+
 void OnlineRankingLook::update() {
+  Inputs now = read();
+  if (!drawn_ || !(*drawn_ == now)) {
+    drawn_ = std::move(now);
+    restyle();
+  }
+  popRows();
+}
+
+void OnlineRankingLook::restyle() {
   int n = 0;
   for (auto& s : slots)
     if (listed(s)) ++n;
@@ -159,7 +187,6 @@ void OnlineRankingLook::update() {
     }
     styleSlot(s, rank, local);
   }
-  popRows();
   describeOutcome(localSlot);
   if (consolation && localRank_ > 0) consolation->sprite = "medal_" + std::to_string(std::clamp(localRank_, 2, 4));
 }

@@ -4,6 +4,7 @@
 // coins as a gold pill; a line under the title saying what the player got; confetti over a win; and the
 // opponent's face and name on the rematch dialogs. They only show what the controllers wrote; none of
 // them changes the results.
+#include <optional>
 #include <string>
 
 #include "platform/core/object.h"
@@ -42,10 +43,25 @@ class OnlineRankingLook : public Component {
   void update() override;
 
  private:
+  // What the look reads from the controllers' labels; it lays out and restyles only when that changes.
+  struct Inputs {
+    struct Slot {
+      bool listed = false, scoreShown = false;
+      std::string name, score, coins;
+      bool operator==(const Slot&) const = default;
+    };
+    Slot slots[4];
+    std::string title, nickname;
+    bool covered = false;
+    bool operator==(const Inputs&) const = default;
+  };
+  Inputs read() const;
+  void restyle();
   void layout(int listed);
   void styleSlot(RankingSlotParts& s, int rank, bool local);
   void popRows();
   void describeOutcome(int localSlot);
+  std::optional<Inputs> drawn_;
   int localRank_ = 0;
   double shownAt_[4] = {-1, -1, -1, -1};
   bool wasListed_[4] = {};

@@ -84,24 +84,9 @@ void buildWinnersSingleScene(App& app) {
   GameObject* screen = node(root, "SafeArea");
   screen->addComponent<SafeArea>();
 
-  // Top: the game that was played, and the balance.
-  const std::pair<const char*, const char*> icons[] = {{"RPSGameIcon", "icon_rps"},
-                                                       {"MemoryGameIcon", "icon_memory"},
-                                                       {"TicTacToeGameIcon", "icon_tictactoe"},
-                                                       {"QuizGameIcon", "icon_quiz"},
-                                                       {"BingoGameIcon", "icon_bingo"}};
-  Ref<GameObject>* iconFields[] = {&w->RPSGameIcon, &w->MemoryGameIcon, &w->TicTacToeGameIcon, &w->QuizGameIcon,
-                                   &w->BingoGameIcon};
-  for (int i = 0; i < 5; ++i) {
-    Image* ic = picture(screen, icons[i].first, icons[i].second);
-    place(&ic->gameObject(), {40, 40, 150, 150});
-    ic->gameObject().addComponent<Bob>()->amplitude = 6;
-    *iconFields[i] = Ref<GameObject>(&ic->gameObject());
-    ic->gameObject().setActive(false);
-  }
-  Text* balance = coinCounter(screen, "CoinCounter", "CoinsText");
-  place(balance->gameObject().parent(), {700, 65, 340, 100});
-  balance->gameObject().addComponent<CoinCountUp>()->holdWhileShown = Ref<GameObject>(cover);
+  // Top: the game that was played (its icon shown once the results are in), and the balance.
+  buildGameIcons(screen, {&w->RPSGameIcon, &w->MemoryGameIcon, &w->TicTacToeGameIcon, &w->QuizGameIcon, &w->BingoGameIcon});
+  buildBalance(screen, "CoinCounter", "CoinsText", cover);
 
   // The winner's cup on a turning glow.
   Image* cupGlow = picture(screen, "winIcon", "spark", Color(255, 230, 150, 150));
@@ -183,11 +168,7 @@ void buildWinnersSingleScene(App& app) {
   GameObject* buttons[] = {&replay->gameObject(), &rematch->gameObject(), &menu->gameObject()};
   for (int i = 0; i < 3; ++i) popIn(buttons[i], cover, 0.35 + 0.1 * (i / 2));
 
-  // Confetti over a win, above the screen's content.
-  GameObject* confetti = node(screen, "Confetti");
-  confetti->addComponent<ConfettiRain>();
-  confetti->setActive(false);
-  w->Confetti = Ref<GameObject>(confetti);
+  w->Confetti = Ref<GameObject>(buildConfetti(screen));
 
   // Dialogs.
   GameObject* dialogs = canvas(world, "DialogCanvas", 10);

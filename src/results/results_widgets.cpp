@@ -42,4 +42,33 @@ GameObject* buildCover(App& app, Ads_ForGameOver* ads) {
   return p;
 }
 
+void buildGameIcons(GameObject* screen, const GameIconFields& fields) {
+  const std::pair<const char*, const char*> icons[] = {{"RPSGameIcon", "icon_rps"},
+                                                       {"MemoryGameIcon", "icon_memory"},
+                                                       {"TicTacToeGameIcon", "icon_tictactoe"},
+                                                       {"QuizGameIcon", "icon_quiz"},
+                                                       {"BingoGameIcon", "icon_bingo"}};
+  Ref<GameObject>* targets[] = {fields.rps, fields.memory, fields.ticTacToe, fields.quiz, fields.bingo};
+  for (int i = 0; i < 5; ++i) {
+    Image* icon = picture(screen, icons[i].first, icons[i].second);
+    place(&icon->gameObject(), {40, 40, 150, 150});
+    icon->gameObject().addComponent<Bob>()->amplitude = 6;
+    *targets[i] = Ref<GameObject>(&icon->gameObject());
+    icon->gameObject().setActive(false);
+  }
+}
+
+void buildBalance(GameObject* screen, const std::string& name, const std::string& labelName, GameObject* cover) {
+  Text* balance = coinCounter(screen, name, labelName);
+  place(balance->gameObject().parent(), {700, 65, 340, 100});
+  balance->gameObject().addComponent<CoinCountUp>()->holdWhileShown = Ref<GameObject>(cover);
+}
+
+GameObject* buildConfetti(GameObject* screen) {
+  GameObject* confetti = node(screen, "Confetti");
+  confetti->addComponent<ConfettiRain>();
+  confetti->setActive(false);
+  return confetti;
+}
+
 }  // namespace zx

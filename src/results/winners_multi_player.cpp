@@ -190,37 +190,43 @@ void WinnersMultiPlayer::ShowWinnerCoinsAndWinStatus(GameObject* s, int Coins, c
   }
 }
 
+int WinnersMultiPlayer::localSlot() const {
+  for (int i = 0; i < 4; ++i)
+    if (slot(i) && slotText(i, 0) == PlayerName) return i;
+  return -1;
+}
+
+int WinnersMultiPlayer::playerCount() const {
+  const net::Room* room = app().rooms().currentRoom();
+  return room ? room->playerCount() : 1;
+}
+
+void WinnersMultiPlayer::showSlotOutcomes(const Decision& d) {
+  for (int i = 0; i < int(d.slots.size()); ++i)
+    ShowWinnerCoinsAndWinStatus(slot(i), d.slots[size_t(i)].coins, d.slots[size_t(i)].win ? "Win" : "Lost");
+}
+
 void WinnersMultiPlayer::PlayersShowDraw() {
   Player_1_Score = slotText(0, 1);
   Player_2_Score = slotText(1, 1);
   Player_3_Score = slotText(2, 1);
   Player_4_Score = slotText(3, 1);
-  const net::Room* room = app().rooms().currentRoom();
-  int n = room ? room->playerCount() : 1;
-  int local = -1;
-  for (int i = 0; i < 4; ++i)
-    if (slot(i) && slotText(i, 0) == PlayerName) local = local < 0 ? i : local;
-  Decision d = decideOnlineResults({Player_1_Score, Player_2_Score, Player_3_Score, Player_4_Score}, n, local);
+  Decision d = decideOnlineResults({Player_1_Score, Player_2_Score, Player_3_Score, Player_4_Score}, playerCount(),
+                                   localSlot());
   if (!d.draw) return;
   GameDraw = true;
-  for (int i = 0; i < int(d.slots.size()); ++i)
-    ShowWinnerCoinsAndWinStatus(slot(i), d.slots[size_t(i)].coins, d.slots[size_t(i)].win ? "Win" : "Lost");
+  showSlotOutcomes(d);
   if (winnerTitleText) winnerTitleText->text = d.title;
   if (winnerIcon) winnerIcon->setActive(d.winnerIcon);
   pay(d.payout);
 }
 
 void WinnersMultiPlayer::HighlightPlayerwinnerPanel() {
-  int local = -1;
-  for (int i = 0; i < 4 && local < 0; ++i)
-    if (slot(i) && slotText(i, 0) == PlayerName) local = i;
+  const int local = localSlot();
   if (local >= 0) highlight(local);
   if (GameDraw || local < 0) return;
-  const net::Room* room = app().rooms().currentRoom();
-  int n = room ? room->playerCount() : 1;
-  Decision d = decideOnlineResults({"a", "b", "c", "d"}, n, local);  // no tie here: one winner on top
-  for (int i = 0; i < int(d.slots.size()); ++i)
-    ShowWinnerCoinsAndWinStatus(slot(i), d.slots[size_t(i)].coins, d.slots[size_t(i)].win ? "Win" : "Lost");
+  Decision d = decideOnlineResults({"a", "b", "c", "d"}, playerCount(), local);  // no tie here: one winner on top
+  showSlotOutcomes(d);
   if (winnerTitleText && !d.title.empty()) winnerTitleText->text = d.title;
   if (winnerIcon && d.winnerIcon) winnerIcon->setActive(true);
   pay(d.payout);

@@ -81,6 +81,12 @@ class WinnersMultiPlayer : public Component {
   std::string slotText(int index, int child) const;
   void setSlotText(int index, int child, const std::string& text);
   void highlight(int index);
+  // The first slot naming the local player, or -1.
+  int localSlot() const;
+  // The players in the room (1 when there is none).
+  int playerCount() const;
+  // Each slot's coins won or "Lost", as decided.
+  void showSlotOutcomes(const Decision& d);
   void pay(int coins);
   unsigned eventSub_ = 0;
   bool internetWasMissing_ = false;

@@ -58,10 +58,12 @@ void WinnersSinglePlayer::showCoins(int amount) {
   if (auto* label = WinningCoinsText_1->getComponentInChildren<ui::Text>(true)) label->text = std::to_string(amount);
 }
 
-void WinnersSinglePlayer::AddCoins() {
-  showCoins(kWinCoins);
-  if (auto* profile = PlayerFabManager::instance()) profile->SetCoins(kWinCoins, false);
+void WinnersSinglePlayer::pay(int amount) {
+  showCoins(amount);
+  if (auto* profile = PlayerFabManager::instance()) profile->SetCoins(amount, false);
 }
+
+void WinnersSinglePlayer::AddCoins() { pay(kWinCoins); }
 
 Routine WinnersSinglePlayer::ShowWinnersSinglePlayer() {
   co_await waitSeconds(2);
@@ -86,9 +88,7 @@ Routine WinnersSinglePlayer::ShowWinnersSinglePlayer() {
   };
   const std::string opponentPicture = namedDummy && !audio->dummyTempPlayerPic.empty() ? audio->dummyTempPlayerPic : CPU_Sprite;
   auto payDraw = [&] {
-    if (!dummy) return;
-    showCoins(kDrawCoins);
-    if (auto* profile = PlayerFabManager::instance()) profile->SetCoins(kDrawCoins, false);
+    if (dummy) pay(kDrawCoins);
   };
   auto title = [&](const std::string& t) { setText(winnerTitleText, t); };
 

@@ -54,6 +54,8 @@ class WinnersSinglePlayer : public Component {
 
  private:
   void showCoins(int amount);
+  // Shows `amount` on the first slot's coin pill and adds it to the balance.
+  void pay(int amount);
   void playAgain();
 };
 

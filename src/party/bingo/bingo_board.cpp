@@ -16,8 +16,6 @@ using namespace ui;
 namespace {
 constexpr float kCell = 164, kGap = 10;
 constexpr float kGrid = kCell * 5 + kGap * 4;  // 860
-
-Color mix(Color a, Color b, float t) { return lerp(a, b, t); }
 }  // namespace
 
 Color bingoColumnColor(int column) {
@@ -31,6 +29,16 @@ std::string bingoColumnBall(int column) {
   return names[std::clamp(column, 0, 4)];
 }
 
+Color bingoLetterColor(int column) { return lerp(bingoColumnColor(column), Color(0, 0, 0), 0.25f); }
+
+Image* bingoLetterBall(GameObject* parent, const std::string& name, int column, float fontSize, float inset) {
+  Image* ball = picture(parent, name, bingoColumnBall(column));
+  Text* letter = label(&ball->gameObject(), "Text", std::string(1, bingo::kLetters[std::clamp(column, 0, 4)]),
+                       fontSize, bingoLetterColor(column), true);
+  stretch(&letter->gameObject(), inset, inset, inset, inset);
+  return ball;
+}
+
 // ---- the card ---------------------------------------------------------------------------------------
 
 void BingoCardView::showMarked(int cell, int points) {
@@ -41,9 +49,9 @@ void BingoCardView::showMarked(int cell, int points) {
       if (cellAt == cell) column = c;
   Color col = bingoColumnColor(column);
   if (auto& f = faces[size_t(cell)]) {
-    f->color = mix(col, Color(255, 255, 255), 0.15f);
-    f->gradientBottom = mix(col, Color(0, 0, 0), 0.18f);
-    f->outlineColor = mix(col, Color(0, 0, 0), 0.3f);
+    f->color = lerp(col, Color(255, 255, 255), 0.15f);
+    f->gradientBottom = lerp(col, Color(0, 0, 0), 0.18f);
+    f->outlineColor = lerp(col, Color(0, 0, 0), 0.3f);
   }
   if (auto& n = numbers[size_t(cell)]) {
     n->color = theme::kTextOnDark;
@@ -92,11 +100,8 @@ BingoCardParts buildBingoCard(GameObject* parent, RectF where) {
   // The column letters, each on a ball of its column's colour.
   for (int col = 0; col < bingo::kColumns; ++col) {
     float x = left + col * (kCell + kGap) + (kCell - 132) / 2;
-    Image* ball = picture(c, std::string("Letter") + bingo::kLetters[col], bingoColumnBall(col));
+    Image* ball = bingoLetterBall(c, std::string("Letter") + bingo::kLetters[col], col, 60, 30);
     place(&ball->gameObject(), {x, 24, 132, 132});
-    Text* letter = label(&ball->gameObject(), "Text", std::string(1, bingo::kLetters[col]), 60,
-                         mix(bingoColumnColor(col), Color(0, 0, 0), 0.25f), true);
-    stretch(&letter->gameObject(), 30, 30, 30, 30);
     Bob* bob = ball->gameObject().addComponent<Bob>();
     bob->amplitude = 4;
     bob->phase = col * 0.15f;
@@ -131,7 +136,7 @@ BingoCardParts buildBingoCard(GameObject* parent, RectF where) {
         continue;
       }
       // A rim in the column's colour shows round the cell; a crossed cell fills with it.
-      Image* face = image(grid, "CellFace", mix(colColor, Color(255, 255, 255), 0.5f));
+      Image* face = image(grid, "CellFace", lerp(colColor, Color(255, 255, 255), 0.5f));
       face->cornerRadius = 30;
       face->outlineColor = Color(0, 0, 0, 0);
       face->outlineWidth = 4;
@@ -192,7 +197,7 @@ void BingoCallerView::showCall(int calledNumber, int callsMade) {
   if (ball) ball->sprite = bingoColumnBall(col);
   if (letter) {
     letter->text = bingo::letterOf(calledNumber);
-    letter->color = mix(bingoColumnColor(col), Color(0, 0, 0), 0.25f);
+    letter->color = bingoLetterColor(col);
   }
   if (callCount) callCount->text = "Call " + std::to_string(callsMade) + " of " + std::to_string(totalCalls);
   for (size_t i = 0; i < earlierBalls.size(); ++i) {

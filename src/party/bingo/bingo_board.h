@@ -24,6 +24,11 @@ class PopPulse;
 Color bingoColumnColor(int column);
 // Picture of a ball in a column's colour ("bingo_ball_b" … "bingo_ball_o").
 std::string bingoColumnBall(int column);
+// A column's ball with its letter on it (child "Text", `inset` from the ball's edge), for the caller
+// to place.
+ui::Image* bingoLetterBall(GameObject* parent, const std::string& name, int column, float fontSize, float inset);
+// The colour of a column's letter on its ball.
+Color bingoLetterColor(int column);
 
 // What the card shows beyond the numbers: a crossed cell punching up in its column's colour with
 // "+10" floating off it, the cells of a finished line pulsing, and the banner that ends the game.

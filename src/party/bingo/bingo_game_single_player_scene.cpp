@@ -90,18 +90,13 @@ void buildPlayers(App& app, GameObject* screen) {
   dummy->playerName = Ref<Text>(theirName);
 }
 
-// A dialog: the dimmed screen and a centred white card.
-Image* dialog(GameObject* parent, const std::string& name, Vec2 size) {
-  Image* sc = scrim(parent, name);
-  Image* c = card(&sc->gameObject(), "Card");
-  anchorAt(&c->gameObject(), {0.5f, 0.5f}, size);
-  c->gameObject().addComponent<Appear>();
-  return c;
-}
-
 void buildRules(GameObject* screen, BingoGameSinglePlayer* game) {
-  Image* c = dialog(screen, "RuleInfoPopUpPanel", {920, 1240});
-  GameObject* panel = c->gameObject().parent();
+  // Wider than the builder's dialogs, and titled below its header rather than at its top.
+  Image* sc = scrim(screen, "RuleInfoPopUpPanel");
+  Image* c = card(&sc->gameObject(), "Card");
+  anchorAt(&c->gameObject(), {0.5f, 0.5f}, {920, 1240});
+  c->gameObject().addComponent<Appear>();
+  GameObject* panel = &sc->gameObject();
   GameObject* o = &c->gameObject();
   // A coloured header with the game's icon; the white sheet below overlaps it with rounded corners.
   Image* band = image(o, "Header", theme::kAccentBingo);
@@ -115,12 +110,9 @@ void buildRules(GameObject* screen, BingoGameSinglePlayer* game) {
     float x, y;
   };
   for (Spot spot : {Spot{0, 40, 60}, Spot{1, 170, 160}, Spot{3, 650, 160}, Spot{4, 780, 60}}) {
-    Image* ball = picture(&band->gameObject(), std::string("Ball") + bingo::kLetters[spot.column],
-                          bingoColumnBall(spot.column));
+    Image* ball = bingoLetterBall(&band->gameObject(), std::string("Ball") + bingo::kLetters[spot.column],
+                                  spot.column, 44, 22);
     place(&ball->gameObject(), {spot.x, spot.y, 100, 100});
-    Text* letter = label(&ball->gameObject(), "Text", std::string(1, bingo::kLetters[spot.column]), 44,
-                         lerp(bingoColumnColor(spot.column), Color(0, 0, 0), 0.25f), true);
-    stretch(&letter->gameObject(), 22, 22, 22, 22);
     ball->gameObject().addComponent<Bob>()->phase = spot.column * 0.2f;
   }
   Image* icon = picture(&band->gameObject(), "Icon", "icon_bingo");
@@ -161,11 +153,9 @@ void buildRules(GameObject* screen, BingoGameSinglePlayer* game) {
 }
 
 void buildNotEnoughCoins(GameObject* screen, BingoGameSinglePlayer* game) {
-  Image* c = dialog(screen, "NotenoughcoinsPanel", {900, 700});
+  Image* c = dialog(screen, "NotenoughcoinsPanel", 700, "Not enough coins");
   GameObject* panel = c->gameObject().parent();
   GameObject* o = &c->gameObject();
-  Text* title = label(o, "Title", "Not enough coins", theme::kHeadingSize, theme::kTextDark, true);
-  place(&title->gameObject(), {40, 40, 820, 90});
   Image* coin = picture(o, "Coin", "coin");
   place(&coin->gameObject(), {370, 150, 160, 160});
   coin->gameObject().addComponent<Bob>()->amplitude = 6;

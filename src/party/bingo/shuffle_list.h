@@ -1,10 +1,9 @@
 #pragma once
 // Shuffling a list into a new one: elements are taken one by one from uniformly random positions of a
 // shrinking copy. Every call uses a generator of its own, seeded from the generator it is given (the
-// app's, by default), so one frame's shuffles are independent of each other and a seeded run repeats.
+// app's), so one frame's shuffles are independent of each other and a seeded run repeats.
 #include <vector>
 
-#include "platform/core/app.h"
 #include "platform/core/random.h"
 
 namespace zx {
@@ -24,12 +23,6 @@ class ShuffleList {
       remaining.erase(remaining.begin() + at);
     }
     return shuffled;
-  }
-
-  // The same, seeded from the running app's generator.
-  template <class T>
-  static std::vector<T> ShuffleListItems(const std::vector<T>& inputList) {
-    return ShuffleListItems(inputList, App::current().random());
   }
 };
 

@@ -13,12 +13,10 @@ void TicTacToeAudiomanager::start() {
   }
 }
 
-void TicTacToeAudiomanager::update() {
-  if (!musicon && Backgroundmusic) Backgroundmusic->stop();
-}
-
 void TicTacToeAudiomanager::OnclickedSoundbutton() {
   musicon = false;
+  // Only the other button starts the music again, so stopping it once here keeps it off.
+  if (Backgroundmusic) Backgroundmusic->stop();
   if (mutebutton) mutebutton->setActive(true);
   if (Soundbutton) Soundbutton->setActive(false);
 }

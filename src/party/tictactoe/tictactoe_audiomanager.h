@@ -22,7 +22,6 @@ class TicTacToeAudiomanager : public Component {
   void Onclickedmutebutton();
 
   void start() override;
-  void update() override;
 };
 
 }  // namespace zx

@@ -216,12 +216,10 @@ Routine TicTacToeController::visualSearch(int depth) {
     optimalScoreButtonIndex = -1;
     co_return;
   }
-  if (useShortcuts && (fieldsLeft == 9 || fieldsLeft == 8)) {
+  if (useShortcuts && ttt::isOpening(fieldsLeft)) {
     ui::Text* centre = markText(4);
-    if (fieldsLeft == 8 && centre && centre->text.empty())
-      optimalScoreButtonIndex = 4;
-    else
-      optimalScoreButtonIndex = ttt::cornerForDraw(app().random().range(0, 4));
+    AppCornerDraw corners(app());
+    optimalScoreButtonIndex = ttt::openingCell(fieldsLeft, centre && centre->text.empty(), &corners);
     co_return;
   }
   const bool crosses = turn;
@@ -310,32 +308,30 @@ void TicTacToeController::lineCompleted(bool crosses) {
     outcome().Player_Win = true;
 }
 
-void TicTacToeController::crossLineCheck() {
-  outcome().Draw = false;
+// Every line the shown pictures of one side complete gets its winning-line picture and counts for that side.
+void TicTacToeController::pictureLineCheck(bool crosses) {
+  const auto& pictures = crosses ? X_Pictures : O_Pictures;
+  uint16_t cells = 0;
+  for (int i = 0; i < ttt::kCells; ++i)
+    if (shown(pictures[size_t(i)])) cells |= ttt::bit(i);
+  const uint8_t lines = ttt::pictureLines(cells);
   for (size_t k = 0; k < ttt::kPictureLines.size(); ++k) {
-    const ttt::Line& l = ttt::kPictureLines[k];
-    if (shown(X_Pictures[size_t(l[0])]) && shown(X_Pictures[size_t(l[1])]) && shown(X_Pictures[size_t(l[2])])) {
-      show(X_WinLines[k], true);
-      lineCompleted(true);
-    }
+    if (!(lines & (1u << k))) continue;
+    show((crosses ? X_WinLines : O_WinLines)[k], true);
+    lineCompleted(crosses);
   }
 }
 
-void TicTacToeController::circleLineCheck() {
-  for (size_t k = 0; k < ttt::kPictureLines.size(); ++k) {
-    const ttt::Line& l = ttt::kPictureLines[k];
-    if (shown(O_Pictures[size_t(l[0])]) && shown(O_Pictures[size_t(l[1])]) && shown(O_Pictures[size_t(l[2])])) {
-      show(O_WinLines[k], true);
-      lineCompleted(false);
-    }
-  }
+void TicTacToeController::crossLineCheck() {
+  outcome().Draw = false;
+  pictureLineCheck(true);
 }
 
 void TicTacToeController::update() {
   // While the computer is thinking the board holds its trial marks and every cell is untappable for a
   // moment: nothing of that is a real move or a full board, so the scan waits until it has moved.
   if (!thinking_) startRoutine(circleScan());
-  circleLineCheck();
+  pictureLineCheck(false);
 }
 
 Routine TicTacToeController::circleScan() {

@@ -82,7 +82,7 @@ class TicTacToeController : public Component {
   // The picture layer.
   void showCrossPicture(int cell);
   void crossLineCheck();
-  void circleLineCheck();
+  void pictureLineCheck(bool crosses);
   void lineCompleted(bool crosses);
   Routine circleScan();
   Routine WaitForCanvasRaycastCack();

@@ -1,5 +1,6 @@
 #include "party/tictactoe/tictactoe_rules.h"
 
+#include <bitset>
 #include <climits>
 
 namespace zx::ttt {
@@ -18,19 +19,27 @@ constexpr std::array<bool, 512> makeLineTable() {
 }
 constexpr std::array<bool, 512> kHasLine = makeLineTable();
 
+// The scores of the positions one search has already scored. Different move orders reach the same
+// position, and within one search a position always comes with the same side to move, depth and count
+// of fields left (each follows from how many marks were placed since the start), so its score is the
+// same each time. A position is keyed by the marks placed since the start, one base-3 digit a cell.
+struct Transpositions {
+  static constexpr int kPositions = 19683;  // 3^9
+  static constexpr std::array<int, kCells> kDigit = {1, 3, 9, 27, 81, 243, 729, 2187, 6561};
+  std::bitset<kPositions> known;
+  std::array<int, kPositions> score;
+};
+
 // One level of the search, as the controller runs it on its cells: the shortcuts (when on), then every
 // free cell in order, the recursion for the other side, and the early end of a level at a line.
 int searchLevel(uint16_t crosses, uint16_t circles, uint16_t occupied, bool crossesToMove, int fieldsLeft, int depth,
-                bool useShortcuts, CornerDraw* corners, int* chosenCell) {
+                bool useShortcuts, CornerDraw* corners, int key, Transpositions& seen, int* chosenCell) {
   if (fieldsLeft <= 0) {
     *chosenCell = -1;
     return 0;
   }
-  if (useShortcuts && (fieldsLeft == 9 || fieldsLeft == 8)) {
-    if (fieldsLeft == 8 && !(occupied & bit(4)))
-      *chosenCell = 4;
-    else
-      *chosenCell = cornerForDraw(corners ? corners->draw() : 0);
+  if (useShortcuts && isOpening(fieldsLeft)) {
+    *chosenCell = openingCell(fieldsLeft, !(occupied & bit(4)), corners);
     return 0;
   }
   int best = crossesToMove ? INT_MIN : INT_MAX;
@@ -44,11 +53,23 @@ int searchLevel(uint16_t crosses, uint16_t circles, uint16_t occupied, bool cros
     if (line) {
       score = lineScore(crossesToMove, depth);
     } else if (fieldsLeft - 1 > 0) {
-      int reply;
-      score = crossesToMove ? searchLevel(mine, circles, uint16_t(occupied | b), false, fieldsLeft - 1, depth + 1,
-                                          useShortcuts, corners, &reply)
-                            : searchLevel(crosses, mine, uint16_t(occupied | b), true, fieldsLeft - 1, depth + 1,
-                                          useShortcuts, corners, &reply);
+      const int next = key + Transpositions::kDigit[size_t(cell)] * (crossesToMove ? 1 : 2);
+      // A position with 8 or more fields left may be an opening, whose shortcut draws a corner each
+      // time it is reached; those, and so everything above them, are searched every time.
+      const bool remembered = fieldsLeft - 1 < 8;
+      if (remembered && seen.known[size_t(next)]) {
+        score = seen.score[size_t(next)];
+      } else {
+        int reply;
+        score = crossesToMove ? searchLevel(mine, circles, uint16_t(occupied | b), false, fieldsLeft - 1, depth + 1,
+                                            useShortcuts, corners, next, seen, &reply)
+                              : searchLevel(crosses, mine, uint16_t(occupied | b), true, fieldsLeft - 1, depth + 1,
+                                            useShortcuts, corners, next, seen, &reply);
+        if (remembered) {
+          seen.known.set(size_t(next));
+          seen.score[size_t(next)] = score;
+        }
+      }
     } else {
       score = 0;
     }
@@ -104,12 +125,18 @@ int cornerForDraw(int r) {
   return kCorners[(r % 4 + 4) % 4];
 }
 
+int openingCell(int fieldsLeft, bool centreFree, CornerDraw* corners) {
+  if (fieldsLeft == 8 && centreFree) return 4;
+  return cornerForDraw(corners ? corners->draw() : 0);
+}
+
 SearchResult search(const Position& board, bool crossesToMove, int fieldsLeft, int depth, bool useShortcuts,
                     CornerDraw* corners) {
   SearchResult r;
-  r.shortcut = useShortcuts && (fieldsLeft == 9 || fieldsLeft == 8);
+  r.shortcut = useShortcuts && isOpening(fieldsLeft);
+  Transpositions seen;
   r.score = searchLevel(board.crosses, board.circles, board.occupied(), crossesToMove, fieldsLeft, depth, useShortcuts,
-                        corners, &r.cell);
+                        corners, 0, seen, &r.cell);
   return r;
 }
 

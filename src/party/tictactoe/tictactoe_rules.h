@@ -2,7 +2,7 @@
 // The pure rules of tic-tac-toe against the computer: the cell numbering, the two tables of lines, the
 // line checks and the computer's depth-scored search. The scene's controller keeps the board in the
 // texts of its cells; these functions work on the same board written as bit masks, so the search runs
-// without touching any object and without allocating.
+// without touching any object and without allocating, and without scoring again a position it has reached by another order of moves.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -64,6 +64,12 @@ struct CornerDraw {
   virtual ~CornerDraw() = default;
   virtual int draw() = 0;
 };
+
+// Whether the opening shortcuts choose the cell (when on) on a board with `fieldsLeft` free cells.
+inline constexpr bool isOpening(int fieldsLeft) { return fieldsLeft == 9 || fieldsLeft == 8; }
+// The opening shortcut's cell: on a board with one mark the centre if it is free, else a random corner
+// drawn from `corners` (cell 0 without one).
+int openingCell(int fieldsLeft, bool centreFree, CornerDraw* corners);
 
 // The computer's search from `depth` for the side to move. Crosses maximise and circles minimise the
 // score; a move that completes a line scores 10 - depth for crosses and -(10 - depth) for circles, and

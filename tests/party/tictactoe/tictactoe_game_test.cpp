@@ -113,7 +113,9 @@ TEST(TicTacToeGame, EndingsSetTheOutcomeFlagsTheResultsRead) {
     EXPECT_EQ(outcome(h).Player_Win, c.player);
     EXPECT_EQ(outcome(h).CPU_Win, c.cpu);
     EXPECT_EQ(outcome(h).Draw, c.draw);
-    if (!c.line.empty()) EXPECT_TRUE(h.active(c.line));
+    if (!c.line.empty()) {
+      EXPECT_TRUE(h.active(c.line));
+    }
     EXPECT_EQ(anyActive(h, "X_WinLines", 8) || anyActive(h, "O_WinLines", 8), !c.line.empty());
     EXPECT_EQ(h.text("gameOverText"), c.gameOverText);
     EXPECT_FALSE(onResults(h));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,63 @@ TEST(TicTacToeSearch, RepliesWithoutShortcutsPickTheLowestBestCell) {
     EXPECT_EQ(r.cell, c.cell) << c.why;
     EXPECT_FALSE(r.shortcut) << c.why;
   }
+}
+
+// The search as the rules describe it, scoring every position each time it is reached.
+int plainSearch(uint16_t crosses, uint16_t circles, uint16_t occupied, bool crossesToMove, int fieldsLeft, int depth,
+                int* cell) {
+  *cell = -1;
+  if (fieldsLeft <= 0) return 0;
+  int best = crossesToMove ? INT_MIN : INT_MAX;
+  for (int c = 0; c < kCells; ++c) {
+    if (occupied & bit(c)) continue;
+    const uint16_t mine = uint16_t((crossesToMove ? crosses : circles) | bit(c));
+    const bool line = hasLine(mine);
+    const uint16_t next = uint16_t(occupied | bit(c));
+    int score = 0, reply;
+    if (line)
+      score = lineScore(crossesToMove, depth);
+    else if (fieldsLeft > 1)
+      score = crossesToMove ? plainSearch(mine, circles, next, false, fieldsLeft - 1, depth + 1, &reply)
+                            : plainSearch(crosses, mine, next, true, fieldsLeft - 1, depth + 1, &reply);
+    if (crossesToMove ? score > best : score < best) {
+      best = score;
+      *cell = c;
+    }
+    if (line) break;
+  }
+  return best;
+}
+
+TEST(TicTacToeSearch, EveryPositionOfPlayGetsTheReplyOfTheSearchThatRemembersNothing) {
+  // The search scores a position reached again by another order of moves from its first visit; that must
+  // never change a reply or a score. Every board of a game in progress, with the circles as written
+  // marks and as cells their pictures have taken over.
+  int boards = 0;
+  for (int code = 0; code < 19683; ++code) {
+    std::string cells(kCells, '.');
+    int crosses = 0, circles = 0;
+    for (int i = 0, c = code; i < kCells; ++i, c /= 3) {
+      if (c % 3 == 1) cells[size_t(i)] = 'X', ++crosses;
+      if (c % 3 == 2) cells[size_t(i)] = 'O', ++circles;
+    }
+    if (crosses != circles && crosses != circles + 1) continue;
+    const Position written = board(cells);
+    if (hasLine(written.crosses) || hasLine(written.circles) || crosses + circles == kCells) continue;
+    std::string takenOver = cells;
+    std::replace(takenOver.begin(), takenOver.end(), 'O', '_');
+    for (const std::string& b : {cells, takenOver}) {
+      const Position p = board(b);
+      const bool crossesToMove = crosses == circles;
+      int cell;
+      const int score = plainSearch(p.crosses, p.circles, p.occupied(), crossesToMove, freeCells(b), 1, &cell);
+      const SearchResult r = search(p, crossesToMove, freeCells(b), 1, false, nullptr);
+      ASSERT_EQ(r.cell, cell) << b;
+      ASSERT_EQ(r.score, score) << b;
+    }
+    ++boards;
+  }
+  EXPECT_GT(boards, 4000);
 }
 
 TEST(TicTacToeSearch, ScoresCountTheDepthOfTheLine) {
