@@ -37,14 +37,14 @@ struct Transform {
   RectLayout rect;
 };
 
-// Which lifecycle callbacks a component class overrides, found when it is added, so the per-frame lists
-// only hold components that do something in that phase.
 // Kinds of components the engine looks up often up the hierarchy; an object remembers which kinds it ever
 // carried, so such look-ups skip the objects that have none.
 enum ComponentKind : unsigned {
   kKindGroup = 1u << 0,  // a group that sets interactivity and opacity of its subtree
 };
 
+// Which lifecycle callbacks a component class overrides, found when it is added, so the per-frame lists
+// only hold components that do something in that phase.
 enum ComponentPhase : unsigned {
   kPhaseUpdate = 1u << 0,
   kPhaseFixedUpdate = 1u << 1,

@@ -121,10 +121,9 @@ enum class Slice { Fill, Stroke, Shadow };
 
 class SdlRenderer final : public Renderer {
  public:
-  SdlRenderer(SDL_Renderer* r, SDL_Surface* surface, SDL_Window* window)
+  SdlRenderer(SDL_Renderer* r, SDL_Surface* surface)
       : r_(r),
         surface_(surface),
-        window_(window),
         shapes_(kShapeBytes, kShapeEntries),
         gradients_(kGradientBytes, kGradientEntries),
         pictures_(kPictureBytes, kPictureEntries),
@@ -863,7 +862,6 @@ class SdlRenderer final : public Renderer {
 
   SDL_Renderer* r_;
   SDL_Surface* surface_;
-  SDL_Window* window_;
   int w_ = 0, h_ = 0;
   LruCache<Tex> shapes_, gradients_, pictures_, texts_, baked_;
   long bakeBudget_ = kBakePixelsPerFrame;
@@ -893,7 +891,7 @@ std::unique_ptr<Renderer> makeOffscreenRenderer(int width, int height) {
     SDL_FreeSurface(s);
     return nullptr;
   }
-  return std::make_unique<SdlRenderer>(r, s, nullptr);
+  return std::make_unique<SdlRenderer>(r, s);
 }
 
 std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window) {
@@ -904,7 +902,7 @@ std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window) {
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!r) return nullptr;
-  return std::make_unique<SdlRenderer>(r, nullptr, window);
+  return std::make_unique<SdlRenderer>(r, nullptr);
 }
 
 }  // namespace zx
