@@ -126,7 +126,8 @@ class App {
 
   // Hooks for the app's services: run once a frame after the late update (room-client dispatch).
   Signal<> afterLateUpdate;
-  // Fired when a frame has been drawn (the window presents it).
+  // Draw each frame into the renderer after the late update (the window's loop sets it; headless apps
+  // draw only for screenshots).
   bool drawEveryFrame = false;
 
  private:

@@ -37,14 +37,14 @@ struct Transform {
   RectLayout rect;
 };
 
-// Which lifecycle callbacks a component class overrides, found when it is added, so the per-frame lists
-// only hold components that do something in that phase.
 // Kinds of components the engine looks up often up the hierarchy; an object remembers which kinds it ever
 // carried, so such look-ups skip the objects that have none.
 enum ComponentKind : unsigned {
   kKindGroup = 1u << 0,  // a group that sets interactivity and opacity of its subtree
 };
 
+// Which lifecycle callbacks a component class overrides, found when it is added, so the per-frame lists
+// only hold components that do something in that phase.
 enum ComponentPhase : unsigned {
   kPhaseUpdate = 1u << 0,
   kPhaseFixedUpdate = 1u << 1,
@@ -161,10 +161,24 @@ class GameObject {
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
+    forEachComponent<T>([&](T& t) { out.push_back(&t); });
+    return out;
+  }
+  // Calls fn(T&) for every component of type T here, in the order they were added. Builds no list, so
+  // the per-frame walks (drawing, hit-testing) can ask every object.
+  template <class T, class Fn>
+  void forEachComponent(Fn&& fn) const {
+    for (size_t i = 0; i < components_.size(); ++i)
+      if (!components_[i]->dead_)
+        if (auto* t = dynamic_cast<T*>(components_[i].get())) fn(*t);
+  }
+  // The first component of type T here for which pred(T&) holds; nullptr if none.
+  template <class T, class Pred>
+  T* getComponentIf(Pred&& pred) const {
     for (auto& c : components_)
       if (!c->dead_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    return out;
+        if (auto* t = dynamic_cast<T*>(c.get()); t && pred(*t)) return t;
+    return nullptr;
   }
   // First component of type T on this object or a descendant (depth first, hierarchy order).
   template <class T>
@@ -199,9 +213,7 @@ class GameObject {
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    for (auto& c : components_)
-      if (!c->dead_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    forEachComponent<T>([&](T& t) { out.push_back(&t); });
     for (auto& ch : children_) ch->collectInChildren<T>(out, includeInactive);
   }
 

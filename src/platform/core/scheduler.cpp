@@ -112,12 +112,6 @@ void Scheduler::stopInvokesOf(const Component* owner) {
     if (e->owner == owner && !e->stopsOnDeactivate) e->stopped = true;
 }
 
-bool Scheduler::isRunning(RoutineHandle handle) const {
-  for (auto& e : entries_)
-    if (e->id == handle.id) return !e->stopped;
-  return false;
-}
-
 size_t Scheduler::count() const {
   size_t n = 0;
   for (auto& e : entries_) n += e->stopped ? 0 : 1;

@@ -22,7 +22,6 @@ class Scheduler {
   // Stops the owner's routines (not its delayed calls, which stop only with the component).
   void stopAllOf(const Component* owner, bool includingInvokes);
   void stopInvokesOf(const Component* owner);
-  bool isRunning(RoutineHandle handle) const;
   size_t count() const;
 
   // Resume points of the frame.
@@ -32,7 +31,6 @@ class Scheduler {
 
   // Used by Routine::await_suspend: start a child under the current routine's owner.
   bool startChild(Routine::Handle child);
-  Component* currentOwner() const { return current_ ? current_->owner : nullptr; }
 
  private:
   struct Entry {

@@ -99,7 +99,6 @@ class World {
   std::vector<Component*> componentDestroyQueue_;
   std::vector<GameObject*> batchRoots_;  // objects created in the current batch whose parent is older
   int batchDepth_ = 0;
-  bool listsDirty_ = false;
 };
 
 // RAII build batch.

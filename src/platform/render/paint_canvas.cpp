@@ -24,14 +24,6 @@ float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
   return length(ap - ab * t);
 }
 
-// Signed distance to a rounded box centred at c with half extents h.
-float roundedBoxDistance(Vec2 p, Vec2 c, Vec2 h, float r) {
-  float qx = std::fabs(p.x - c.x) - (h.x - r);
-  float qy = std::fabs(p.y - c.y) - (h.y - r);
-  float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
-}
-
 float clampRadius(RectF r, float radius) {
   return std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
 }

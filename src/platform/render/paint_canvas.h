@@ -36,6 +36,15 @@ struct Paint {
   Color at(Vec2 p) const;
 };
 
+// Signed distance from p to a box centred at c with half extents h and corners rounded by r (negative
+// inside): the rounded rectangles of the canvas and of the renderer's cached shapes.
+inline float roundedBoxDistance(Vec2 p, Vec2 c, Vec2 h, float r) {
+  float qx = std::fabs(p.x - c.x) - (h.x - r);
+  float qy = std::fabs(p.y - c.y) - (h.y - r);
+  float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
 // An 8-bit coverage image, such as the inked pixels of a text, painted with PaintCanvas::fillMask.
 struct AlphaMask {
   int width = 0, height = 0;
@@ -103,23 +112,30 @@ class PaintCanvas {
   // Composites paint over the pixels where coverage(x, y) > 0, visiting only the bounding box.
   template <class Coverage>
   void shade(RectF bounds, const Paint& p, Coverage coverage);
+  // Calls fn(x, y) for the canvas pixels that `bounds` touches, row by row.
+  template <class Fn>
+  void forEachPixelIn(RectF bounds, Fn fn);
   int width_, height_;
   std::vector<uint8_t> pixels_;
 };
 
-template <class Coverage>
-void PaintCanvas::shade(RectF bounds, const Paint& p, Coverage coverage) {
+template <class Fn>
+void PaintCanvas::forEachPixelIn(RectF bounds, Fn fn) {
   int x0 = std::max(0, int(std::floor(bounds.x)));
   int y0 = std::max(0, int(std::floor(bounds.y)));
   int x1 = std::min(width_, int(std::ceil(bounds.right())));
   int y1 = std::min(height_, int(std::ceil(bounds.bottom())));
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      float cov = coverage(x + 0.5f, y + 0.5f);
-      if (cov <= 0.0f) continue;
-      blendPixel(x, y, p.gradient ? p.at({x + 0.5f, y + 0.5f}) : p.a, std::min(cov, 1.0f));
-    }
-  }
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) fn(x, y);
+}
+
+template <class Coverage>
+void PaintCanvas::shade(RectF bounds, const Paint& p, Coverage coverage) {
+  forEachPixelIn(bounds, [&](int x, int y) {
+    float cov = coverage(x + 0.5f, y + 0.5f);
+    if (cov <= 0.0f) return;
+    blendPixel(x, y, p.gradient ? p.at({x + 0.5f, y + 0.5f}) : p.a, std::min(cov, 1.0f));
+  });
 }
 
 template <class SignedDistance>
@@ -129,18 +145,12 @@ void PaintCanvas::fillSdf(RectF bounds, const Paint& p, SignedDistance sd) {
 
 template <class SignedDistance>
 void PaintCanvas::eraseSdf(RectF bounds, SignedDistance sd) {
-  int x0 = std::max(0, int(std::floor(bounds.x)));
-  int y0 = std::max(0, int(std::floor(bounds.y)));
-  int x1 = std::min(width_, int(std::ceil(bounds.right())));
-  int y1 = std::min(height_, int(std::ceil(bounds.bottom())));
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      float cov = coverageAt(sd(Vec2{x + 0.5f, y + 0.5f}));
-      if (cov <= 0.0f) continue;
-      uint8_t& a = pixels_[(size_t(y) * width_ + x) * 4 + 3];
-      a = uint8_t(std::lround(a * (1.0f - cov)));
-    }
-  }
+  forEachPixelIn(bounds, [&](int x, int y) {
+    float cov = coverageAt(sd(Vec2{x + 0.5f, y + 0.5f}));
+    if (cov <= 0.0f) return;
+    uint8_t& a = pixels_[(size_t(y) * width_ + x) * 4 + 3];
+    a = uint8_t(std::lround(a * (1.0f - cov)));
+  });
 }
 
 }  // namespace zx

@@ -75,13 +75,6 @@ uint32_t argb(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   return (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
 }
 
-float roundedBoxDistance(float px, float py, float cx, float cy, float hx, float hy, float r) {
-  float qx = std::fabs(px - cx) - (hx - r);
-  float qy = std::fabs(py - cy) - (hy - r);
-  float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
-}
-
 float quantize(float v, float step) { return std::round(v / step) * step; }
 
 std::string colorKey(Color c) {
@@ -119,12 +112,32 @@ uint8_t toByte(float v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); 
 
 enum class Slice { Fill, Stroke, Shadow };
 
+// How far in from the sides of its rectangle a shape's rounded or soft edge reaches.
+float shapeReach(Slice kind, float radius, float extra) {
+  return kind == Slice::Stroke ? std::max(radius, extra) : kind == Slice::Shadow ? radius + extra : radius;
+}
+
+// Coverage of the pixel centred at p by a shape whose rectangle has its corner at the origin and half
+// extents h: the rounded rectangle itself, its outline `extra` wide inside, or a shadow fading out over
+// `extra` beyond it.
+float shapeCoverage(Slice kind, Vec2 p, Vec2 h, float radius, float extra) {
+  if (kind == Slice::Fill) return std::clamp(0.5f - roundedBoxDistance(p, h, h, radius), 0.0f, 1.0f);
+  if (kind == Slice::Stroke) {
+    float d = roundedBoxDistance(p, h, h, radius);
+    return std::clamp(0.5f - (std::fabs(d + extra * 0.5f) - extra * 0.5f), 0.0f, 1.0f);
+  }
+  float d = roundedBoxDistance(p, h, {h.x - extra, h.y - extra}, radius);
+  float t = std::clamp(d / extra, 0.0f, 1.0f);
+  // Soft falloff: full at the edge, easing out to nothing `extra` pixels away.
+  float s = 1 - t * t * (3 - 2 * t);
+  return s * s;
+}
+
 class SdlRenderer final : public Renderer {
  public:
-  SdlRenderer(SDL_Renderer* r, SDL_Surface* surface, SDL_Window* window)
+  SdlRenderer(SDL_Renderer* r, SDL_Surface* surface)
       : r_(r),
         surface_(surface),
-        window_(window),
         shapes_(kShapeBytes, kShapeEntries),
         gradients_(kGradientBytes, kGradientEntries),
         pictures_(kPictureBytes, kPictureEntries),
@@ -247,7 +260,7 @@ class SdlRenderer final : public Renderer {
         float c[4];
         gradientAt(top, bottom, (y + 0.5f) / d.h, c);
         for (int x = 0; x < d.w; ++x) {
-          float cov = std::clamp(0.5f - roundedBoxDistance(x + 0.5f, y + 0.5f, hx, hy, hx, hy, rad), 0.0f, 1.0f);
+          float cov = shapeCoverage(Slice::Fill, {x + 0.5f, y + 0.5f}, {hx, hy}, rad, 0);
           float n = dither(x, y);
           px[size_t(y) * d.w + x] =
               cov > 0 ? argb(toByte(c[0] + n), toByte(c[1] + n), toByte(c[2] + n), toByte(c[3] * cov)) : 0;
@@ -538,26 +551,13 @@ class SdlRenderer final : public Renderer {
     extra = quantize(extra, 0.25f);
     std::string key = std::string(1, "fts"[int(kind)]) + quarters(radius) + "/" + quarters(extra);
     if (TexPtr t = shapes_.find(key)) return t;
-    float reach = kind == Slice::Stroke ? std::max(radius, extra) : kind == Slice::Shadow ? radius + extra : radius;
-    int c = std::max(1, int(std::ceil(reach)));
+    int c = std::max(1, int(std::ceil(shapeReach(kind, radius, extra))));
     int n = 2 * c + 1;
-    float half = n * 0.5f;
+    Vec2 half{n * 0.5f, n * 0.5f};
     std::vector<uint32_t> px(size_t(n) * n);
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x) {
-        float a = 0;
-        if (kind == Slice::Fill) {
-          a = std::clamp(0.5f - roundedBoxDistance(x + 0.5f, y + 0.5f, half, half, half, half, radius), 0.0f, 1.0f);
-        } else if (kind == Slice::Stroke) {
-          float d = roundedBoxDistance(x + 0.5f, y + 0.5f, half, half, half, half, radius);
-          a = std::clamp(0.5f - (std::fabs(d + extra * 0.5f) - extra * 0.5f), 0.0f, 1.0f);
-        } else {
-          float d = roundedBoxDistance(x + 0.5f, y + 0.5f, half, half, half - extra, half - extra, radius);
-          float t = std::clamp(d / extra, 0.0f, 1.0f);
-          // Soft falloff: full at the edge, easing out to nothing `extra` pixels away.
-          float s = 1 - t * t * (3 - 2 * t);
-          a = s * s;
-        }
+        float a = shapeCoverage(kind, {x + 0.5f, y + 0.5f}, half, radius, extra);
         px[size_t(y) * n + x] = argb(255, 255, 255, toByte(a * 255));
       }
     TexPtr t = upload(px.data(), n, n, SDL_ScaleModeNearest);
@@ -596,14 +596,9 @@ class SdlRenderer final : public Renderer {
       unknown_.insert(std::string(name));
       return nullptr;
     }
-    PaintCanvas canvas(w, h);
-    (*painter)(canvas);
-    const std::vector<uint8_t>& p = canvas.pixels();
-    std::vector<uint32_t> px(size_t(w) * h);
-    for (size_t i = 0; i < px.size(); ++i) px[i] = argb(p[i * 4], p[i * 4 + 1], p[i * 4 + 2], p[i * 4 + 3]);
-    TexPtr t = upload(px.data(), w, h, SDL_ScaleModeLinear);
+    TexPtr t = paint(*painter, w, h, Color(255, 255, 255, 255));
     if (!t) return nullptr;
-    return pictures_.insert(key, t, px.size() * 4);
+    return pictures_.insert(key, t, size_t(w) * h * 4);
   }
 
   void drawRadial(const Tex& t, RectF r, Color tint, float rotationDeg, const FillSpec& fill, float amount) {
@@ -705,23 +700,10 @@ class SdlRenderer final : public Renderer {
     if (TexPtr t = baked_.find(key)) return t;
     if (bakeBudget_ <= 0 || long(w) * h > kFullGradientPixels) return nullptr;
     bakeBudget_ -= long(w) * h;
-    float reach = kind == Slice::Stroke ? std::max(radius, extra) : kind == Slice::Shadow ? radius + extra : radius;
-    int band = int(std::ceil(reach)) + 1;
-    float hx = w * 0.5f, hy = h * 0.5f;
+    int band = int(std::ceil(shapeReach(kind, radius, extra))) + 1;
+    Vec2 half{w * 0.5f, h * 0.5f};
     uint32_t inside = kind == Slice::Stroke ? 0u : argb(c.r, c.g, c.b, c.a);
     std::vector<uint32_t> px(size_t(w) * h, inside);
-    auto alphaAt = [&](int x, int y) {
-      float fx = x + 0.5f, fy = y + 0.5f;
-      if (kind == Slice::Fill) return std::clamp(0.5f - roundedBoxDistance(fx, fy, hx, hy, hx, hy, radius), 0.0f, 1.0f);
-      if (kind == Slice::Stroke) {
-        float dd = roundedBoxDistance(fx, fy, hx, hy, hx, hy, radius);
-        return std::clamp(0.5f - (std::fabs(dd + extra * 0.5f) - extra * 0.5f), 0.0f, 1.0f);
-      }
-      float dd = roundedBoxDistance(fx, fy, hx, hy, hx - extra, hy - extra, radius);
-      float t = std::clamp(dd / extra, 0.0f, 1.0f);
-      float s = 1 - t * t * (3 - 2 * t);
-      return s * s;
-    };
     // Only the band along the edges needs the distance function; the inside is constant.
     for (int y = 0; y < h; ++y) {
       bool edgeRow = y < band || y >= h - band;
@@ -730,7 +712,8 @@ class SdlRenderer final : public Renderer {
           x = w - band - 1;
           continue;
         }
-        px[size_t(y) * w + x] = argb(c.r, c.g, c.b, toByte(alphaAt(x, y) * c.a));
+        float a = shapeCoverage(kind, {x + 0.5f, y + 0.5f}, half, radius, extra);
+        px[size_t(y) * w + x] = argb(c.r, c.g, c.b, toByte(a * c.a));
       }
     }
     TexPtr t = upload(px.data(), w, h, SDL_ScaleModeNearest);
@@ -753,16 +736,21 @@ class SdlRenderer final : public Renderer {
     const PictureFn* painter = findPicture(name);
     if (!painter || !*painter || bakeBudget_ <= 0) return nullptr;
     bakeBudget_ -= long(w) * h;
+    TexPtr t = paint(*painter, w, h, tint);
+    if (!t) return nullptr;
+    return baked_.insert(key, t, size_t(w) * h * 4);
+  }
+
+  // A picture painted at w x h pixels with `tint` multiplied in (white: as painted).
+  TexPtr paint(const PictureFn& painter, int w, int h, Color tint) {
     PaintCanvas canvas(w, h);
-    (*painter)(canvas);
+    painter(canvas);
     const std::vector<uint8_t>& p = canvas.pixels();
     std::vector<uint32_t> px(size_t(w) * h);
     for (size_t i = 0; i < px.size(); ++i)
       px[i] = argb(uint8_t(p[i * 4] * tint.r / 255), uint8_t(p[i * 4 + 1] * tint.g / 255),
                    uint8_t(p[i * 4 + 2] * tint.b / 255), uint8_t(p[i * 4 + 3] * tint.a / 255));
-    TexPtr t = upload(px.data(), w, h, SDL_ScaleModeLinear);
-    if (!t) return nullptr;
-    return baked_.insert(key, t, px.size() * 4);
+    return upload(px.data(), w, h, SDL_ScaleModeLinear);
   }
 
   // Lines of `text` at one font size, broken at spaces to `wrapWidth` (0: only at line breaks). A word
@@ -863,7 +851,6 @@ class SdlRenderer final : public Renderer {
 
   SDL_Renderer* r_;
   SDL_Surface* surface_;
-  SDL_Window* window_;
   int w_ = 0, h_ = 0;
   LruCache<Tex> shapes_, gradients_, pictures_, texts_, baked_;
   long bakeBudget_ = kBakePixelsPerFrame;
@@ -893,7 +880,7 @@ std::unique_ptr<Renderer> makeOffscreenRenderer(int width, int height) {
     SDL_FreeSurface(s);
     return nullptr;
   }
-  return std::make_unique<SdlRenderer>(r, s, nullptr);
+  return std::make_unique<SdlRenderer>(r, s);
 }
 
 std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window) {
@@ -904,7 +891,7 @@ std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window) {
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!r) return nullptr;
-  return std::make_unique<SdlRenderer>(r, nullptr, window);
+  return std::make_unique<SdlRenderer>(r, nullptr);
 }
 
 }  // namespace zx

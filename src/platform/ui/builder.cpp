@@ -2,7 +2,6 @@
 
 #include "platform/ui/motion.h"
 
-
 namespace zx::ui {
 
 namespace {
@@ -34,6 +33,15 @@ void anchorAt(GameObject* o, Vec2 anchor, Vec2 size, Vec2 offset) {
   l.pivot = {0.5f, 0.5f};
   l.anchoredPosition = offset;
   l.sizeDelta = size;
+}
+
+void pinToSide(GameObject* o, float side, float inset, float width, float vInset, float yMin, float yMax) {
+  auto& l = o->transform().rect;
+  l.anchorMin = {side, yMin};
+  l.anchorMax = {side, yMax};
+  l.pivot = {side, 0.5f};
+  l.anchoredPosition = {side > 0.5f ? -inset : inset, 0};
+  l.sizeDelta = {width, -2 * vInset};
 }
 
 GameObject* canvas(World& world, std::string name, int sortingOrder) {
@@ -98,12 +106,7 @@ Button* button(GameObject* parent, std::string name, std::string caption, const 
   float textLeft = 0;
   if (!icon.empty()) {
     Image* ic = picture(o, "Icon", std::move(icon));
-    auto& l = ic->gameObject().transform().rect;
-    l.anchorMin = {0, 0.12f};
-    l.anchorMax = {0, 0.88f};
-    l.pivot = {0, 0.5f};
-    l.anchoredPosition = {28, 0};
-    l.sizeDelta = {110, 0};
+    pinToSide(&ic->gameObject(), 0, 28, 110, 0, 0.12f, 0.88f);
     textLeft = 130;
   }
   Text* t = label(o, "Text", std::move(caption), style.fontSize, style.text, true);
@@ -168,21 +171,11 @@ Toggle* toggle(GameObject* parent, std::string name, bool on) {
   Image* onKnob = image(&onTrack->gameObject(), "Knob", theme::kCard);
   onKnob->cornerRadius = theme::kPillRadius;
   onKnob->raycastTarget = false;
-  auto& lk = onKnob->gameObject().transform().rect;
-  lk.anchorMin = {1, 0};
-  lk.anchorMax = {1, 1};
-  lk.pivot = {1, 0.5f};
-  lk.anchoredPosition = {-8, 0};
-  lk.sizeDelta = {84, -16};  // a round knob on a track about 100 high
+  pinToSide(&onKnob->gameObject(), 1, 8, 84, 8);  // a round knob on a track about 100 high
   Image* offKnob = image(o, "Off", theme::kCard);
   offKnob->cornerRadius = theme::kPillRadius;
   offKnob->raycastTarget = false;
-  auto& lo = offKnob->gameObject().transform().rect;
-  lo.anchorMin = {0, 0};
-  lo.anchorMax = {0, 1};
-  lo.pivot = {0, 0.5f};
-  lo.anchoredPosition = {8, 0};
-  lo.sizeDelta = {84, -16};
+  pinToSide(&offKnob->gameObject(), 0, 8, 84, 8);
   tg->graphic = Ref<GameObject>(&onTrack->gameObject());
   tg->offGraphic = Ref<GameObject>(&offKnob->gameObject());
   onTrack->gameObject().setActive(on);
@@ -251,12 +244,7 @@ Text* coinCounter(GameObject* parent, std::string name, std::string labelName) {
   pill->raycastTarget = false;
   GameObject* o = &pill->gameObject();
   Image* coin = picture(o, "Coin", "coin");
-  auto& lc = coin->gameObject().transform().rect;
-  lc.anchorMin = {0, 0};
-  lc.anchorMax = {0, 1};
-  lc.pivot = {0, 0.5f};
-  lc.anchoredPosition = {6, 0};
-  lc.sizeDelta = {96, -12};  // drawn square (preserveAspect) at the pill's left end
+  pinToSide(&coin->gameObject(), 0, 6, 96, 6);  // drawn square (preserveAspect) at the pill's left end
   Text* t = label(o, std::move(labelName), "0", theme::kHeadingSize, theme::kGold, true);
   stretch(&t->gameObject(), 110, 4, 30, 4);
   t->halign = HAlign::Right;

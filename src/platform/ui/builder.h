@@ -25,6 +25,9 @@ void place(GameObject* o, RectF r);
 void stretch(GameObject* o, float left = 0, float top = 0, float right = 0, float bottom = 0);
 // Centred on a point of the parent given as fractions (0.5, 0.5 = centre), moved by offset, of size.
 void anchorAt(GameObject* o, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0});
+// Against the parent's left (side 0) or right (side 1) edge, `inset` in from it and `width` wide, spanning
+// the parent's height from fraction yMin to yMax less `vInset` at top and bottom (icons, knobs).
+void pinToSide(GameObject* o, float side, float inset, float width, float vInset = 0, float yMin = 0, float yMax = 1);
 
 // ---- objects --------------------------------------------------------------------------------------------
 

@@ -7,9 +7,7 @@ template <class Pred>
 bool anyGroup(const GameObject& object, Pred pred) {
   for (const GameObject* o = &object; o; o = o->parent()) {
     if (!o->mayHave(kKindGroup)) continue;
-    for (auto& c : o->components())
-      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && !g->isDestroyed() && g->enabled() && pred(*g))
-        return true;
+    if (o->getComponentIf<CanvasGroup>([&](const CanvasGroup& g) { return g.enabled() && pred(g); })) return true;
   }
   return false;
 }

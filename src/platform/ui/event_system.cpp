@@ -24,27 +24,21 @@ struct Target {
 
 void collectTargets(GameObject& o, const Placement& at, std::vector<Target>& out, bool blocked) {
   if (!o.activeSelf() || o.isPendingDestroy()) return;
-  if (o.mayHave(kKindGroup))
-    for (auto* g : o.getComponents<CanvasGroup>())
-      if (g->enabled() && !g->blocksRaycasts) blocked = true;
-  if (!blocked)
-    for (auto* g : o.getComponents<Graphic>())
-      if (g->enabled() && g->raycastTarget) {
-        out.push_back({&o, at.rect});
-        break;
-      }
+  if (o.mayHave(kKindGroup) &&
+      o.getComponentIf<CanvasGroup>([](const CanvasGroup& g) { return g.enabled() && !g.blocksRaycasts; }))
+    blocked = true;
+  if (!blocked && o.getComponentIf<Graphic>([](const Graphic& g) { return g.enabled() && g.raycastTarget; }))
+    out.push_back({&o, at.rect});
   bool masked = o.getComponent<RectMask>() != nullptr;
-  for (size_t i = 0; i < o.childCount(); ++i) {
-    GameObject& ch = *o.child(i);
-    Placement p = placeChild(ch, at);
+  forEachChildPlacement(o, at, [&](GameObject& ch, const Placement& p) {
     if (masked) {
       // Targets outside a mask cannot be hit: clip the child's rectangle to the mask.
       float x0 = std::max(p.rect.x, at.rect.x), y0 = std::max(p.rect.y, at.rect.y);
       float x1 = std::min(p.rect.right(), at.rect.right()), y1 = std::min(p.rect.bottom(), at.rect.bottom());
-      if (x1 <= x0 || y1 <= y0) continue;
+      if (x1 <= x0 || y1 <= y0) return;
     }
     collectTargets(ch, p, out, blocked);
-  }
+  });
 }
 
 void drawTree(GameObject& o, const Placement& at, DrawContext& parentCtx) {
@@ -53,17 +47,16 @@ void drawTree(GameObject& o, const Placement& at, DrawContext& parentCtx) {
   ctx.rect = at.rect;
   ctx.scale = at.scale;
   if (o.mayHave(kKindGroup))
-    for (auto* g : o.getComponents<CanvasGroup>())
-      if (g->enabled()) ctx.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    o.forEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+      if (g.enabled()) ctx.alpha *= std::clamp(g.alpha, 0.0f, 1.0f);
+    });
   if (ctx.alpha <= 0.003f) return;
-  for (auto* g : o.getComponents<Graphic>())
-    if (g->enabled()) g->draw(ctx);
+  o.forEachComponent<Graphic>([&](Graphic& g) {
+    if (g.enabled()) g.draw(ctx);
+  });
   bool masked = o.getComponent<RectMask>() != nullptr;
   if (masked) ctx.renderer.pushClip(ctx.mapping.toScreen(at.rect));
-  for (size_t i = 0; i < o.childCount(); ++i) {
-    GameObject& ch = *o.child(i);
-    drawTree(ch, placeChild(ch, at), ctx);
-  }
+  forEachChildPlacement(o, at, [&](GameObject& ch, const Placement& p) { drawTree(ch, p, ctx); });
   if (masked) ctx.renderer.popClip();
 }
 

@@ -8,14 +8,20 @@ namespace zx::ui {
 
 RectF referenceRect() { return {0, 0, kReferenceWidth, kReferenceHeight}; }
 
-Placement placeChild(const GameObject& child, const Placement& parent) {
+namespace {
+
+const GridLayout* enabledGrid(const GameObject& parent) {
+  const GridLayout* grid = parent.getComponent<GridLayout>();
+  return grid && grid->enabled() ? grid : nullptr;
+}
+
+// `grid`: the parent's enabled grid, if any, with the child's cell and the number of cells.
+Placement place(const GameObject& child, const Placement& parent, const GridLayout* grid, int cell, int cells) {
   const RectLayout& l = child.transform().rect;
   const float ps = parent.scale;
   RectF r;
-  GridLayout* grid = child.parent() ? child.parent()->getComponent<GridLayout>() : nullptr;
-  if (grid && grid->enabled()) {
-    int index = grid->indexOf(child);
-    r = grid->cell(index < 0 ? 0 : index, grid->activeCount(), parent.rect, ps);
+  if (grid) {
+    r = grid->cell(cell, cells, parent.rect, ps);
   } else {
     float ax0 = parent.rect.x + l.anchorMin.x * parent.rect.w;
     float ax1 = parent.rect.x + l.anchorMax.x * parent.rect.w;
@@ -33,6 +39,28 @@ Placement placeChild(const GameObject& child, const Placement& parent) {
     r = {px - r.w * s * l.pivot.x, py - r.h * s * l.pivot.y, r.w * s, r.h * s};
   }
   return {r, ps * s};
+}
+
+}  // namespace
+
+Placement placeChild(const GameObject& child, const Placement& parent) {
+  const GridLayout* grid = child.parent() ? enabledGrid(*child.parent()) : nullptr;
+  if (!grid) return place(child, parent, nullptr, 0, 0);
+  int index = grid->indexOf(child);
+  return place(child, parent, grid, index < 0 ? 0 : index, grid->activeCount());
+}
+
+void forEachChildPlacement(const GameObject& parent, const Placement& at,
+                           const std::function<void(GameObject& child, const Placement& placement)>& fn) {
+  const GridLayout* grid = enabledGrid(parent);
+  const int cells = grid ? grid->activeCount() : 0;
+  int next = 0;  // cell of the next active child; an inactive one is placed as the first cell
+  for (size_t i = 0; i < parent.childCount(); ++i) {
+    GameObject& child = *parent.child(i);
+    bool active = child.activeSelf();
+    fn(child, place(child, at, grid, active ? next : 0, cells));
+    if (active) ++next;
+  }
 }
 
 Placement placementOf(const GameObject& object) {
