@@ -19,9 +19,6 @@
 namespace zx {
 
 namespace {
-void show(const Ref<GameObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
 bool shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 }  // namespace
 

@@ -52,14 +52,6 @@ Color gameAccent(const std::string& game) {
 
 std::string indexed(const std::string& field, size_t i) { return field + "[" + std::to_string(i) + "]"; }
 
-// Like place(), but the object grows and shrinks about its centre (pops, beats).
-void placeCentred(GameObject* o, RectF r) {
-  place(o, r);
-  auto& l = o->transform().rect;
-  l.pivot = {0.5f, 0.5f};
-  l.anchoredPosition = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-}
-
 // A full-screen page on the backdrop colours, swallowing taps meant for the menu below.
 GameObject* page(GameObject* parent, const std::string& name) {
   Image* bg = image(parent, name, theme::kBackdropTop);

@@ -18,12 +18,6 @@ namespace {
 
 constexpr double kTau = 6.283185307179586;
 
-// "Back" easing: past the end a little, then settle (0..1 in, 0..1 out).
-double springOut(double t, double k = 1.9) {
-  double u = t - 1;
-  return 1 + (k + 1) * u * u * u + k * u * u;
-}
-
 void showOnly(const Ref<GameObject>& o, bool on) {
   if (o && o->activeSelf() != on) o->setActive(on);
 }
@@ -131,7 +125,7 @@ void PlayerPlace::update() {
     float s = 1;
     if (poppedAt_ >= 0) {
       double t = std::clamp((now - poppedAt_) / 0.35, 0.0, 1.0);
-      s = float(0.4 + 0.6 * springOut(t, 2.4));
+      s = float(0.4 + 0.6 * easeOutBack(t, 2.4));
       if (t >= 1) poppedAt_ = -1;
     }
     disc->transform().localScale = {s, s, 1};
@@ -194,8 +188,7 @@ void HideWhileCovered::update() {
   for (auto& p : pages) covered = covered || (p && p->activeInHierarchy());
   if (int(covered) == covered_) return;
   covered_ = covered;
-  auto* g = t->getComponent<ui::CanvasGroup>();
-  if (!g) g = t->addComponent<ui::CanvasGroup>();
+  auto* g = t->getOrAddComponent<ui::CanvasGroup>();
   g->alpha = covered ? 0 : 1;
 }
 

@@ -10,9 +10,6 @@
 namespace zx {
 
 namespace {
-void show(const Ref<GameObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
 int roomPlayers(App& app) {
   const net::Room* room = app.rooms().currentRoom();
   return room ? room->playerCount() : 0;

@@ -23,14 +23,6 @@ namespace {
 
 using namespace ui;
 
-// Like place(), but the object grows and shrinks about its centre (pops).
-void placeCentred(GameObject* o, RectF r) {
-  place(o, r);
-  auto& l = o->transform().rect;
-  l.pivot = {0.5f, 0.5f};
-  l.anchoredPosition = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-}
-
 // A result slot: a background (tinted for the local player) with the name label, the score label and the
 // coin label, whose first child is the coin icon; then the medal, the face, the points mark and the
 // "YOU" tag.

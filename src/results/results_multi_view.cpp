@@ -27,11 +27,6 @@ void showOnly(const Ref<GameObject>& o, bool on) {
   if (o && o->activeSelf() != on) o->setActive(on);
 }
 
-ui::CanvasGroup* groupOf(GameObject& o) {
-  auto* g = o.getComponent<ui::CanvasGroup>();
-  return g ? g : o.addComponent<ui::CanvasGroup>();
-}
-
 // A slot counts as listed once the controller has written a name into it.
 bool listed(const RankingSlotParts& s) { return s.row && s.row->activeSelf() && s.name && !s.name->text.empty(); }
 
@@ -89,7 +84,7 @@ void OnlineRankingLook::popRows() {
   for (int i = 0; i < 4; ++i) {
     RankingSlotParts& s = slots[i];
     if (!s.row) continue;
-    ui::CanvasGroup* g = groupOf(*s.row);
+    ui::CanvasGroup* g = s.row->getOrAddComponent<ui::CanvasGroup>();
     bool on = listed(s);
     if (!on || covered) {
       g->alpha = 0;
@@ -100,9 +95,7 @@ void OnlineRankingLook::popRows() {
     if (!wasListed_[i] || shownAt_[i] < 0) shownAt_[i] = now + 0.12 * row;
     wasListed_[i] = true;
     double t = std::clamp((now - shownAt_[i]) / 0.35, 0.0, 1.0);
-    constexpr double k = 2.2;  // a little past full size, then settle
-    double u = t - 1;
-    double e = t <= 0 ? 0 : 1 + (k + 1) * u * u * u + k * u * u;
+    double e = t <= 0 ? 0 : easeOutBack(t, 2.2);  // a little past full size, then settle
     float scale = float(0.6 + 0.4 * e);
     g->alpha = float(std::min(1.0, t * 2));
     s.row->transform().localScale = {scale, scale, 1};

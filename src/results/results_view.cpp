@@ -20,11 +20,6 @@ int balance() {
   return profile ? profile->GetCoins() : 0;
 }
 
-ui::CanvasGroup* groupOf(GameObject& o) {
-  auto* g = o.getComponent<ui::CanvasGroup>();
-  return g ? g : o.addComponent<ui::CanvasGroup>();
-}
-
 bool up(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 }  // namespace
 
@@ -64,12 +59,12 @@ void CoinCountUp::update() {
 void DelayedPop::onEnable() {
   startAt_ = -1;
   done_ = false;
-  groupOf(gameObject())->alpha = 0;
+  gameObject().getOrAddComponent<ui::CanvasGroup>()->alpha = 0;
 }
 
 void DelayedPop::update() {
   if (done_) return;
-  auto* group = groupOf(gameObject());
+  auto* group = gameObject().getOrAddComponent<ui::CanvasGroup>();
   if (up(after)) {
     group->alpha = 0;
     startAt_ = -1;
@@ -83,9 +78,7 @@ void DelayedPop::update() {
     return;
   }
   t = std::min(t, 1.0);
-  constexpr double k = 2.2;  // "back" easing: a little past full size, then settle
-  double u = t - 1;
-  double e = 1 + (k + 1) * u * u * u + k * u * u;
+  double e = easeOutBack(t, 2.2);  // a little past full size, then settle
   float s = float(0.5 + 0.5 * e);
   group->alpha = float(std::min(1.0, t * 2));
   transform().localScale = {s, s, 1};

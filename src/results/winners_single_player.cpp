@@ -19,10 +19,6 @@ struct WinnersStatics {
   bool isWinnersSinglePlayerSceneActive = false;
 };
 
-void show(const Ref<GameObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
-
 void setText(const Ref<ui::Text>& t, const std::string& text) {
   if (t) t->text = text;
 }

@@ -50,10 +50,6 @@ std::optional<SceneRoute> routeFor(const MenuChoice& c) {
 }
 
 namespace {
-void show(const Ref<GameObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
-
 // Adds one physics step of progress to the bar; returns whether it is full.
 bool advanceProgress(float& progressValue, const Ref<ui::Image>& bar, const Ref<ui::Text>& label) {
   if (progressValue < 1) {

@@ -11,13 +11,6 @@ namespace zx {
 
 namespace {
 constexpr double kPi = 3.14159265358979;
-
-// Ease out with an overshoot that settles at 1.
-double easeOutBack(double t) {
-  const double c = 1.9;
-  double u = t - 1;
-  return 1 + (c + 1) * u * u * u + c * u * u;
-}
 }  // namespace
 
 void BallRollIn::start() {
@@ -54,7 +47,7 @@ void BallRollIn::update() {
     return;
   }
   double p = std::min(1.0, (t - rollSeconds) / popSeconds);
-  apply(0, 0, float(0.8 + 0.2 * easeOutBack(p)));
+  apply(0, 0, float(0.8 + 0.2 * easeOutBack(p, 1.9)));
   if (p >= 1) {
     apply(0, 0, 1);
     startedAt_ = -1;
@@ -87,7 +80,7 @@ void FloatAway::play() {
   // Called with the label freshly placed where it should start.
   baseY_ = transform().rect.anchoredPosition.y;
   startedAt_ = app().time().unscaledTime();
-  if (!gameObject().getComponent<ui::CanvasGroup>()) gameObject().addComponent<ui::CanvasGroup>();
+  gameObject().getOrAddComponent<ui::CanvasGroup>();
   gameObject().setActive(true);
 }
 

@@ -10,8 +10,7 @@
 namespace zx {
 
 ui::CanvasGroup* RevealOnTextChange::group() {
-  auto* g = gameObject().getComponent<ui::CanvasGroup>();
-  return g ? g : gameObject().addComponent<ui::CanvasGroup>();
+  return gameObject().getOrAddComponent<ui::CanvasGroup>();
 }
 
 void RevealOnTextChange::start() {

@@ -19,10 +19,6 @@ void playSound(const std::string& name) {
   if (auto* a = AudioManager::instance()) a->Play(name);
 }
 
-void show(const Ref<GameObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
-
 bool shown(const Ref<GameObject>& o) { return o && o->activeSelf(); }
 }  // namespace
 

@@ -30,9 +30,6 @@ namespace {
 void play(const char* sound) {
   if (auto* a = AudioManager::instance()) a->Play(sound);
 }
-void show(const Ref<GameObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
 }  // namespace
 
 std::string RPSGameTwoPlayer::SelectionToSprite(Hand h) const {

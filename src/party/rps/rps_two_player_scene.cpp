@@ -36,14 +36,6 @@ Text* scorePill(GameObject* strip, const std::string& labelName) {
   return score;
 }
 
-// Like place(), but the object grows and shrinks about its centre (the beating clock).
-void placeCentred(GameObject* o, RectF r) {
-  place(o, r);
-  auto& l = o->transform().rect;
-  l.pivot = {0.5f, 0.5f};
-  l.anchoredPosition = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-}
-
 
 }  // namespace
 

@@ -33,10 +33,7 @@ void HandEntrance::onEnable() {
 void HandEntrance::update() {
   if (startedAt_ < 0) return;
   double t = std::clamp((app().time().time() - startedAt_) / duration, 0.0, 1.0);
-  // Ease out with overshoot ("back" easing), so the hand lands with a little bounce.
-  constexpr double k = 1.9;
-  double u = t - 1;
-  double e = 1 + (k + 1) * u * u * u + k * u * u;
+  double e = easeOutBack(t, 1.9);  // the hand lands with a little bounce
   Vec2 p = rest_ + from * float(1 - e);
   float s = float(0.6 + 0.4 * e);
   if (t >= 1) {

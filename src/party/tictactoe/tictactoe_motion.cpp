@@ -12,9 +12,7 @@ namespace zx {
 float MarkPop::scaleAt(double t, double duration, float fromScale) {
   if (duration <= 0 || t >= duration) return 1;
   double u = std::clamp(t / duration, 0.0, 1.0);
-  // Ease out with an overshoot ("back" easing): past full size, then settling on it.
-  const double k = 2.2;
-  double e = 1 + (k + 1) * std::pow(u - 1, 3) + k * std::pow(u - 1, 2);
+  double e = easeOutBack(u, 2.2);  // past full size, then settling on it
   return float(fromScale + (1 - fromScale) * e);
 }
 

@@ -34,14 +34,8 @@ constexpr float kBoardSide = 870, kBoardX = kColumnCentre - kBoardSide / 2, kBoa
 constexpr float kPanelTop = 200, kPanelHeight = 1620;
 constexpr Color kPanelInk = theme::kTextDark;
 
-// A rectangle given by its centre, so the object grows and shrinks about its middle.
-void placeCentred(GameObject* o, Vec2 centre, Vec2 size) {
-  auto& l = o->transform().rect;
-  l.anchorMin = l.anchorMax = {0, 0};
-  l.pivot = {0.5f, 0.5f};
-  l.anchoredPosition = centre;
-  l.sizeDelta = size;
-}
+// The rectangle of the given size around a centre point.
+RectF aroundCentre(Vec2 centre, Vec2 size) { return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y}; }
 
 // The long-lived services come with the menu; a scene started on its own brings its own.
 void ensureServices(App& app) {
@@ -170,7 +164,7 @@ Image* winLine(GameObject* layer, const std::string& name, const char* sprite, i
   img->sprite = sprite;
   img->raycastTarget = false;
   img->rotation = angle;
-  placeCentred(&img->gameObject(), (a + b) * 0.5f, {length, 175});
+  placeCentred(&img->gameObject(), aroundCentre((a + b) * 0.5f, {length, 175}));
   LineSweep* sweep = img->gameObject().addComponent<LineSweep>();
   sweep->sound = "Whoosh";
   img->gameObject().setActive(false);
@@ -194,7 +188,7 @@ void buildBoard(GameObject* screen, TicTacToeController* ctl) {
     for (bool cross : {true, false}) {
       std::string name = std::string(cross ? "X_Pictures[" : "O_Pictures[") + std::to_string(i) + "]";
       Image* p = picture(marks, name, cross ? "mark_x" : "mark_o");
-      placeCentred(&p->gameObject(), centre, {236, 236});
+      placeCentred(&p->gameObject(), aroundCentre(centre, {236, 236}));
       MarkPop* pop = p->gameObject().addComponent<MarkPop>();
       pop->sound = "Pop";
       p->gameObject().setActive(false);
@@ -246,12 +240,7 @@ void buildSidePanel(GameObject* screen, TicTacToeController* ctl, TicTacToeSetti
 
   // The content keeps its width and slides with the panel's left edge.
   GameObject* c = node(p, "Content");
-  auto& cl = c->transform().rect;
-  cl.anchorMin = {0, 0};
-  cl.anchorMax = {0, 1};
-  cl.pivot = {0, 0.5f};
-  cl.anchoredPosition = {0, 0};
-  cl.sizeDelta = {settings->panelWidth, 0};
+  pinToSide(c, 0, 0, settings->panelWidth);
 
   // A soft rail along the left edge: all that shows of the panel while it is tucked away.
   Image* edge = image(c, "Edge", theme::kCardTint);

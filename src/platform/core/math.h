@@ -67,4 +67,11 @@ inline Color lerp(Color a, Color b, float t) {
 
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
+// Ease out with an overshoot ("back" easing): 0 at t = 0, a little past 1 on the way, settling on 1 at t = 1.
+// A larger overshoot swings further past the end (pops, bounces).
+inline double easeOutBack(double t, double overshoot) {
+  double u = t - 1;
+  return 1 + (overshoot + 1) * u * u * u + overshoot * u * u;
+}
+
 }  // namespace zx

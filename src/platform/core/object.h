@@ -158,6 +158,12 @@ class GameObject {
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
+  // The component of type T here, added first if the object has none (fades that need an opacity group).
+  template <class T>
+  T* getOrAddComponent() {
+    if (auto* t = getComponent<T>()) return t;
+    return addComponent<T>();
+  }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
@@ -251,6 +257,12 @@ T* GameObject::addComponent(Args&&... args) {
   T* raw = owned.get();
   attachComponent(std::move(owned), detail::componentPhases<T>());
   return raw;
+}
+
+// Shows or hides an object a controller refers to; an empty handle (the object is not in this scene, or
+// is gone) is left alone.
+inline void show(const Ref<GameObject>& o, bool on) {
+  if (o) o->setActive(on);
 }
 
 }  // namespace zx

@@ -18,6 +18,13 @@ void place(GameObject* o, RectF r) {
   l.sizeDelta = {r.w, r.h};
 }
 
+void placeCentred(GameObject* o, RectF r) {
+  place(o, r);
+  auto& l = o->transform().rect;
+  l.pivot = {0.5f, 0.5f};
+  l.anchoredPosition = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
+
 void stretch(GameObject* o, float left, float top, float right, float bottom) {
   auto& l = o->transform().rect;
   l.anchorMin = {0, 0};

@@ -21,6 +21,8 @@ namespace zx::ui {
 
 // Fixed rectangle inside the parent, from its top-left corner.
 void place(GameObject* o, RectF r);
+// Like place(), but the pivot is the centre, so the object grows and shrinks about its middle (pops, beats).
+void placeCentred(GameObject* o, RectF r);
 // Fills the parent, inset by the given margins.
 void stretch(GameObject* o, float left = 0, float top = 0, float right = 0, float bottom = 0);
 // Centred on a point of the parent given as fractions (0.5, 0.5 = centre), moved by offset, of size.

@@ -9,8 +9,7 @@
 namespace zx::ui {
 
 CanvasGroup* Appear::group() {
-  auto* g = gameObject().getComponent<CanvasGroup>();
-  return g ? g : gameObject().addComponent<CanvasGroup>();
+  return gameObject().getOrAddComponent<CanvasGroup>();
 }
 
 void Appear::onEnable() {
