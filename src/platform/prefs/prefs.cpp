@@ -123,6 +123,9 @@ void Prefs::open(std::string* notice) {
 }
 
 void Prefs::write(std::string_view key, const Value& value) {
+  // Screens store their settings each time they open; a value already held costs no commit.
+  auto held = values_.find(key);
+  if (held != values_.end() && held->second == value && !unsaved_.contains(key)) return;
   values_.insert_or_assign(std::string(key), value);
   if (!db_) return;
   sqlite3_reset(upsert_);
@@ -139,7 +142,12 @@ void Prefs::write(std::string_view key, const Value& value) {
     sqlite3_bind_text(upsert_, 3, s.data(), int(s.size()), SQLITE_TRANSIENT);
   }
   int rc = sqlite3_step(upsert_);
-  if (rc != SQLITE_DONE) logError("preference write failed for " + std::string(key) + ": " + sqlite3_errmsg(db_));
+  if (rc == SQLITE_DONE) {
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+    return;
+  }
+  unsaved_.emplace(key);
+  logError("preference write failed for " + std::string(key) + ": " + sqlite3_errmsg(db_));
 }
 
 int32_t Prefs::getInt(std::string_view key, int32_t def) const {

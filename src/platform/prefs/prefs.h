@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -54,6 +55,8 @@ class Prefs {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
   std::map<std::string, Value, std::less<>> values_;
+  // Keys whose last write did not reach the store; written again even when the value is unchanged.
+  std::set<std::string, std::less<>> unsaved_;
 };
 
 }  // namespace zx
