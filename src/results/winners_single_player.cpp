@@ -6,6 +6,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/theme.h"
 #include "shell/audio_manager.h"
 #include "shell/player_profile.h"
 #include "shell/scene_names.h"
@@ -23,8 +24,12 @@ void setText(const Ref<ui::Text>& t, const std::string& text) {
   if (t) t->text = text;
 }
 
+// Faces are full-colour pictures; the computer's robot is a white glyph that needs a tint to stand out
+// on the slot's white disc.
 void setPicture(const Ref<ui::Image>& img, const std::string& sprite) {
-  if (img) img->sprite = sprite;
+  if (!img) return;
+  img->sprite = sprite;
+  img->color = sprite.starts_with("glyph_") ? theme::kPurple : Color(255, 255, 255);
 }
 
 void showLabel(const Ref<ui::Text>& t, bool on) {
