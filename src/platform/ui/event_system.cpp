@@ -16,29 +16,36 @@ namespace zx::ui {
 
 namespace {
 
+// Wide enough to clip nothing: objects may lie outside the reference screen (slid away, scrolled).
+constexpr RectF kNoClip{-1e9f, -1e9f, 2e9f, 2e9f};
+
 // A raycast target with where it was placed, in draw order.
 struct Target {
   GameObject* object;
   RectF rect;
 };
 
-void collectTargets(GameObject& o, const Placement& at, std::vector<Target>& out, bool blocked) {
+// The part of a rectangle inside a clip; empty (zero size) when they do not meet.
+RectF clipped(const RectF& r, const RectF& clip) {
+  float x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
+  float x1 = std::min(r.right(), clip.right()), y1 = std::min(r.bottom(), clip.bottom());
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// `clip` is what the masks above leave visible: only that part of a target takes presses, as only that
+// part is drawn.
+void collectTargets(GameObject& o, const Placement& at, const RectF& clip, std::vector<Target>& out, bool blocked) {
   if (!o.activeSelf() || o.isPendingDestroy()) return;
   if (o.mayHave(kKindGroup) &&
       o.getComponentIf<CanvasGroup>([](const CanvasGroup& g) { return g.enabled() && !g.blocksRaycasts; }))
     blocked = true;
-  if (!blocked && o.getComponentIf<Graphic>([](const Graphic& g) { return g.enabled() && g.raycastTarget; }))
-    out.push_back({&o, at.rect});
-  bool masked = o.getComponent<RectMask>() != nullptr;
-  forEachChildPlacement(o, at, [&](GameObject& ch, const Placement& p) {
-    if (masked) {
-      // Targets outside a mask cannot be hit: clip the child's rectangle to the mask.
-      float x0 = std::max(p.rect.x, at.rect.x), y0 = std::max(p.rect.y, at.rect.y);
-      float x1 = std::min(p.rect.right(), at.rect.right()), y1 = std::min(p.rect.bottom(), at.rect.bottom());
-      if (x1 <= x0 || y1 <= y0) return;
-    }
-    collectTargets(ch, p, out, blocked);
-  });
+  RectF visible = clipped(at.rect, clip);
+  if (!blocked && visible.w > 0 && visible.h > 0 &&
+      o.getComponentIf<Graphic>([](const Graphic& g) { return g.enabled() && g.raycastTarget; }))
+    out.push_back({&o, visible});
+  const RectF& inner = o.getComponent<RectMask>() ? visible : clip;
+  if (inner.w <= 0 || inner.h <= 0) return;
+  forEachChildPlacement(o, at, [&](GameObject& ch, const Placement& p) { collectTargets(ch, p, inner, out, blocked); });
 }
 
 void drawTree(GameObject& o, const Placement& at, DrawContext& parentCtx) {
@@ -91,7 +98,7 @@ std::vector<Canvas*> EventSystem::canvasesInDrawOrder() const {
 GameObject* EventSystem::hitTest(Vec2 point) const {
   std::vector<Target> targets;
   for (Canvas* c : canvasesInDrawOrder())
-    collectTargets(c->gameObject(), Placement{referenceRect(), 1}, targets, false);
+    collectTargets(c->gameObject(), Placement{referenceRect(), 1}, kNoClip, targets, false);
   for (auto it = targets.rbegin(); it != targets.rend(); ++it)
     if (it->rect.contains(point)) return it->object;
   return nullptr;

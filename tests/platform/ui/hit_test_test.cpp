@@ -57,10 +57,15 @@ TEST_F(HitTest, PressesFindTheTopmostTargetAtItsDrawnPlace) {
   Image* b = image(grid, "B", theme::kCard);
   image(grid, "C", theme::kCard);
 
-  // A mask culls the children that lie wholly outside it.
+  // A mask culls the children that lie wholly outside it, and the part of a child or grandchild that sticks
+  // out of it.
   Image* masked = box(root, "Masked", {0, 600, 400, 200});
   masked->gameObject().addComponent<RectMask>();
   box(&masked->gameObject(), "Outside", {500, 0, 200, 200});
+  box(&masked->gameObject(), "Straddle", {300, 0, 200, 100});
+  GameObject* holder = node(&masked->gameObject(), "Holder");
+  place(holder, {0, 100, 400, 100});
+  box(holder, "Grandchild", {300, 0, 200, 100});
 
   // A group that lets taps through: the target below it takes them.
   box(root, "Under", {0, 1000, 400, 200});
@@ -84,6 +89,8 @@ TEST_F(HitTest, PressesFindTheTopmostTargetAtItsDrawnPlace) {
       {{320, 200}, "A"},     {{540, 200}, "B"},     {{760, 200}, "C"},
       {{960, 200}, "Back"},  // where a fourth cell would be, had the hidden child one
       {{200, 700}, "Masked"},  {{600, 700}, "Back"},
+      {{350, 650}, "Straddle"}, {{450, 650}, "Back"},  // the hidden part of a child across the mask's edge
+      {{350, 750}, "Grandchild"}, {{450, 750}, "Back"},
       {{200, 1100}, "Under"},  {{650, 1100}, "Low"}, {{900, 1100}, "High"},
   };
   for (const Case& c : cases)
