@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstring>
+#include <thread>
 
 #include "platform/core/app.h"
 
@@ -37,9 +38,12 @@ bool openUrl(App& app, const std::string& url, std::string* error) {
     if (error) *error = why;
     return false;
   }
-  // Reap it without blocking the frame loop for long: xdg-open hands the link over and exits.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  // xdg-open hands the link over and exits; a waiting thread reaps it so the frame loop never blocks and no
+  // finished child is left behind.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
   return true;
 }
 
