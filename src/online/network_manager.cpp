@@ -84,7 +84,7 @@ void NetworkManager1::SetNameofUserNameandOpponentPlayersName() {
   auto it = screens.find(layout->game);
   if (it == screens.end()) return;
   Screens& s = it->second;
-  if (layout->ticTacToe()) {
+  if (layout->namesOnModePanel) {
     // Tic-tac-toe's layouts are its two mode panels.
     fillLayout(s.onlineLocalName, s.onlineSlots, {s.onlineModePanel}, layout->counts, false);
     fillLayout(s.friendsLocalName, s.friendsSlots, {s.friendsModePanel}, layout->counts, true);
@@ -123,7 +123,7 @@ void NetworkManager1::OnJoinButtonClickedInJoinRoomScreen() {
   std::string code = s.joinInput ? s.joinInput->text : "";
   app().rooms().joinRoom(code);
   if (code == roomCode) {
-    if (layout->ticTacToe()) {
+    if (layout->namesOnModePanel) {
       if (s.friendsModePanel) s.friendsModePanel->setActive(true);
     } else {
       int index = layout->indexOf(TotalNumberOfPlayers);

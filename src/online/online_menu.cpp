@@ -229,13 +229,13 @@ void OnlineMenu::OnCheckJoinRoomButton() {
     if (s == l->screens.end() || !p || !shown(s->second.friendsModePanel)) continue;
     std::string code = s->second.joinInput ? s->second.joinInput->text : "";
     if (!enoughCoins()) return;
-    int count = layout.game == "RPS" ? l->TotalNumberOfPlayers : m->TotalNumberOfPlayers;
+    int count = layout.joinCountFromLobby ? l->TotalNumberOfPlayers : m->TotalNumberOfPlayers;
     int index = layout.indexOf(count);
     if (index < 0) return;
     const Ref<GameObject>& waiting = p->friendWaiting[size_t(index)];
     show(waiting, true);
     // The joiner does not get the creator's part of the waiting screen (bingo keeps it).
-    if (waiting && waiting->childCount() > 0 && layout.game != "Bingo") waiting->child(0)->setActive(false);
+    if (waiting && waiting->childCount() > 0 && !layout.joinerKeepsHostArea) waiting->child(0)->setActive(false);
     app().rooms().joinRoom(code);
     return;
   }

@@ -32,7 +32,8 @@ class AudioManager : public Component {
 
   void awake() override;
 
-  // The sound names the app uses, with their clips (scene content of the menu).
+  // The sound names the app uses, with their clips (scene content of the menu): the button click and the
+  // entries every game module brings.
   static std::vector<Sound> defaultSounds();
 };
 

@@ -3,6 +3,7 @@
 // games, the mode and player count of a party game, the coin wheel, the update and rate-us prompts, and
 // the hand-over to the loading screen, which loads the chosen game.
 #include <functional>
+#include <map>
 #include <string>
 
 #include "platform/core/object.h"
@@ -33,8 +34,8 @@ class MainMenu1 : public Component, public MenuChoice {
   Ref<GameObject> spinnerObj, multiPlayerPanel, singlePlayerPanel, homeScreen;
   Ref<AdsDemo> adsDemo;
   Ref<PlayerFabManager> playerFabManager;
-  // The game mode panels.
-  Ref<GameObject> RPSPlayMode, MemoryPlayMode, QuizPlayMode, BingoPlayMode, TicTacToePlayMode;
+  // The party games' mode panels ("RPSPlayMode", …), by game key.
+  std::map<std::string, Ref<GameObject>> playModePanels;
   // The wheel's two spin buttons (the wheel decides what they do).
   Ref<GameObject> TurnButton, WatchAdButton;
 
@@ -43,12 +44,17 @@ class MainMenu1 : public Component, public MenuChoice {
   std::function<void()> gameSelectModeClicked;
   std::function<void()> onlineFrame;
 
-  // Button actions.
+  // Button actions. The named ones are the menu's public entry points; they choose a game of the registry
+  // by its key.
   void OnRPSButtonClicked() { chooseGame("RPS"); }
   void OnMemoryButtonClicked() { chooseGame("Memory"); }
   void OnQuizButtonClicked() { chooseGame("Quiz"); }
   void OnBingoButtonClicked() { chooseGame("Bingo"); }
   void OnTicTacToeGameButtonClick() { chooseGame("Tic Tac Toe"); }
+  // Chooses the party game of `key`: stores it as "GameName" and shows its mode panel.
+  void chooseGame(const std::string& key);
+  // Chooses the arcade game of `key`: sets its flag (or names it), shows the loading screen, logs it.
+  void chooseArcade(const std::string& key);
   void SelectionPlayerButton(int Playernumbers);
   void OnClickVsComputer();
   void ClickOnFlyBird();
@@ -74,8 +80,6 @@ class MainMenu1 : public Component, public MenuChoice {
   void onDestroy() override;
 
  private:
-  void chooseGame(const std::string& name);
-  void chooseArcade(bool MenuChoice::*flag, const char* event);
   void showPanel(const Ref<GameObject>& panel, bool on);
   void playClick();
 };

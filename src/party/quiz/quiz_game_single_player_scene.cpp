@@ -6,6 +6,7 @@
 //   [ ? ]  question card
 //   (stopwatch) ========              time left for this question
 //   A  option 1 … D  option 4         the answer board
+#include "party/quiz/quiz_module.h"
 #include "party/quiz/quiz_game_single_player_scene.h"
 
 #include "online/dummy_player.h"
@@ -163,7 +164,7 @@ void buildQuestionCard(GameObject* screen, QuizGameSinglePlayer* quiz) {
   Image* badge = image(screen, "QuizBadge", theme::kCard);
   badge->cornerRadius = theme::kPillRadius;
   badge->raycastTarget = false;
-  badge->outlineColor = theme::kAccentQuiz;
+  badge->outlineColor = quiz::kAccent;
   badge->outlineWidth = 8;
   badge->shadowColor = theme::kCardShadow;
   badge->shadowBlur = 20;
@@ -308,8 +309,5 @@ void buildQuizGameSinglePlayerScene(App& app) {
   buildQuestionBankError(app, quiz);
 }
 
-void addQuizSinglePlayerScene(SceneRegistry& registry) {
-  registry.add(scene::kQuizSingle, buildQuizGameSinglePlayerScene);
-}
 
 }  // namespace zx

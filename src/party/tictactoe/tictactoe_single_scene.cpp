@@ -1,5 +1,6 @@
 // The scene "Tic tac toe Game single Player": the player's crosses against the computer's circles on a
 // big board, the two players' cards above it, and the side panel that slides in from the right edge.
+#include "party/tictactoe/tictactoe_module.h"
 #include "party/tictactoe/tictactoe_single_scene.h"
 
 #include <string>
@@ -314,7 +315,7 @@ void buildSidePanel(GameObject* screen, TicTacToeController* ctl, TicTacToeSetti
   settings->startButton = Ref<Button>(startB);
 
   // The tab that brings the panel back, on the strip the hidden panel leaves at the edge.
-  Button* showB = onClick(iconButton(screen, "showButton", "glyph_settings", theme::kAccentTicTacToe),
+  Button* showB = onClick(iconButton(screen, "showButton", "glyph_settings", tictactoe::kAccent),
                           [settings] { settings->OnShowClicked(); });
   place(&showB->gameObject(), {1080 - settings->panelWidth * 0.1f + 2, kPanelTop + kPanelHeight * 0.5f - 40, 78, 78});
   showB->gameObject().setActive(false);
@@ -360,6 +361,5 @@ void buildTicTacToeSingleScene(App& app) {
   buildSidePanel(screen, ctl, settings);
 }
 
-void addTicTacToeScenes(SceneRegistry& registry) { registry.add(scene::kTicTacToeSingle, buildTicTacToeSingleScene); }
 
 }  // namespace zx
