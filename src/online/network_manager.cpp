@@ -13,6 +13,7 @@
 
 namespace zx {
 
+NetworkManager1* NetworkManager1::instance(App& app) { return instanceOf<NetworkManager1>(app).get(); }
 NetworkManager1* NetworkManager1::instance() { return currentInstance<NetworkManager1>(); }
 
 void NetworkManager1::awake() {
@@ -39,7 +40,7 @@ void NetworkManager1::onEnable() {
 void NetworkManager1::onDisable() { app().rooms().joinedRoom.unsubscribe(joinedId_); }
 
 void NetworkManager1::playClick() {
-  if (auto* a = AudioManager::instance()) a->Play("AllButtonClick");
+  if (auto* a = AudioManager::instance(app())) a->Play("AllButtonClick");
 }
 
 void NetworkManager1::update() {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ads/ads_demo.h"
+#include "online/dummy_player.h"
 #include "online/network_manager.h"
 #include "online/online_layouts.h"
 #include "platform/core/app.h"
@@ -26,6 +27,7 @@ void OnlineMenu::awake() {
   if (MainMenu1* m = menu.get()) {
     m->gameSelectModeClicked = [this] { GameSelectModeClicked(); };
     m->onlineFrame = [this] { checkFullRoom(); };
+    m->startDummyOpponent = [this] { dummyOpponent(app()).begin(); };
   }
 }
 
@@ -44,7 +46,7 @@ void OnlineMenu::onDisable() {
 }
 
 void OnlineMenu::playClick() {
-  if (auto* a = AudioManager::instance()) a->Play("AllButtonClick");
+  if (auto* a = AudioManager::instance(app())) a->Play("AllButtonClick");
 }
 
 OnlineMenu::Panels* OnlineMenu::panelsOf(const std::string& game) {
@@ -53,7 +55,7 @@ OnlineMenu::Panels* OnlineMenu::panelsOf(const std::string& game) {
 }
 
 bool OnlineMenu::enoughCoins() {
-  auto* profile = PlayerFabManager::instance();
+  auto* profile = PlayerFabManager::instance(app());
   if (profile && profile->GetCoins() >= PlayerFabManager::kEntryFee) return true;
   if (menu) show(menu->NotenoughcoinsPanel, true);
   return false;

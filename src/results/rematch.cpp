@@ -15,8 +15,8 @@ int roomPlayers(App& app) {
   const net::Room* room = app.rooms().currentRoom();
   return room ? room->playerCount() : 0;
 }
-bool canPay() {
-  auto* p = PlayerFabManager::instance();
+bool canPay(App& app) {
+  auto* p = PlayerFabManager::instance(app);
   return p && p->GetCoins() >= PlayerFabManager::kEntryFee;
 }
 }  // namespace
@@ -51,7 +51,7 @@ Routine Rematch2Players::DisablePanelAfterDelay(Ref<GameObject> panel, double de
 void Rematch2Players::OnRematchButtonClicked() {
   int n = roomPlayers(app());
   logLine("Number of Players in Room : " + std::to_string(n));
-  if (!canPay()) {
+  if (!canPay(app())) {
     show(NotEnoughCoinsPanel, true);
     return;
   }
@@ -62,7 +62,7 @@ void Rematch2Players::OnRematchButtonClicked() {
 }
 
 void Rematch2Players::OnYesButtonClickedInRematchInvitationPanel() {
-  if (!canPay()) {
+  if (!canPay(app())) {
     show(NotEnoughCoinsPanel, true);
     OnNoButtonClickedInRematchInvitationPanel();
     return;

@@ -97,7 +97,7 @@ void WinnersMultiPlayer::highlight(int index) {
 
 void WinnersMultiPlayer::pay(int coins) {
   if (coins <= 0) return;
-  if (auto* p = PlayerFabManager::instance()) p->SetCoins(coins, false);
+  if (auto* p = PlayerFabManager::instance(app())) p->SetCoins(coins, false);
 }
 
 void WinnersMultiPlayer::start() {

@@ -1,5 +1,6 @@
 #include "results/winners_single_player.h"
 
+#include "online/dummy_player.h"
 #include "platform/core/app.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -58,7 +59,7 @@ void WinnersSinglePlayer::showCoins(int amount) {
 
 void WinnersSinglePlayer::pay(int amount) {
   showCoins(amount);
-  if (auto* profile = PlayerFabManager::instance()) profile->SetCoins(amount, false);
+  if (auto* profile = PlayerFabManager::instance(app())) profile->SetCoins(amount, false);
 }
 
 void WinnersSinglePlayer::AddCoins() { pay(kWinCoins); }
@@ -76,14 +77,14 @@ Routine WinnersSinglePlayer::ShowWinnersSinglePlayer() {
 
   // The opponent: the dummy who stood in for an online player, else the computer. A dummy game whose
   // scene drew no dummy falls back to the computer rather than showing an empty slot.
-  AudioManager* audio = AudioManager::instance();
+  DummyOpponent dummy = dummyOpponent(a);
   SinglePlayerSides sides;
-  sides.dummy = audio && audio->isCreateDummyOnlinePlayer;
-  const bool namedDummy = sides.dummy && !audio->dummyTempPlayerName.empty();
+  sides.dummy = dummy.active();
+  const bool namedDummy = sides.dummy && !dummy.name().empty();
   sides.playerName = PlayerName;
   sides.playerPicture = Player_Sprite;
-  sides.opponentName = namedDummy ? audio->dummyTempPlayerName : "";
-  sides.opponentPicture = namedDummy && !audio->dummyTempPlayerPic.empty() ? audio->dummyTempPlayerPic : CPU_Sprite;
+  sides.opponentName = namedDummy ? dummy.name() : "";
+  sides.opponentPicture = namedDummy && !dummy.picture().empty() ? dummy.picture() : CPU_Sprite;
   sides.scorePrefix = ScoreText;
 
   for (auto& [key, icon] : gameIcons) show(icon, key == GameName);
@@ -127,15 +128,14 @@ void WinnersSinglePlayer::present(const SinglePlayerDecision& d) {
 
 void WinnersSinglePlayer::ClickMemuButton() {
   app().scenes().load(scene::kMainMenu);
-  if (auto* audio = AudioManager::instance()) audio->isCreateDummyOnlinePlayer = false;
+  dummyOpponent(app()).end();
 }
 
 void WinnersSinglePlayer::playAgain() {
   // A game against the dummy charges the entry fee when it starts: with too few coins for it the
   // player is told so instead of going into debt.
-  AudioManager* audio = AudioManager::instance();
-  PlayerFabManager* profile = PlayerFabManager::instance();
-  if (audio && audio->isCreateDummyOnlinePlayer && profile && profile->GetCoins() < PlayerFabManager::kEntryFee) {
+  PlayerFabManager* profile = PlayerFabManager::instance(app());
+  if (dummyOpponent(app()).active() && profile && profile->GetCoins() < PlayerFabManager::kEntryFee) {
     show(RematchInvitationPanel, false);
     show(NotEnoughCoinsPanel, true);
     return;

@@ -6,6 +6,7 @@
 
 namespace zx {
 
+AudioManager* AudioManager::instance(App& app) { return instanceOf<AudioManager>(app).get(); }
 AudioManager* AudioManager::instance() { return currentInstance<AudioManager>(); }
 
 void AudioManager::awake() { claimSingleInstance(this, true); }

@@ -19,6 +19,8 @@ struct Sound {
 
 class AudioManager : public Component {
  public:
+  static AudioManager* instance(App& app);
+  // The same for the app whose frame is running (tests and tools poking at an app between frames).
   static AudioManager* instance();
 
   std::vector<Sound> sounds;

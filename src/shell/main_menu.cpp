@@ -22,6 +22,7 @@ struct MenuStatics {
 };
 }  // namespace
 
+MainMenu1* MainMenu1::Instace(App& app) { return instanceOf<MainMenu1>(app).get(); }
 MainMenu1* MainMenu1::Instace() { return currentInstance<MainMenu1>(); }
 
 std::string& MainMenu1::PlayerNameString(App& app) { return app.state<MenuStatics>().PlayerNameString; }
@@ -68,7 +69,7 @@ void MainMenu1::update() {
 }
 
 void MainMenu1::playClick() {
-  if (auto* a = AudioManager::instance()) a->Play("AllButtonClick");
+  if (auto* a = AudioManager::instance(app())) a->Play("AllButtonClick");
 }
 
 void MainMenu1::showPanel(const Ref<GameObject>& panel, bool on) {
@@ -102,7 +103,7 @@ void MainMenu1::chooseArcade(const std::string& key) {
   if (game->flag) this->*(game->flag) = true;
   else arcadeGame = game->key;
   showPanel(LoadingPanel, true);
-  logAnalyticsEvent(game->key);
+  logAnalyticsEvent(app(), game->key);
 }
 
 void MainMenu1::ClickOnFlyBird() { chooseArcade("FlyBird"); }
@@ -130,7 +131,7 @@ void MainMenu1::SelectYourMood(int i) {
 
 void MainMenu1::ClickOnSpinner() {
   showPanel(spinnerObj, true);
-  PlayerFabManager* profile = playerFabManager ? playerFabManager.get() : PlayerFabManager::instance();
+  PlayerFabManager* profile = playerFabManager ? playerFabManager.get() : PlayerFabManager::instance(app());
   if (!profile) return;
   if (profile->iscurrantDate) {
     // Today's free spin is still open unless it was used.
@@ -144,7 +145,7 @@ void MainMenu1::ClickOnSpinner() {
 }
 
 void MainMenu1::ClicOnQuickStart() {
-  if (auto* p = PlayerFabManager::instance()) p->SetSinglePlayerMode();
+  if (auto* p = PlayerFabManager::instance(app())) p->SetSinglePlayerMode();
 }
 
 void MainMenu1::ClickOnYesForUpdate() { openUrl(app(), appLink); }
@@ -156,7 +157,7 @@ void MainMenu1::ClickOnLaterBtn() { showPanel(rateasObj, false); }
 void MainMenu1::ClickOnBackToHome() { app().scenes().load(scene::kMainMenu); }
 
 void MainMenu1::ShowUpdatedCoins() {
-  auto* profile = PlayerFabManager::instance();
+  auto* profile = PlayerFabManager::instance(app());
   std::string coins = std::to_string(profile ? profile->GetCoins() : app().prefs().getInt("coin"));
   if (CoinsText) CoinsText->text = coins;
   if (ShopCoinsText) ShopCoinsText->text = coins;
@@ -165,7 +166,7 @@ void MainMenu1::ShowUpdatedCoins() {
 void MainMenu1::CallCoumputerGame() {
   showPanel(LoadingPanel, true);
   TotalNumberOfPlayers = 0;
-  if (auto* a = AudioManager::instance()) a->isCreateDummyOnlinePlayer = true;
+  if (startDummyOpponent) startDummyOpponent();
 }
 
 void MainMenu1::GameSelectModeClicked() {

@@ -21,6 +21,8 @@ class PlayerFabManager;
 class MainMenu1 : public Component, public MenuChoice {
  public:
   // The live menu controller (nullptr once the menu scene is gone; its values stay in menuChoice()).
+  static MainMenu1* Instace(App& app);
+  // The same for the app whose frame is running (tests and tools poking at an app between frames).
   static MainMenu1* Instace();
   // The current display name, set with the player card's name when the menu starts and when the player
   // saves a new one; other screens read it.
@@ -39,10 +41,12 @@ class MainMenu1 : public Component, public MenuChoice {
   // The wheel's two spin buttons (the wheel decides what they do).
   Ref<GameObject> TurnButton, WatchAdButton;
 
-  // Filled in by the online half of the menu: reopening the last online panel after play-again, and the
-  // per-frame full-room check.
+  // Filled in by the online half of the menu: reopening the last online panel after play-again, the
+  // per-frame full-room check, and the dummy opponent's start.
   std::function<void()> gameSelectModeClicked;
   std::function<void()> onlineFrame;
+  // Marks the game about to start as one against a dummy opponent (CallCoumputerGame).
+  std::function<void()> startDummyOpponent;
 
   // Button actions. The named ones are the menu's public entry points; they choose a game of the registry
   // by its key.

@@ -278,7 +278,7 @@ GameObject* buildGamePlayMode(GameObject* screen, MainMenu1* menu, MenuScenePart
     Button* practice = button(p, "CallCoumputerGame", "Quick coin match: win 1000", small, "coin");
     place(&practice->gameObject(), {140, 1250, 680, 56});
     practice->onClick.subscribe([menu] {
-      auto* profile = PlayerFabManager::instance();
+      auto* profile = PlayerFabManager::instance(menu->app());
       if (profile && profile->GetCoins() < PlayerFabManager::kEntryFee) {
         if (menu->NotenoughcoinsPanel) menu->NotenoughcoinsPanel->setActive(true);
         return;
@@ -454,7 +454,7 @@ void buildMainMenuScene(App& app) {
 
   GameObject* controllers = world.create("MainMenu1");
   MainMenu1* menu = controllers->addComponent<MainMenu1>();
-  menu->playerFabManager = Ref<PlayerFabManager>(PlayerFabManager::instance());
+  menu->playerFabManager = Ref<PlayerFabManager>(PlayerFabManager::instance(app));
   AdsDemo* ads = world.create("AdsDemo")->addComponent<AdsDemo>();
   menu->adsDemo = Ref<AdsDemo>(ads);
   world.create("QuitOnEscapeOrBack")->addComponent<QuitOnEscapeOrBack>();

@@ -35,10 +35,10 @@ using namespace ui;
 
 // The long-lived services normally come with the menu; a quiz started on its own brings them along.
 void ensureServices(World& world) {
-  if (!PlayerFabManager::instance()) world.create("PlayerFabManager")->addComponent<PlayerFabManager>();
-  if (!AudioManager::instance())
+  if (!PlayerFabManager::instance(world.app())) world.create("PlayerFabManager")->addComponent<PlayerFabManager>();
+  if (!AudioManager::instance(world.app()))
     world.create("AudioManager")->addComponent<AudioManager>()->sounds = AudioManager::defaultSounds();
-  if (!AnalyticsManager::instance()) world.create("AnalyticsManager")->addComponent<AnalyticsManager>();
+  if (!AnalyticsManager::instance(world.app())) world.create("AnalyticsManager")->addComponent<AnalyticsManager>();
 }
 
 std::string bankPath(const App& app) {
@@ -277,8 +277,7 @@ void buildQuizGameSinglePlayerScene(App& app) {
   registerQuizArt();
   World& world = app.world();
   ensureServices(world);
-  AudioManager* audio = AudioManager::instance();
-  bool dummyGame = audio && audio->isCreateDummyOnlinePlayer;
+  bool dummyGame = dummyOpponent(app).active();
 
   GameObject* controllers = world.create("QuizGameSinglePlayer");
   QuizGameSinglePlayer* quiz = controllers->addComponent<QuizGameSinglePlayer>();

@@ -41,12 +41,12 @@ RectF aroundCentre(Vec2 centre, Vec2 size) { return {centre.x - size.x * 0.5f, c
 // The long-lived services come with the menu; a scene started on its own brings its own.
 void ensureServices(App& app) {
   World& world = app.world();
-  if (!PlayerFabManager::instance()) world.create("PlayerFabManager")->addComponent<PlayerFabManager>();
-  if (!AudioManager::instance()) {
+  if (!PlayerFabManager::instance(app)) world.create("PlayerFabManager")->addComponent<PlayerFabManager>();
+  if (!AudioManager::instance(app)) {
     AudioManager* audio = world.create("AudioManager")->addComponent<AudioManager>();
     audio->sounds = AudioManager::defaultSounds();
   }
-  if (!AnalyticsManager::instance()) world.create("AnalyticsManager")->addComponent<AnalyticsManager>();
+  if (!AnalyticsManager::instance(app)) world.create("AnalyticsManager")->addComponent<AnalyticsManager>();
 }
 
 void buildTopBar(GameObject* screen, TicTacToeController* ctl, TicTacToeAudiomanager* music) {
