@@ -10,7 +10,7 @@
 #include "online/online_layouts.h"
 #include "online/online_menu.h"
 #include "online/online_view.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/motion.h"
@@ -555,7 +555,7 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
                           {90, 535, 900, 100});
     GameObject* joining = joinerCard(w, "JoiningCard", "glyph_globe", theme::kPurple, "Joining…",
                                      "Looking for your friend's room.", codeRect);
-    if (GameObject* globe = joining->find("Disc/Icon")) globe->addComponent<RotateObject>()->speed = 90;
+    if (GameObject* globe = joining->require("Disc/Icon")) globe->addComponent<RotateObject>()->speed = 90;
     GameObject* joined = joinerCard(w, "JoinedCard", "glyph_check", theme::kGreen, "You're in!",
                                     "The game starts when everybody is here.", codeRect);
     GameObject* noRoom = joinerCard(w, "NoRoomCard", "glyph_close", theme::kRed, "No such room",
@@ -566,8 +566,8 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
     hints->joining = Ref<GameObject>(joining);
     hints->joined = Ref<GameObject>(joined);
     hints->noRoom = Ref<GameObject>(noRoom);
-    if (GameObject* title = joined->find("Title")) hints->joinedTitle = Ref<Text>(title->getComponent<Text>());
-    if (GameObject* line = joined->find("Line")) hints->joinedLine = Ref<Text>(line->getComponent<Text>());
+    hints->joinedTitle = Ref<Text>(joined->require<Text>("Title"));
+    hints->joinedLine = Ref<Text>(joined->require<Text>("Line"));
     hints->players = count;
 
     headcount(w, count, 650)->waitingText = "";  // the card above says what is going on
@@ -666,10 +666,10 @@ void contribute(App& app, MenuSceneParts& parts) {
 
   // The mode panels' online buttons.
   for (auto& [game, panel] : parts.modePanels) {
-    if (GameObject* b = panel->find("OnClickPlayerWithOnline"))
-      b->getComponent<Button>()->onClick.subscribe([online] { online->OnClickPlayerWithOnline(); });
-    if (GameObject* b = panel->find("OnClickPlayWithFriendButton"))
-      b->getComponent<Button>()->onClick.subscribe([online] { online->OnClickPlayWithFriendButton(); });
+    if (auto* b = panel->require<Button>("OnClickPlayerWithOnline"))
+      b->onClick.subscribe([online] { online->OnClickPlayerWithOnline(); });
+    if (auto* b = panel->require<Button>("OnClickPlayWithFriendButton"))
+      b->onClick.subscribe([online] { online->OnClickPlayWithFriendButton(); });
   }
 }
 

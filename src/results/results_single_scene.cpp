@@ -6,7 +6,7 @@
 
 #include "ads/ads_demo.h"
 #include "online/dummy_player.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "results/results_view.h"

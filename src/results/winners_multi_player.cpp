@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/net/room_client.h"
 #include "platform/prefs/prefs.h"
@@ -113,11 +113,11 @@ void WinnersMultiPlayer::start() {
 }
 
 void WinnersMultiPlayer::onEnable() {
-  eventSub_ = app().rooms().eventReceived.subscribe(
+  eventSub_ = app().rooms().eventReceived.connect(
       [this](uint8_t code, const net::Value& content, int sender) { OnEvent(code, content, sender); });
 }
 
-void WinnersMultiPlayer::onDisable() { app().rooms().eventReceived.unsubscribe(eventSub_); }
+void WinnersMultiPlayer::onDisable() { eventSub_.reset(); }
 
 void WinnersMultiPlayer::update() {
   bool offline = !app().internetReachable();

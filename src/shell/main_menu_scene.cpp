@@ -3,7 +3,7 @@
 
 #include "ads/ads_demo.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "services/analytics_manager.h"
@@ -106,7 +106,7 @@ void buildTopBar(GameObject* screen, MainMenu1* menu, GameObject* music) {
 Button* accentCard(GameObject* parent, const std::string& name, Color accent) {
   Button* b = button(parent, name, "", ButtonStyle::accent(accent));
   b->gameObject().getComponent<Image>()->cornerRadius = theme::kCardRadius;
-  b->gameObject().find("Text")->setActive(false);
+  if (GameObject* caption = b->gameObject().require("Text")) caption->setActive(false);
   return b;
 }
 
@@ -314,8 +314,8 @@ void buildNameDialog(GameObject* dialogs, MainMenu1* menu) {
   close->onClick.subscribe([d] { d->setActive(false); });
   d->setActive(false);
   // The pencil on the player's card opens it, with the current name to edit.
-  if (GameObject* edit = menu->PlayerName->gameObject().parent()->find("OpenNameDialog"))
-    edit->getComponent<Button>()->onClick.subscribe([d, field, menu] {
+  if (auto* edit = menu->PlayerName->gameObject().parent()->require<Button>("OpenNameDialog"))
+    edit->onClick.subscribe([d, field, menu] {
       field->setTextWithoutNotify(menu->PlayerName ? menu->PlayerName->text : "");
       d->setActive(true);
     });

@@ -4,7 +4,7 @@
 
 #include "party/bingo/bingo_motion.h"
 #include "party/bingo/bingo_rules.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/motion.h"

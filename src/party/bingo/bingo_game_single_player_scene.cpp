@@ -5,7 +5,7 @@
 #include "party/bingo/bingo_game_single_player.h"
 #include "party/bingo/bingo_rules.h"
 #include "party/bingo/bingo_scenes.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "shell/scene_names.h"

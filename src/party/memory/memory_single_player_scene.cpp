@@ -7,7 +7,7 @@
 #include "party/memory/memory_game_single_player.h"
 #include "party/memory/memory_rules.h"
 #include "party/memory/score_management.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "shell/scene_names.h"
@@ -54,7 +54,7 @@ Text* stat(GameObject* card, const std::string& heading, const std::string& valu
 Image* dialogCard(GameObject* parent, const std::string& name, float height, const std::string& title) {
   Image* c = dialog(parent, name, height, title);
   c->gameObject().transform().rect.sizeDelta.x = 880;
-  place(c->gameObject().find("Title"), {40, 150, 800, 90});
+  place(c->gameObject().require("Title"), {40, 150, 800, 90});
   return c;
 }
 
@@ -99,8 +99,8 @@ void buildMemorySinglePlayerScene(App& app) {
   Text* vs = label(&versus->gameObject(), "Text", "VS", 28, theme::kTextDark, true);
   stretch(&vs->gameObject());
   SetDummyPlayer* setDummy = dummy->addComponent<SetDummyPlayer>();
-  setDummy->playerIcon = Ref<Image>(dummy->find("AvatarDisc/playerIcon")->getComponent<Image>());
-  setDummy->playerName = Ref<Text>(dummy->find("playerName")->getComponent<Text>());
+  setDummy->playerIcon = Ref<Image>(dummy->require<Image>("AvatarDisc/playerIcon"));
+  setDummy->playerName = Ref<Text>(dummy->require<Text>("playerName"));
   game->dummyPlayerCard = Ref<GameObject>(dummy);
 
   // Score, pairs and misses.
@@ -128,7 +128,7 @@ void buildMemorySinglePlayerScene(App& app) {
   // The last pair: a short word of praise while the results screen is on its way.
   GameObject* dialogs = canvas(world, "DialogCanvas", 10);
   Image* done = dialogCard(dialogs, "AllPairsPanel", 660, "All pairs found!");
-  done->gameObject().find("Title")->transform().rect.anchoredPosition.y = 200;
+  if (GameObject* title = done->gameObject().require("Title")) title->transform().rect.anchoredPosition.y = 200;
   Image* trophy = picture(&done->gameObject(), "Trophy", "glyph_trophy", theme::kGold);
   place(&trophy->gameObject(), {330, 30, 220, 170});
   trophy->gameObject().addComponent<Bob>()->amplitude = 8;

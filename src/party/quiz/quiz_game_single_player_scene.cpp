@@ -17,7 +17,7 @@
 #include "party/quiz/reveal_on_text_change.h"
 #include "party/quiz/times_up_banner.h"
 #include "party/quiz/timer_bar_ui.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "services/analytics_manager.h"
@@ -255,7 +255,7 @@ void buildQuestionBankError(App& app, QuizGameSinglePlayer* quiz) {
   Image* c = dialog(dialogs, "QuestionBankErrorPanel", 860, "Questions unavailable");
   GameObject* o = &c->gameObject();
   GameObject* panel = o->parent();
-  place(o->find("Title"), {40, 250, 820, 90});  // below the icon
+  place(o->require("Title"), {40, 250, 820, 90});  // below the icon
   Image* icon = picture(o, "Icon", "glyph_info", theme::kPurple);
   place(&icon->gameObject(), {360, 50, 180, 180});
   Text* msg = label(o, "Message", "The quiz questions could not be loaded, so this quiz cannot start.", theme::kBodySize,

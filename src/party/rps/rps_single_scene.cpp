@@ -10,7 +10,7 @@
 #include "party/rps/rps_game_single_player.h"
 #include "party/rps/rps_view.h"
 #include "party/rps/rps_widgets.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "shell/scene_names.h"

@@ -14,7 +14,7 @@
 #include "party/tictactoe/tictactoe_settings.h"
 #include "party/tictactoe/tictactoe_status.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "services/analytics_manager.h"
 #include "shell/audio_manager.h"

@@ -11,6 +11,7 @@ Color darker(Color c, float f) { return Color(uint8_t(c.r * f), uint8_t(c.g * f)
 ButtonStyle ButtonStyle::accent(Color c) { return {c, darker(c, 0.78f)}; }
 
 void place(GameObject* o, RectF r) {
+  if (!o) return;  // a required child that was missing (already logged)
   auto& l = o->transform().rect;
   l.anchorMin = l.anchorMax = {0, 0};
   l.pivot = {0, 0};
@@ -19,6 +20,7 @@ void place(GameObject* o, RectF r) {
 }
 
 void placeCentred(GameObject* o, RectF r) {
+  if (!o) return;
   place(o, r);
   auto& l = o->transform().rect;
   l.pivot = {0.5f, 0.5f};
