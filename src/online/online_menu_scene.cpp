@@ -56,9 +56,7 @@ Text* note(GameObject* parent, const std::string& name, const std::string& text,
 // A small pill with a picture and a caption (the entry fee, the pot).
 Text* chip(GameObject* parent, const std::string& name, const std::string& icon, const std::string& text, RectF where,
            Color fillColor, Color textColor) {
-  Image* pill = image(parent, name, fillColor);
-  pill->cornerRadius = theme::kPillRadius;
-  pill->raycastTarget = false;
+  Image* pill = pillShape(parent, name, fillColor);
   place(&pill->gameObject(), where);
   Image* ic = picture(&pill->gameObject(), "Icon", icon);
   place(&ic->gameObject(), {10, 8, where.h - 16, where.h - 16});
@@ -80,11 +78,10 @@ void vsBurst(GameObject* parent, Vec2 centre, float size) {
 // A player's place on a waiting screen: a face in a white disc (a dashed circle while the place is
 // free), the name label the lobby fills, and a tag. Upright, or, for wide short places, side by side.
 Text* playerPlace(GameObject* parent, const std::string& labelName, RectF where, bool local, bool wide = false) {
-  Image* tile = image(parent, labelName + "Place", Color(255, 255, 255, 34));
+  Image* tile = decor(parent, labelName + "Place", Color(255, 255, 255, 34));
   tile->cornerRadius = 44;
   tile->outlineColor = Color(255, 255, 255, local ? 120 : 60);
   tile->outlineWidth = 3;
-  tile->raycastTarget = false;
   place(&tile->gameObject(), where);
   GameObject* t = &tile->gameObject();
   float a = wide ? where.h - 70 : std::min(where.w * 0.62f, where.h * 0.5f);
@@ -98,14 +95,12 @@ Text* playerPlace(GameObject* parent, const std::string& labelName, RectF where,
   Image* who = picture(freePlace, "Silhouette", "glyph_user", Color(255, 255, 255, 130));
   stretch(&who->gameObject(), a * 0.26f, a * 0.24f, a * 0.26f, a * 0.28f);
 
-  Image* disc = image(t, "AvatarDisc", theme::kCard);
-  disc->cornerRadius = theme::kPillRadius;
+  Image* disc = pillShape(t, "AvatarDisc", theme::kCard);
   disc->outlineColor = local ? theme::kPink : theme::kGold;
   disc->outlineWidth = 8;
   disc->shadowColor = Color(20, 6, 48, 80);
   disc->shadowBlur = 16;
   disc->shadowOffset = {0, 8};
-  disc->raycastTarget = false;
   placeCentred(&disc->gameObject(), face);
   Image* avatar = picture(&disc->gameObject(), "Avatar", "avatar_guest");
   stretch(&avatar->gameObject(), 12, 12, 12, 12);
@@ -118,10 +113,8 @@ Text* playerPlace(GameObject* parent, const std::string& labelName, RectF where,
   if (wide) name->halign = HAlign::Left;
 
   RectF tagRect = wide ? RectF{a + 56, where.h / 2 + 16, 170, 52} : RectF{(where.w - 170) / 2, nameRect.bottom() + 8, 170, 52};
-  Image* tag = image(t, "Tag", local ? theme::kPink : theme::kGreen);
+  Image* tag = pillShape(t, "Tag", local ? theme::kPink : theme::kGreen);
   tag->gradientBottom = local ? theme::kPinkDark : theme::kGreenDark;
-  tag->cornerRadius = theme::kPillRadius;
-  tag->raycastTarget = false;
   place(&tag->gameObject(), tagRect);
   Text* tagText = label(&tag->gameObject(), "Text", "YOU", 30, theme::kTextOnDark, true);
   if (!local) {
@@ -255,10 +248,9 @@ void heroCard(GameObject* parent, const OnlineLayout& layout, const std::string&
   place(&c->gameObject(), where);
   GameObject* o = &c->gameObject();
   float bandH = where.h - 190;
-  Image* band = image(o, "Band", accent);
+  Image* band = decor(o, "Band", accent);
   band->gradientBottom = lerp(accent, Color(0, 0, 0), 0.25f);
   band->cornerRadius = theme::kCardRadius - 14;
-  band->raycastTarget = false;
   place(&band->gameObject(), {18, 18, where.w - 36, bandH});
   Image* glow = picture(o, "Glow", "spark", Color(255, 255, 255, 170));
   place(&glow->gameObject(), {where.w / 2 - bandH * 0.6f, 18 - bandH * 0.1f, bandH * 1.2f, bandH * 1.2f});
@@ -276,8 +268,8 @@ void heroCard(GameObject* parent, const OnlineLayout& layout, const std::string&
 // The entry fee and the pot of the chosen count, side by side.
 // `players` 0: the count chosen on the menu.
 void stakes(GameObject* parent, MainMenu1* menu, int players, float y) {
-  chip(parent, "EntryFee", "coin", "Entry 500", {130, y, 390, 90}, Color(20, 8, 60, 120), theme::kGold);
-  Text* pot = chip(parent, "Pot", "winner_cup", "", {560, y, 390, 90}, Color(20, 8, 60, 120), theme::kGold);
+  chip(parent, "EntryFee", "coin", "Entry 500", {130, y, 390, 90}, theme::kShade, theme::kGold);
+  Text* pot = chip(parent, "Pot", "winner_cup", "", {560, y, 390, 90}, theme::kShade, theme::kGold);
   auto* preview = pot->gameObject().addComponent<PotPreview>();
   preview->menu = Ref<MainMenu1>(menu);
   preview->fixedPlayers = players;
@@ -285,9 +277,7 @@ void stakes(GameObject* parent, MainMenu1* menu, int players, float y) {
 
 // What is being waited for: the game's icon and name with the player count, on a pill.
 void gameBadge(GameObject* parent, const OnlineLayout& layout, int count, float y) {
-  Image* pill = image(parent, "GameBadge", Color(20, 8, 60, 120));
-  pill->cornerRadius = theme::kPillRadius;
-  pill->raycastTarget = false;
+  Image* pill = pillShape(parent, "GameBadge", theme::kShade);
   place(&pill->gameObject(), {140, y, 800, 110});
   Image* ic = picture(&pill->gameObject(), "Icon", layout.icon);
   place(&ic->gameObject(), {14, 8, 94, 94});
@@ -307,11 +297,9 @@ void howItWorks(GameObject* parent, const OnlineLayout& layout, float y) {
                         {"winner_cup", "Win the pot"}};
   for (int i = 0; i < 3; ++i) {
     float x = 60 + i * 330.0f;
-    Image* disc = image(parent, "Step" + std::to_string(i + 1), Color(255, 255, 255, 34));
-    disc->cornerRadius = theme::kPillRadius;
+    Image* disc = pillShape(parent, "Step" + std::to_string(i + 1), Color(255, 255, 255, 34));
     disc->outlineColor = Color(255, 255, 255, 70);
     disc->outlineWidth = 3;
-    disc->raycastTarget = false;
     place(&disc->gameObject(), {x + 90, y, 150, 150});
     Image* ic = picture(&disc->gameObject(), "Icon", steps[i].icon);
     stretch(&ic->gameObject(), 30, 30, 30, 30);
@@ -339,11 +327,9 @@ Text* countdown(GameObject* panel, MainMenu1* menu, const std::string& timerName
   place(area, where);
   for (int i = 0; i < 3; ++i) {
     // A plain ring shape: it is redrawn at a new size every frame, which shapes do cheaply.
-    Image* ripple = image(area, "Ripple", Color(0, 0, 0, 0));
-    ripple->cornerRadius = theme::kPillRadius;
+    Image* ripple = pillShape(area, "Ripple", Color(0, 0, 0, 0));
     ripple->outlineColor = Color(255, 255, 255, 200);
     ripple->outlineWidth = 7;
-    ripple->raycastTarget = false;
     stretch(&ripple->gameObject(), 18, 18, 18, 18);
     auto* r = ripple->gameObject().addComponent<Ripple>();
     r->phase = i / 3.0f;
@@ -432,9 +418,7 @@ GameObject* joinerCard(GameObject* parent, const std::string& name, const std::s
   c->raycastTarget = false;
   place(&c->gameObject(), where);
   GameObject* o = &c->gameObject();
-  Image* d = image(o, "Disc", disc);
-  d->cornerRadius = theme::kPillRadius;
-  d->raycastTarget = false;
+  Image* d = pillShape(o, "Disc", disc);
   place(&d->gameObject(), {36, (where.h - 150) / 2, 150, 150});
   Image* g = picture(&d->gameObject(), "Icon", icon);
   stretch(&g->gameObject(), 34, 34, 34, 34);
@@ -454,10 +438,8 @@ GameObject* optionCard(GameObject* parent, const std::string& name, RectF where,
   Image* c = card(parent, name);
   place(&c->gameObject(), where);
   GameObject* o = &c->gameObject();
-  Image* disc = image(o, "Badge", badge.top);
+  Image* disc = pillShape(o, "Badge", badge.top);
   disc->gradientBottom = badge.bottom;
-  disc->cornerRadius = theme::kPillRadius;
-  disc->raycastTarget = false;
   place(&disc->gameObject(), {40, 36, 120, 120});
   Image* g = picture(&disc->gameObject(), "Icon", glyph);
   stretch(&g->gameObject(), inset, inset, inset, inset);
@@ -594,20 +576,16 @@ void buildNoPlayersPanel(GameObject* dialogs, MainMenu1* menu) {
   Text* t = label(co, "Title", "Nobody is here yet", theme::kHeadingSize, theme::kTextDark, true);
   place(&t->gameObject(), {40, 40, 820, 90});
   // You and the computer, ready to play.
-  Image* youDisc = image(co, "YouDisc", theme::kCardTint);
-  youDisc->cornerRadius = theme::kPillRadius;
+  Image* youDisc = pillShape(co, "YouDisc", theme::kCardTint);
   youDisc->outlineColor = theme::kPink;
   youDisc->outlineWidth = 8;
-  youDisc->raycastTarget = false;
   place(&youDisc->gameObject(), {150, 160, 220, 220});
   Image* you = picture(&youDisc->gameObject(), "Avatar", "avatar_guest");
   stretch(&you->gameObject(), 16, 16, 16, 16);
-  Image* cpuDisc = image(co, "RobotDisc", theme::kPurple);
+  Image* cpuDisc = pillShape(co, "RobotDisc", theme::kPurple);
   cpuDisc->gradientBottom = theme::kPurpleDark;
-  cpuDisc->cornerRadius = theme::kPillRadius;
   cpuDisc->outlineColor = theme::kGold;
   cpuDisc->outlineWidth = 8;
-  cpuDisc->raycastTarget = false;
   place(&cpuDisc->gameObject(), {530, 160, 220, 220});
   Image* robot = picture(&cpuDisc->gameObject(), "Robot", "glyph_robot");
   stretch(&robot->gameObject(), 44, 44, 44, 44);

@@ -57,9 +57,7 @@ void buildTopBar(GameObject* screen, MainMenu1* menu, GameObject* music) {
   GameObject* bar = node(screen, "TopBar");
   place(bar, {0, 24, 1080, 170});
   // The player's card: avatar, name and the pencil that opens the name dialog.
-  Image* who = image(bar, "PlayerCard", Color(255, 255, 255, 40));
-  who->cornerRadius = theme::kPillRadius;
-  who->raycastTarget = false;
+  Image* who = pillShape(bar, "PlayerCard", Color(255, 255, 255, 40));
   place(&who->gameObject(), {30, 25, 520, 120});
   Image* avatar = picture(&who->gameObject(), "Avatar", "avatar_guest");
   place(&avatar->gameObject(), {8, 8, 104, 104});
@@ -233,10 +231,9 @@ GameObject* buildGamePlayMode(GameObject* screen, MainMenu1* menu, MenuScenePart
     menu->playModePanels[game.key] = Ref<GameObject>(p);
     parts.modePanels[game.key] = p;
     // Header band in the game's colour.
-    Image* band = image(p, "Header", game.accent);
+    Image* band = decor(p, "Header", game.accent);
     band->gradientBottom = lerp(game.accent, Color(0, 0, 0), 0.25f);
     band->cornerRadius = theme::kCardRadius;
-    band->raycastTarget = false;
     place(&band->gameObject(), {0, 0, 960, 380});
     Image* icon = picture(p, "Icon", game.icon);
     place(&icon->gameObject(), {330, 30, 300, 300});

@@ -23,13 +23,9 @@ using namespace ui;
 // A pill of translucent white with a round picture and a name, for the players above the board.
 GameObject* playerChip(GameObject* parent, const std::string& name, RectF where, const std::string& sprite,
                        const std::string& who, const std::string& pictureName, const std::string& labelName) {
-  Image* chip = image(parent, name, Color(255, 255, 255, 46));
-  chip->cornerRadius = theme::kPillRadius;
-  chip->raycastTarget = false;
+  Image* chip = pillShape(parent, name, Color(255, 255, 255, 46));
   place(&chip->gameObject(), where);
-  Image* disc = image(&chip->gameObject(), "AvatarDisc", Color(255, 255, 255, 235));
-  disc->cornerRadius = theme::kPillRadius;
-  disc->raycastTarget = false;
+  Image* disc = pillShape(&chip->gameObject(), "AvatarDisc", Color(255, 255, 255, 235));
   place(&disc->gameObject(), {8, 8, where.h - 16, where.h - 16});
   Image* pic = picture(&disc->gameObject(), pictureName, sprite);
   stretch(&pic->gameObject(), 4, 4, 4, 4);
@@ -91,10 +87,8 @@ void buildMemorySinglePlayerScene(App& app) {
   playerChip(players, "PlayerCard", {0, 0, 470, 112}, "avatar_guest", displayName(app), "Avatar", "PlayerName");
   GameObject* dummy =
       playerChip(players, "dummyPlayerCard", {0, 0, 470, 112}, "avatar_0", "", "playerIcon", "playerName");
-  Image* versus = image(dummy, "Versus", theme::kGold);
+  Image* versus = pillShape(dummy, "Versus", theme::kGold);
   versus->gradientBottom = theme::kGoldDark;
-  versus->cornerRadius = theme::kPillRadius;
-  versus->raycastTarget = false;
   place(&versus->gameObject(), {-64, 22, 68, 68});  // in the gap between the two chips
   Text* vs = label(&versus->gameObject(), "Text", "VS", 28, theme::kTextDark, true);
   stretch(&vs->gameObject());
@@ -115,8 +109,7 @@ void buildMemorySinglePlayerScene(App& app) {
   place(&next->gameObject(), {667, 150, 320, 40});
   game->nextPairText = Ref<Text>(next);
   for (float x : {340.0f, 667.0f}) {
-    Image* rule = image(sc, "Divider", Color::hex(0xE6DDF7));
-    rule->raycastTarget = false;
+    Image* rule = decor(sc, "Divider", Color::hex(0xE6DDF7));
     place(&rule->gameObject(), {x - 4, 36, 4, 128});
   }
 

@@ -49,9 +49,7 @@ void buildRpsSingleScene(App& app) {
   dummy->playerName = Ref<Text>(cpu.name);
   game->CPURoundIndicator = Ref<GameObject>(roundIndicator(cpu.object, "CPURoundIndicator", {560, 51, 290, 48}));
   // The computer's points (the player's are kept for the results screen).
-  Image* scorePill = image(cpu.object, "CPUScore", Color(20, 8, 60, 120));
-  scorePill->cornerRadius = theme::kPillRadius;
-  scorePill->raycastTarget = false;
+  Image* scorePill = pillShape(cpu.object, "CPUScore", theme::kShade);
   place(&scorePill->gameObject(), {870, 30, 136, 90});
   Image* star = picture(&scorePill->gameObject(), "Star", "glyph_star", theme::kGold);
   place(&star->gameObject(), {8, 17, 56, 56});
