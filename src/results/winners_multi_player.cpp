@@ -251,7 +251,7 @@ void WinnersMultiPlayer::TicTacToeWinnerStatus() {
     ShowWinnerCoinsAndWinStatus(slot(0), 1000, "Win");
     setSlotText(1, 0, other);
     ShowWinnerCoinsAndWinStatus(slot(1), 0, "Lost");
-    if (winnerTitleText) winnerTitleText->text = "Cogratulations";
+    if (winnerTitleText) winnerTitleText->text = "Cogratulations";  // the screen's own text, spelled as it always was
     if (winnerIcon) winnerIcon->setActive(true);
     pay(1000);
   };
