@@ -111,6 +111,7 @@ void App::frame(double delta) {
   w.runStarts();
   while (t.beginPhysicsStep()) {
     w.runFixedUpdate();
+    physicsStep.emit();
     scheduler().resumePhysicsStep();
     t.endPhysicsStep();
     w.runStarts();
