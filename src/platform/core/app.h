@@ -126,6 +126,9 @@ class App {
 
   // Hooks for the app's services: run once a frame after the late update (room-client dispatch).
   Signal<> afterLateUpdate;
+  // Run in every physics step right after the components' fixedUpdate and before the routines waiting
+  // for the step: the physics worlds (physics2d) advance here and deliver their contacts.
+  Signal<> physicsStep;
   // Draw each frame into the renderer after the late update (the window's loop sets it; headless apps
   // draw only for screenshots).
   bool drawEveryFrame = false;
