@@ -78,14 +78,14 @@ void CharacterHandler::start() {
     info->buttonImg = Ref<Image>(b->gameObject().getComponent<Image>());
     Image* knife = knifePicture(&b->gameObject(), "Knife", k.picture);
     knife->raycastTarget = false;
-    anchorAt(&knife->gameObject(), {0.5f, 0.5f}, {62, 250}, {0, -10});
+    anchorAt(&knife->gameObject(), {0.5f, 0.5f}, {44, 178}, {0, -14});
     knife->rotation = 30;
     info->knifeImg = Ref<Image>(knife);
     // A padlock on a locked knife, its price below it.
     if (!info->IsUnlocked()) {
       Text* price = label(&b->gameObject(), "Price", std::to_string(k.characterPrice), 34, theme::kGold, true);
       price->shadowColor = theme::kTextShadow;
-      anchorAt(&price->gameObject(), {0.5f, 1}, {180, 50}, {0, -32});
+      anchorAt(&price->gameObject(), {0.5f, 1}, {180, 44}, {0, -26});
     }
     onClick(b, [info] { info->HandleOnClick(); });
     if (int(i) == selected) selectedCharInfo = Ref<CharacterInfo>(info);

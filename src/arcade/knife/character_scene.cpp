@@ -52,7 +52,7 @@ void buildCharacterScene(App& app) {
   Image* stage = card(screen, "Showcase", Color(255, 255, 255, 36), 60);
   stage->shadowColor = Color(0, 0, 0, 0);
   stage->raycastTarget = false;
-  anchorAt(&stage->gameObject(), {0.5f, 0}, {980, 560}, {0, 500});
+  anchorAt(&stage->gameObject(), {0.5f, 0}, {980, 560}, {0, 570});
   Image* big = knifePicture(&stage->gameObject(), "selectedKnife", "knife_classic");
   big->raycastTarget = false;
   anchorAt(&big->gameObject(), {0.5f, 0.5f}, {110, 440}, {-160, 0});
@@ -90,12 +90,12 @@ void buildCharacterScene(App& app) {
   Image* gridCard = card(screen, "GridCard", Color(255, 255, 255, 28), 60);
   gridCard->shadowColor = Color(0, 0, 0, 0);
   gridCard->raycastTarget = false;
-  anchorAt(&gridCard->gameObject(), {0.5f, 0}, {980, 780}, {0, 1180});
+  anchorAt(&gridCard->gameObject(), {0.5f, 0}, {980, 800}, {0, 1370});
   GameObject* grid = node(&gridCard->gameObject(), "contentGrid");
   stretch(grid, 30, 30, 30, 30);
   auto* layout = grid->addComponent<GridLayout>();
-  layout->cellSize = {200, 340};
-  layout->spacing = {30, 40};
+  layout->cellSize = {200, 220};
+  layout->spacing = {30, 24};
   layout->columns = 4;
   h->contentGrid = Ref<GameObject>(grid);
 }
