@@ -39,13 +39,13 @@ void buildCharacterScene(App& app) {
   screen->addComponent<SafeArea>();
   auto* h = root->addComponent<CharacterHandler>();
 
-  Text* title = label(screen, "Title", "KNIVES", 96, theme::kTextOnDark, true);
+  Text* title = label(screen, "Title", "KNIVES", 88, theme::kTextOnDark, true);
   title->shadowColor = theme::kTextShadow;
   anchorAt(&title->gameObject(), {0.5f, 0}, {700, 120}, {0, 110});
   Button* back = onClick(iconButton(screen, "BackBtn", "glyph_back"), [h] { h->BackBtn(); });
   place(&back->gameObject(), {40, 50, 130, 130});
   Text* coins = coinCounter(screen, "Coins", "totalCoinTxt");
-  anchorAt(coins->gameObject().parent(), {1, 0}, {300, 104}, {-190, 115});
+  anchorAt(coins->gameObject().parent(), {0.5f, 0}, {300, 96}, {0, 225});
   h->totalCoinTxt = Ref<Text>(coins);
 
   // The knife looked at, on a lit stage.

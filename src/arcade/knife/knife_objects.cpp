@@ -275,6 +275,11 @@ Routine DynamicKnifeController::fallAndReset() {
 }
 
 void DynamicKnifeController::onStateChanged(GameState_KS s) {
+  // The knife waiting to be thrown leaves with the game over (the target hides itself then too).
+  if (s == GameState_KS::GameOver && !stuck_ && !flying_) {
+    gameObject().setActive(false);
+    return;
+  }
   if (s != GameState_KS::FinishState || !gameObject().activeInHierarchy()) return;
   TargetController_KS* target = targetControl.get();
   Vec2 c = target ? target->centre() : Vec2{0, 0};

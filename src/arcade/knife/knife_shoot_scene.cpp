@@ -211,10 +211,17 @@ void buildWorld(App& app, GameManager_KS* gm) {
   w.create("Player")->addComponent<PlayerController_KS>();
 }
 
-// The knife game's services live on one object that survives the reloads between stages.
-void ensureServices(App& app) {
-  if (instanceOf<Quillmoor::StateManager>(app)) return;
+struct ServicesSlot {
+  Ref<GameObject> object;
+};
+
+// The knife game's services live on one object that survives the reloads between stages. (Their instance
+// slots fill only when the scene's objects wake, after the builder: the object is remembered here.)
+GameObject* ensureServices(App& app) {
+  Ref<GameObject>& kept = app.state<ServicesSlot>().object;
+  if (kept) return kept.get();
   GameObject* o = app.world().create("QuillmoorServices");
+  kept = Ref<GameObject>(o);
   o->addComponent<Quillmoor::StateManager>();
   o->addComponent<Quillmoor::CoinManager_KS>();
   o->addComponent<Quillmoor::SoundManager_KS>();
@@ -231,11 +238,12 @@ void ensureServices(App& app) {
   knifeStatics(app).GameStateChanged.subscribe([&app](GameState_KS s) {
     if (auto* a = instanceOf<Quillmoor::AdManager>(app).get()) a->onGameStateChanged(int(s));
   });
+  return o;
 }
 
 // The advertising layer reports to this scene's game and screens.
-void wireAds(App& app, GameManager_KS* gm, UIManager_KS* ui, GameObject* overlay, Image* overlayFill) {
-  auto* ads = instanceOf<Quillmoor::AdManager>(app).get();
+void wireAds(App& app, GameObject* services, GameManager_KS* gm, UIManager_KS* ui, GameObject* overlay, Image* overlayFill) {
+  auto* ads = services->getComponent<Quillmoor::AdManager>();
   if (!ads) return;
   Ref<GameManager_KS> game(gm);
   Ref<UIManager_KS> screens(ui);
@@ -250,12 +258,12 @@ void wireAds(App& app, GameManager_KS* gm, UIManager_KS* ui, GameObject* overlay
   };
   ads->hooks.wantsContinue = [screens] { return screens && screens->IsWatchAdToContinue; };
   ui->requestRewardedVideo = [&app] {
-    auto* a = instanceOf<Quillmoor::AdManager>(app).get();
+    auto* a = Quillmoor::AdManager::Instance();
     if (!a) return;
     if (a->IsRewardedVideoAdReady()) a->ShowRewardedVideoAd();
     else app.log("ads: no rewarded video ready");
   };
-  if (auto* video = Quillmoor::VideoAdController::Instance()) {
+  if (auto* video = services->getComponent<Quillmoor::VideoAdController>()) {
     video->videoOverlay = Ref<GameObject>(overlay);
     Ref<Image> fillRef(overlayFill);
     video->onProgress = [fillRef](float p) {
@@ -268,7 +276,7 @@ void wireAds(App& app, GameManager_KS* gm, UIManager_KS* ui, GameObject* overlay
 
 void buildKnifeShootScene(App& app) {
   World& w = app.world();
-  ensureServices(app);
+  GameObject* services = ensureServices(app);
   w.create("QuitOnEscapeOrBack")->addComponent<QuitOnEscapeOrBack>();
   w.create("AdsDemo")->addComponent<AdsDemo>();
 
@@ -294,7 +302,7 @@ void buildKnifeShootScene(App& app) {
 
   KnifeScreens screens = buildKnifeScreens(app);
   gm->knifeCountUI = screens.ui->knifeCountUI;
-  wireAds(app, gm, screens.ui, screens.videoOverlay, screens.videoFill);
+  wireAds(app, services, gm, screens.ui, screens.videoOverlay, screens.videoFill);
 }
 
 }  // namespace zx::knife

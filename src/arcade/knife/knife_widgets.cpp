@@ -33,7 +33,7 @@ void playScreen(GameObject* screen, UIManager_KS* ui) {
   boss->cornerRadius = theme::kPillRadius;
   boss->shadowColor = theme::kCardShadow;
   boss->raycastTarget = false;
-  anchorAt(&boss->gameObject(), {0.5f, 0}, {560, 120}, {0, 330});
+  anchorAt(&boss->gameObject(), {0.5f, 0}, {560, 120}, {0, 200});
   Text* bossTitle = label(&boss->gameObject(), "BossTitle", "BOSS FIGHT", 34, Color(255, 255, 255, 210), true);
   place(&bossTitle->gameObject(), {0, 10, 560, 40});
   Text* bossName = label(&boss->gameObject(), "bossNameTxt", "", 54, theme::kTextOnDark, true);
@@ -44,6 +44,11 @@ void playScreen(GameObject* screen, UIManager_KS* ui) {
   GameObject* icons = node(play, "knifeCountUI");
   icons->transform().rect = {{0, 1}, {0, 1}, {0, 1}, {90, -60}, {90, 0}};
   ui->knifeCountUI = Ref<GameObject>(icons);
+}
+
+ButtonStyle smaller(ButtonStyle s) {
+  s.fontSize = 46;
+  return s;
 }
 
 Button* pill(GameObject* parent, const std::string& name, const std::string& caption, const ButtonStyle& style,
@@ -135,8 +140,11 @@ void gameOverScreen(GameObject* screen, UIManager_KS* ui) {
   ui->gameNameTxt = Ref<Text>(titleText);
 
   // The game-over screen: where the run ended, and the picture of the throw that ended it.
+  Text* overTitle = shadowed(label(over, "GameOverTitle", "GAME OVER", 110, theme::kTextOnDark, true));
+  anchorAt(&overTitle->gameObject(), {0.5f, 0}, {1000, 140}, {0, 190});
+  ui->gameOverTitle = Ref<GameObject>(&overTitle->gameObject());
   Text* best = shadowed(label(over, "bestTxt", "", 50, theme::kGold, true));
-  anchorAt(&best->gameObject(), {0.5f, 0}, {700, 70}, {0, 290});
+  anchorAt(&best->gameObject(), {0.5f, 0}, {800, 70}, {0, 300});
   ui->bestTxt = Ref<Text>(best);
   // The picture of the throw that ended the run, in a white frame.
   Image* shot = image(over, "shareImage", Color(255, 255, 255));
@@ -162,7 +170,7 @@ void gameOverScreen(GameObject* screen, UIManager_KS* ui) {
         ui->RestartBtn(0);
       })->gameObject());
   ui->dailyRewardBtn = Ref<GameObject>(
-      &onClick(pill(over, "dailyRewardBtn", "DAILY REWARD", ButtonStyle::gold(), "glyph_gift", {0, 1390, 560, 130}), [ui] {
+      &onClick(pill(over, "dailyRewardBtn", "DAILY REWARD", smaller(ButtonStyle::gold()), "glyph_gift", {0, 1390, 620, 130}), [ui] {
         ui->PlayButtonSound();
         ui->DailyRewardBtn();
       })->gameObject());

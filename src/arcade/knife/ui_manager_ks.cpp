@@ -84,6 +84,7 @@ void UIManager_KS::start() {
   show(dailyRewardBtn, false);
   show(restartBtn, false);
   show(playBtn, true);
+  show(gameOverTitle, false);
   if (gameNameTxt) show(Ref<GameObject>(&gameNameTxt->gameObject()), true);
 }
 
@@ -112,7 +113,8 @@ void UIManager_KS::SetBossName(const std::string& name) {
 }
 
 void UIManager_KS::showStage(int stage, bool boss, const std::string& bossName) {
-  if (stageTxt) stageTxt->text = boss ? "BOSS" : "STAGE " + std::to_string(stage);
+  // A boss stage is named by its banner.
+  if (stageTxt) stageTxt->text = boss ? "" : "STAGE " + std::to_string(stage);
   if (bestTxt)
     if (auto* sm = Quillmoor::StateManager::Instance()) bestTxt->text = "BEST " + std::to_string(sm->HighestState());
   if (boss) SetBossName(bossName);
@@ -182,9 +184,16 @@ Routine UIManager_KS::showGameOver() {
   show(playBtn, false);
   show(restartBtn, true);
   show(dailyRewardBtn, true);
+  show(gameOverTitle, true);
+  GameManager_KS* gm = GameManager_KS::Instance();
+  if (bestTxt && gm)
+    if (auto* sm = Quillmoor::StateManager::Instance())
+      bestTxt->text = "STAGE " + std::to_string(gm->stage) + "   BEST " + std::to_string(std::max(sm->HighestState(), gm->stage));
   if (shareImage) {
-    show(Ref<GameObject>(&shareImage->gameObject()), true);
-    if (auto* gm = GameManager_KS::Instance()) shareImage->sprite = gm->LoadedScrenshot();
+    // Without a failed throw (the revive offer refused) there is no picture to show.
+    std::string shot = gm ? gm->LoadedScrenshot() : "";
+    shareImage->sprite = shot;
+    show(Ref<GameObject>(&shareImage->gameObject()), !shot.empty());
   }
 }
 

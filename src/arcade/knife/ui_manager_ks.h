@@ -39,6 +39,7 @@ class UIManager_KS : public Component {
   Ref<GameObject> gameplayUI, coinUI, bossFightUI, knifeCountUI, reviveUI, gameOverUI;
   Ref<ui::Text> coinsTxt, bossNameTxt, gameNameTxt, dailyRewardText, stageTxt, bestTxt;
   Ref<ui::Image> gameplayPanel, reviveCoverImg, shareImage;
+  Ref<GameObject> gameOverTitle;  // "GAME OVER", shown on the game-over screen only
   Ref<GameObject> freeCoinsBtn, dailyRewardBtn, playBtn, restartBtn, soundOnBtn, soundOffBtn, musicOnBtn, musicOffBtn;
   Ref<ClipPlayer> settingAnim, servicesAnim;
   bool IsWatchAdToContinue = false;
