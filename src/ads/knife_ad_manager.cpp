@@ -4,7 +4,7 @@
 
 #include "ads/knife_ad_rules.h"
 #include "ads/knife_video_sdk.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/single_instance.h"
 
 namespace zx::Quillmoor {

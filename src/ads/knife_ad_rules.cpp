@@ -1,5 +1,6 @@
 #include "ads/knife_ad_rules.h"
 
+#include "platform/app/app.h"
 #include "platform/core/random.h"
 
 namespace zx::Quillmoor {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 
 namespace zx::Quillmoor {
 

@@ -14,7 +14,7 @@
 #include "app/run_loops.h"
 #include "online/dummy_player.h"
 #include "platform/automation/automation.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/net/room_client.h"
 #include "platform/prefs/prefs.h"
 #include "shell/audio_manager.h"

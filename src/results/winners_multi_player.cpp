@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/net/room_client.h"
 #include "platform/prefs/prefs.h"
@@ -113,11 +113,11 @@ void WinnersMultiPlayer::start() {
 }
 
 void WinnersMultiPlayer::onEnable() {
-  eventSub_ = app().rooms().eventReceived.subscribe(
+  eventSub_ = app().rooms().eventReceived.connect(
       [this](uint8_t code, const net::Value& content, int sender) { OnEvent(code, content, sender); });
 }
 
-void WinnersMultiPlayer::onDisable() { app().rooms().eventReceived.unsubscribe(eventSub_); }
+void WinnersMultiPlayer::onDisable() { eventSub_.reset(); }
 
 void WinnersMultiPlayer::update() {
   bool offline = !app().internetReachable();
@@ -251,7 +251,7 @@ void WinnersMultiPlayer::TicTacToeWinnerStatus() {
     ShowWinnerCoinsAndWinStatus(slot(0), 1000, "Win");
     setSlotText(1, 0, other);
     ShowWinnerCoinsAndWinStatus(slot(1), 0, "Lost");
-    if (winnerTitleText) winnerTitleText->text = "Cogratulations";
+    if (winnerTitleText) winnerTitleText->text = "Cogratulations";  // the screen's own text, spelled as it always was
     if (winnerIcon) winnerIcon->setActive(true);
     pay(1000);
   };

@@ -9,6 +9,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/core/signal.h"
 #include "platform/net/room_types.h"
 
 namespace zx {
@@ -91,7 +92,7 @@ class WinnersMultiPlayer : public Component {
   // Each slot's coins won or "Lost", as decided.
   void showSlotOutcomes(const Decision& d);
   void pay(int coins);
-  unsigned eventSub_ = 0;
+  Subscription eventSub_;
   bool internetWasMissing_ = false;
 };
 

@@ -67,7 +67,8 @@ struct OnlineScreenNames {
   bool joinCountFromLobby = false;
 };
 
-// The names memory, quiz and bingo share for two to four players: "<prefix>TwoPlayerMode", its timer
+// The names memory, quiz and bingo share for two to four players (their irregular spellings, "Sarchingfor",
+// "Foure", are kept as spelled: saved games, room messages, other players' devices and automation use these names): "<prefix>TwoPlayerMode", its timer
 // "<prefix>Sarchingfor_2_PlayerTimer", "<prefix>TwoPlaywithfriendMode" … with the room-code displays
 // firstRoomCode, +1, +2.
 OnlineScreenNames twoToFourPlayerScreens(const std::string& prefix, int firstRoomCode);

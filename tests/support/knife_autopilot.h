@@ -6,7 +6,7 @@
 
 #include "arcade/knife/game_manager_ks.h"
 #include "arcade/knife/knife_objects.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/physics2d/physics2d.h"
 
 namespace zx::test {

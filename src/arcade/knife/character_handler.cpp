@@ -4,7 +4,7 @@
 #include "arcade/knife/coin_manager_ks.h"
 #include "arcade/knife/knife_widgets.h"
 #include "arcade/knife/sound_manager_ks.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/builder.h"
 #include "shell/scene_names.h"

@@ -9,7 +9,7 @@
 #include "arcade/knife/knife_scenes.h"
 #include "arcade/knife/knife_widgets.h"
 #include "arcade/knife/sound_manager_ks.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/single_instance.h"
 #include "platform/ui/builder.h"
 #include "shell/scene_names.h"

@@ -1,5 +1,6 @@
 #include "arcade/knife/coin_manager_ks.h"
 
+#include "platform/app/app.h"
 #include "platform/core/single_instance.h"
 #include "platform/prefs/prefs.h"
 

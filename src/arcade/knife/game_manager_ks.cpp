@@ -11,7 +11,7 @@
 #include "arcade/knife/sound_manager_ks.h"
 #include "arcade/knife/state_manager.h"
 #include "arcade/knife/ui_manager_ks.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/input/input.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/prefs/prefs.h"

@@ -1,6 +1,7 @@
 // The knife game's pictures, drawn by code in the app's glossy style: the wooden target and its four
 // broken quarters, the five bosses, twelve knives (blade up) and the plain icon knife, the rim coin and its
 // chips, the obstacle, and the ring of the revive offer.
+#include "platform/app/app.h"
 #include "arcade/knife/knife_art.h"
 
 #include <cmath>

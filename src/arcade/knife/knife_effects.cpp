@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/physics2d/pose2d.h"
 #include "platform/render/renderer.h"
 

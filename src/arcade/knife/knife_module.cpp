@@ -2,7 +2,7 @@
 
 #include "arcade/knife/knife_art.h"
 #include "arcade/knife/knife_scenes.h"
-
+#include "platform/app/app.h"
 #include "shell/art/shell_art.h"
 #include "shell/game_registry.h"
 #include "shell/scene_names.h"

@@ -7,7 +7,7 @@
 #include "arcade/knife/knife_effects.h"
 #include "arcade/knife/share_manager_ks.h"
 #include "arcade/knife/sound_manager_ks.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/single_instance.h"
 #include "platform/input/input.h"
 

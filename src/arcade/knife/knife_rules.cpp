@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/app.h"
 #include "platform/core/random.h"
 #include "platform/physics2d/pose2d.h"
 

@@ -17,7 +17,7 @@
 #include "arcade/knife/stage_records.h"
 #include "arcade/knife/state_manager.h"
 #include "arcade/knife/ui_manager_ks.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/single_instance.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/ui/builder.h"

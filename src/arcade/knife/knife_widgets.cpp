@@ -6,7 +6,7 @@
 
 #include "arcade/knife/game_manager_ks.h"
 #include "arcade/knife/ui_manager_ks.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "shell/screen_components.h"
 

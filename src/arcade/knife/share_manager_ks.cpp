@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/single_instance.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/picture_library.h"

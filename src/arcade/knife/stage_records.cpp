@@ -6,7 +6,7 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 
 namespace zx::knife {
 

@@ -1,5 +1,6 @@
 #include "arcade/knife/state_manager.h"
 
+#include "platform/app/app.h"
 #include "platform/core/single_instance.h"
 #include "platform/prefs/prefs.h"
 

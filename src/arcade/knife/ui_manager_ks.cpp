@@ -7,7 +7,7 @@
 #include "arcade/knife/game_manager_ks.h"
 #include "arcade/knife/sound_manager_ks.h"
 #include "arcade/knife/state_manager.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
 #include "shell/scene_names.h"

@@ -4,7 +4,7 @@
 #include "party/rps/rps_single_scene.h"
 #include "party/rps/rps_sounds.h"
 #include "party/rps/rps_two_player_scene.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/prefs/prefs.h"
 #include "shell/game_registry.h"
 #include "shell/scene_names.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/app.h"
+#include "platform/core/app_core.h"
 #include "platform/physics2d/box2d_bridge.h"
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/pose2d.h"
@@ -92,15 +92,15 @@ struct PhysicsWorld2D::ContactRecorder : b2ContactListener {
   void EndContact(b2Contact* contact) override { record(contact, false); }
 };
 
-PhysicsWorld2D& PhysicsWorld2D::of(App& app) {
+PhysicsWorld2D& PhysicsWorld2D::of(AppCore& app) {
   auto& slot = app.state<WorldSlot>();
   if (!slot.world) slot.world = std::make_unique<PhysicsWorld2D>(app);
   return *slot.world;
 }
 
-PhysicsWorld2D* PhysicsWorld2D::find(App& app) { return app.state<WorldSlot>().world.get(); }
+PhysicsWorld2D* PhysicsWorld2D::find(AppCore& app) { return app.state<WorldSlot>().world.get(); }
 
-PhysicsWorld2D::PhysicsWorld2D(App& app)
+PhysicsWorld2D::PhysicsWorld2D(AppCore& app)
     : app_(app),
       world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
       recorder_(std::make_unique<ContactRecorder>()),

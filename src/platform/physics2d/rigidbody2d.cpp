@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/app.h"
+#include "platform/core/app_core.h"
 #include "platform/physics2d/box2d_bridge.h"
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/physics_world2d.h"
@@ -115,7 +115,7 @@ void Rigidbody2D::onDestroy() { destroyBody(); }
 
 void Rigidbody2D::createBody() {
   if (body_) return;
-  PhysicsWorld2D& w = PhysicsWorld2D::of(app());
+  PhysicsWorld2D& w = PhysicsWorld2D::of(core());
   Pose2D p = worldPose(gameObject());
   b2BodyDef def;
   def.type = toB2(type_);
@@ -137,7 +137,7 @@ void Rigidbody2D::createBody() {
 
 void Rigidbody2D::destroyBody() {
   if (!body_) return;
-  PhysicsWorld2D& w = PhysicsWorld2D::of(app());
+  PhysicsWorld2D& w = PhysicsWorld2D::of(core());
   std::vector<Collider2D*> mine;
   for (Collider2D* c : gameObject().getComponentsInChildren<Collider2D>(true))
     if (c->attachedBody() == this) {

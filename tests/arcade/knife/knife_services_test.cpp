@@ -7,7 +7,7 @@
 #include "arcade/knife/coin_manager_ks.h"
 #include "arcade/knife/daily_reward_manager.h"
 #include "arcade/knife/sound_manager_ks.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/physics2d/world_view2d.h"
 #include "platform/prefs/prefs.h"
 #include "support/harness.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/physics2d/physics2d.h"
 
 namespace zx::physics2d {
