@@ -2,6 +2,7 @@
 
 #include "arcade/knife/knife_art.h"
 #include "arcade/knife/knife_scenes.h"
+#include "arcade/knife/knife_sounds.h"
 #include "platform/app/app.h"
 #include "shell/art/shell_art.h"
 #include "shell/game_registry.h"
@@ -22,6 +23,7 @@ void registerKnifeShootGame(GameRegistry& games) {
   g.loadingPicture = "KnifeShootObj";
   g.scenes = {{scene::kKnifeShoot, knife::buildKnifeShootScene}, {scene::kCharacter, knife::buildCharacterScene}};
   knife::registerKnifePictures();
+  knife::registerKnifeSounds();
   addToArtSet(knifeIconPictures());
   games.add(std::move(g));
 }

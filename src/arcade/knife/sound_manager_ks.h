@@ -29,10 +29,10 @@ class SoundManager_KS : public Component {
   static SoundManager_KS* Instance();
 
   // The slots in their declared order.
-  Sound background{"background", "GameMusic"}, button{"button", "AllButtonClick"}, throwKnife{"throwKnife", "Whoosh"},
-      hitTarget{"hitTarget", "MemoryAlphabetTap"}, hitCoin{"hitCoin", "CoinCollect"}, finishState{"finishState", "Match"},
-      bossExplode{"bossExplode", "WheelWin"}, gameOver{"gameOver", "GameOver"}, rewarded{"rewarded", "CoinsCount"},
-      unlock{"unlock", "Correct"}, tick{"tick", "WheelTick"};
+  Sound background{"background", "GameMusic"}, button{"button", "AllButtonClick"}, throwKnife{"throwKnife", "KnifeSwish"},
+      hitTarget{"hitTarget", "KnifeThunk"}, hitCoin{"hitCoin", "CoinCollect"}, finishState{"finishState", "KnifeBreak"},
+      bossExplode{"bossExplode", "Victory"}, gameOver{"gameOver", "KnifeClang"}, rewarded{"rewarded", "CoinsCount"},
+      unlock{"unlock", "WheelWin"}, tick{"tick", "WheelTick"};
 
   Signal<bool> MuteStatusChanged, MusicStatusChanged;
   PlayingState musicState() const { return musicState_; }
