@@ -2,6 +2,7 @@
 // unlocks and the choice on the selection screen, and the sound player's switches and crowding rule.
 #include <gtest/gtest.h>
 
+#include "ads/knife_ad_manager.h"
 #include "arcade/knife/character_handler.h"
 #include "arcade/knife/character_manager_ks.h"
 #include "arcade/knife/coin_manager_ks.h"
@@ -124,6 +125,51 @@ TEST_F(KnifeServices, TheSoundPlayerDropsASeventhOverlapAndScalesTheOthersDown) 
   s->ToggleMute();
   EXPECT_TRUE(s->IsMuted());
   EXPECT_EQ(app->prefs().getInt("MutePreference"), 1);
+}
+
+TEST_F(KnifeServices, TheAdvertisingLayerShowsEveryThirdGameOverAndTurnsAVideoIntoItsReward) {
+  auto* video = add<Quillmoor::VideoAdController>();
+  auto* ads = add<Quillmoor::AdManager>();
+  ads->listShowInterstitialAdConfig.push_back({3, 3, 0.2f, {Quillmoor::InterstitialAdType::VideoAd}});
+  ads->listRewardedAdType = {Quillmoor::RewardedAdType::VideoAd};
+  app->runFrames(1);  // both start: the SDK is initialised and the countdown set
+  ASSERT_TRUE(video->IsInterstitialReady());
+  std::vector<int> shownAfter;
+  for (int over = 1; over <= 9; ++over) {
+    ads->onGameStateChanged(1);  // play in between does not count
+    ads->onGameStateChanged(3);
+    shownAfter.push_back(ads->interstitialsShown());
+  }
+  EXPECT_EQ(shownAfter, (std::vector<int>{0, 0, 1, 1, 1, 2, 2, 2, 3})) << "game overs 3, 6 and 9";
+
+  struct Case {
+    bool rewarded, wantsContinue;
+    const char* expected;
+  };
+  for (Case c : {Case{true, true, "continue"}, Case{true, false, "coins"}, Case{false, true, "game over"},
+                 Case{false, false, ""}}) {
+    std::string got;
+    int coins = 0;
+    ads->hooks.continueGame = [&] { got = "continue"; };
+    ads->hooks.rewardCoins = [&](int n, float) {
+      got = "coins";
+      coins = n;
+    };
+    ads->hooks.gameOver = [&] { got = "game over"; };
+    ads->hooks.wantsContinue = [&] { return c.wantsContinue; };
+    ads->OnRewardedVideoClosed(c.rewarded);
+    app->runFrames(1);
+    EXPECT_EQ(got, c.expected) << c.rewarded << c.wantsContinue;
+    if (got == "coins") {
+      EXPECT_TRUE(coins >= 40 && coins <= 75 && coins % 5 == 0) << coins;
+    }
+    EXPECT_FALSE(ads->isCalledback) << "the report is used up in the frame after it";
+  }
+  // Without the internet no network is ready: nothing is shown, the count still turns.
+  app->setInternetReachable(false);
+  for (int i = 0; i < 3; ++i) ads->onGameStateChanged(3);
+  EXPECT_EQ(ads->interstitialsShown(), 3);
+  EXPECT_FALSE(ads->IsRewardedVideoAdReady());
 }
 
 // The selection screen in the app: a locked knife shows the unlock button only when the balance covers
