@@ -33,6 +33,9 @@ GameManager_KS* GameManager_KS::Instance() {
 Signal<GameState_KS>& GameManager_KS::GameStateChanged() { return knifeStatics(App::current()).GameStateChanged; }
 bool GameManager_KS::IsRestart() { return knifeStatics(App::current()).IsRestart; }
 
+GameManager_KS::GameManager_KS() = default;
+GameManager_KS::~GameManager_KS() = default;
+
 void GameManager_KS::awake() {
   Ref<GameManager_KS>& slot = knifeStatics(app()).Instance;
   if (!slot) slot = Ref<GameManager_KS>(this);

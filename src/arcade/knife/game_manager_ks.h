@@ -46,6 +46,8 @@ class GameManager_KS : public Component {
   static constexpr const char* StateSavedPoint_PPK = "STATE_SAVED_POINT";
   static constexpr const char* BossState_PPK = "BOSS_SAVED_STATE";
 
+  GameManager_KS();
+  ~GameManager_KS() override;
   static GameManager_KS* Instance();
   static Signal<GameState_KS>& GameStateChanged();
   static bool IsRestart();

@@ -160,15 +160,18 @@ void Rigidbody2D::applySettings() {
   body_->SetFixedRotation(fixedRotation_);
   body_->SetBullet(bullet_);
   body_->ResetMassData();
-  if (mass_ > 0 && type_ == BodyType::Dynamic) {
-    b2MassData md;
-    body_->GetMassData(&md);
-    float old = md.mass > 0 ? md.mass : 1;
-    md.I = md.I * (mass_ / old);
-    md.mass = mass_;
-    if (md.I <= 0) md.I = mass_ * 0.1f;
-    body_->SetMassData(&md);
-  }
+  if (type_ != BodyType::Dynamic) return;
+  b2MassData md;
+  body_->GetMassData(&md);
+  // A dynamic body whose colliders are all switched off (a knife falling away) would have no mass, and
+  // Box2D leaves a massless body where it is: it weighs its set mass, else 1 kg, and turns as a small disc.
+  if (mass_ <= 0 && md.mass > 0) return;
+  float mass = mass_ > 0 ? mass_ : 1;
+  float old = md.mass > 0 ? md.mass : 1;
+  md.I = md.I * (mass / old);
+  md.mass = mass;
+  if (md.I <= 0) md.I = mass * 0.1f;
+  body_->SetMassData(&md);
 }
 
 void Rigidbody2D::syncFromObject(bool force) {
