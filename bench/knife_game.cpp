@@ -22,6 +22,7 @@ using namespace physics2d;
 // (6 coin triggers, 5 stuck knives, 5 obstacle edges) and 10 thrown knives stuck at the rim, each a
 // static body that follows the turning target.
 void BM_KnifePhysicsStep(benchmark::State& state) {
+  const bool oneBody = state.range(0) == 1;
   SceneRegistry scenes;
   App app(headlessOptions(1), scenes);
   CurrentAppScope scope(app);
@@ -29,13 +30,14 @@ void BM_KnifePhysicsStep(benchmark::State& state) {
   GameObject* target = w.create("Target");
   target->transform().localPosition = {0, 2.6f, 0};
   target->addComponent<CircleCollider2D>()->setRadius(2.1f);
+  if (oneBody) target->addComponent<Rigidbody2D>()->setBodyType(BodyType::Static);
   auto rimObject = [&](const char* name, float angleDeg, int kind) {
     GameObject* o = w.create(name, target);
     Vec2 at = rotated({0, 2.1f}, angleDeg);
     o->transform().localPosition = {at.x, at.y, 0};
     o->transform().localEulerAngles.z = angleDeg;
     o->setTag(kind == 0 ? "Untagged" : "Finish");
-    o->addComponent<Rigidbody2D>()->setBodyType(BodyType::Static);
+    if (!oneBody) o->addComponent<Rigidbody2D>()->setBodyType(BodyType::Static);
     if (kind == 0) {
       auto* b = o->addComponent<BoxCollider2D>();
       b->setSize({0.7f, 0.7f});
@@ -60,7 +62,9 @@ void BM_KnifePhysicsStep(benchmark::State& state) {
   state.counters["bodies"] = double(physics.bodyCount());
   state.counters["trigger_overlaps"] = double(physics.triggerOverlapCount());
 }
-BENCHMARK(BM_KnifePhysicsStep)->Unit(benchmark::kMicrosecond);
+// Arg 0: every rim object on a static body of its own; 1: their colliders riding on the target's body, as
+// the game places them.
+BENCHMARK(BM_KnifePhysicsStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 double residentMegabytes() {
   std::ifstream in("/proc/self/status");

@@ -176,6 +176,7 @@ Routine GameManager_KS::placeRimObjects(int coins, int staticKnives, int obstacl
         GameObject* o = (*kinds[k])(nullptr);
         setWorldPose(*o, slot, rimAngle(slot - c));
         attachKeepingWorldPose(*o, &target->gameObject());
+        rideOnTarget(*o);
       }
       listTargetPos.erase(listTargetPos.begin() + at);
       co_await nextFrame();

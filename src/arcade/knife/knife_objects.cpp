@@ -227,7 +227,6 @@ Routine DynamicKnifeController::flight(Vec2 end, float duration, bool fails) {
     auto* rb = gameObject().getComponent<Rigidbody2D>();
     if (rb) {
       rb->setBodyType(BodyType::Dynamic);
-      rb->addImpulse({0.8f, -1.5f});
       rb->addAngularImpulse(10);
     }
     startRoutine(fallAndReset());
@@ -239,6 +238,7 @@ Routine DynamicKnifeController::flight(Vec2 end, float duration, bool fails) {
   if (target) {
     setWorldPose(gameObject(), target->centre() - Vec2{0, target->radius()}, 0);
     attachKeepingWorldPose(gameObject(), &target->gameObject());
+    rideOnTarget(gameObject());
     target->BounceTarget();
   }
   stuck_ = true;
@@ -288,8 +288,13 @@ void DynamicKnifeController::onStateChanged(GameState_KS s) {
 
 // ---- the rim --------------------------------------------------------------------------------------------
 
+void rideOnTarget(GameObject& o) {
+  if (auto* rb = o.getComponent<Rigidbody2D>()) rb->setEnabled(false);
+}
+
 void flyOff(GameObject& o, Vec2 centre, const FlyOff& how) {
   attachKeepingWorldPose(o, nullptr);
+  if (auto* own = o.getComponent<Rigidbody2D>()) own->setEnabled(true);
   if (how.switchColliderOff)
     for (auto* c : o.getComponentsInChildren<Collider2D>(true)) c->setEnabled(false);
   auto* rb = o.getComponent<Rigidbody2D>();
@@ -337,6 +342,7 @@ void CoinController_KS::onTriggerEnter2D(Collider2D&, Collider2D& other) {
   play(&SoundManager_KS::hitCoin);
   if (auto* coins = Quillmoor::CoinManager_KS::Instance()) coins->AddCoins(1);
   attachKeepingWorldPose(gameObject(), nullptr);
+  if (auto* own = gameObject().getComponent<Rigidbody2D>()) own->setEnabled(true);
   if (picture) picture->setEnabled(false);
   for (auto* c : gameObject().getComponents<Collider2D>()) c->setEnabled(false);
   Vec2 at = worldPosition(gameObject());

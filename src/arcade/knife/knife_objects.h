@@ -86,6 +86,9 @@ struct FlyOff {
   double lifetime = 2;
 };
 void flyOff(GameObject& object, Vec2 targetCentre, const FlyOff& how);
+// While an object sits on the target its own body rests and its colliders ride on the target's body, so a
+// turn of the target moves one body instead of one per object; flyOff gives it its own body back.
+void rideOnTarget(GameObject& object);
 
 class StaticKnifeController : public KnifeStateListener {
  public:

@@ -191,6 +191,8 @@ void buildWorld(App& app, GameManager_KS* gm) {
   tc->spRender->sprite = "knife_target";
   tc->spRender->size = {kTargetRadius * 2.12f, kTargetRadius * 2.12f};
   tc->spRender->sortingOrder = kTarget;
+  // The target's body carries the colliders of everything stuck in its rim (see rideOnTarget).
+  body(target, BodyType::Static, 1);
   auto* circle = target->addComponent<CircleCollider2D>();
   circle->setRadius(kTargetRadius);
   tc->circleCollider = Ref<CircleCollider2D>(circle);
