@@ -80,8 +80,8 @@ class AppCore {
   ui::EventSystem& ui() { return *ui_; }
   Audio& audio() { return *audio_; }
 
-  // Run in every physics step right after the components' fixedUpdate and before the routines waiting
-  // for the step: the physics worlds (physics2d) advance here and deliver their contacts.
+  // Run in every physics step right after the components' fixedUpdate and before the routines waiting for
+  // the step: the physics worlds (physics2d, physics3d) advance here and deliver their contacts.
   Signal<> physicsStep;
 
   // Per-app state of a game class ("static" fields of the games): created on first use.
