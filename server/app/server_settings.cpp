@@ -71,6 +71,8 @@ std::string applyFile(const std::string& path, ServerSettings& s) {
     if (k == "max_event_bytes") return integer(n, l.maxEventBytes);
     if (k == "messages_per_second") return integer(n, l.messagesPerSecond);
     if (k == "message_burst") return integer(n, l.messageBurst);
+    if (k == "bytes_per_second") return integer(n, l.bytesPerSecond);
+    if (k == "byte_burst") return integer(n, l.byteBurst);
     if (k == "max_players_per_room") return integer(n, s.engine.maxPlayersPerRoom);
     if (k == "max_rooms") return integer(n, s.engine.maxRooms);
     if (k == "max_connections") return integer(n, s.engine.maxConnections);
@@ -127,6 +129,10 @@ std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s,
   app.add_option("--messages-per-second", flags.engine.limits.messagesPerSecond, "rate limit per connection")
       ->capture_default_str();
   app.add_option("--message-burst", flags.engine.limits.messageBurst, "burst allowed above the rate")->capture_default_str();
+  app.add_option("--bytes-per-second", flags.engine.limits.bytesPerSecond, "message bytes a second per connection")
+      ->capture_default_str();
+  app.add_option("--byte-burst", flags.engine.limits.byteBurst, "burst of bytes allowed above the rate")
+      ->capture_default_str();
   app.add_option("--idle-timeout-ms", flags.engine.idleTimeoutMs, "close connections silent this long")
       ->capture_default_str();
   app.add_option("--log-level", flags.logLevel, "trace, debug, info, warn, error or off")->capture_default_str();
@@ -159,6 +165,8 @@ std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s,
   if (given("--max-connections")) s.engine.maxConnections = flags.engine.maxConnections;
   if (given("--messages-per-second")) s.engine.limits.messagesPerSecond = flags.engine.limits.messagesPerSecond;
   if (given("--message-burst")) s.engine.limits.messageBurst = flags.engine.limits.messageBurst;
+  if (given("--bytes-per-second")) s.engine.limits.bytesPerSecond = flags.engine.limits.bytesPerSecond;
+  if (given("--byte-burst")) s.engine.limits.byteBurst = flags.engine.limits.byteBurst;
   if (given("--idle-timeout-ms")) s.engine.idleTimeoutMs = flags.engine.idleTimeoutMs;
   if (given("--log-level")) s.logLevel = flags.logLevel;
   if (given("--port-file")) s.portFile = flags.portFile;
