@@ -85,13 +85,26 @@ Directory::Claim Directory::claimRoom(const std::string& key, int shard) {
   if (rooms_.count(key)) return Claim::Taken;
   if (rooms_.size() >= maxRooms_) return Claim::Full;
   rooms_.emplace(key, shard);
+  if (size_t(shard) < roomsPerShard_.size()) roomsPerShard_[size_t(shard)]++;
   return Claim::Claimed;
+}
+
+int Directory::placeRoom(int shard) const {
+  std::lock_guard lock(mutex_);
+  if (size_t(shard) >= roomsPerShard_.size()) return shard;
+  size_t best = size_t(shard);
+  for (size_t i = 0; i < roomsPerShard_.size(); ++i)
+    if (roomsPerShard_[i] < roomsPerShard_[best]) best = i;
+  return roomsPerShard_[size_t(shard)] > roomsPerShard_[best] + 1 ? int(best) : shard;
 }
 
 void Directory::releaseRoom(const std::string& key) {
   std::lock_guard lock(mutex_);
   unlistLocked(key);
-  rooms_.erase(key);
+  auto it = rooms_.find(key);
+  if (it == rooms_.end()) return;
+  if (size_t(it->second) < roomsPerShard_.size()) roomsPerShard_[size_t(it->second)]--;
+  rooms_.erase(it);
 }
 
 std::optional<int> Directory::shardOf(const std::string& key) const {

@@ -52,6 +52,14 @@ class Directory {
   size_t connectionCount() const { return connections_.load(std::memory_order_relaxed); }
   size_t maxConnections() const { return maxConnections_; }
 
+  // Where new rooms go: the shard holding the fewest rooms (rooms are the unit of work of a shard).
+  void setShards(int n) {
+    std::lock_guard lock(mutex_);
+    roomsPerShard_.assign(size_t(std::max(1, n)), 0);
+  }
+  // The shard with the fewest rooms, unless `shard` holds at most one more than it.
+  int placeRoom(int shard) const;
+
   enum class Claim { Claimed, Taken, Full };
   // Reserves a room key for `shard` (names are unique per game version across every engine).
   Claim claimRoom(const std::string& key, int shard);
@@ -113,6 +121,7 @@ class Directory {
   std::atomic<int64_t> memoryUsed_{0};
   mutable std::mutex mutex_;
   std::unordered_map<std::string, int> rooms_;  // key -> shard
+  std::vector<size_t> roomsPerShard_ = std::vector<size_t>(1, 0);
   std::unordered_map<std::string, RoomListing> listed_;  // by room key
   std::unordered_map<std::string, std::unordered_map<std::string, KeySet>> index_;  // version -> key set -> rooms
   struct CreateWindow {

@@ -166,15 +166,16 @@ void Engine::onHello(Connection& c, Hello& m) {
     log_->debug("event=hello conn={} version={} nickname={}", c.id, quoted(c.gameVersion), quoted(c.nickname));
 }
 
-bool Engine::migrate(Connection& c, int shard, ClientMessage&& m, int hops) {
-  if (shard == shard_ || hops >= 2) return false;
-  Handoff h{c, std::move(m), hops + 1};
+// A message goes through at most three shards (a random join may find its room gone or full twice).
+bool Engine::canMigrate(int shard) const { return shard != shard_ && hops_ < 2; }
+
+void Engine::migrate(Connection& c, int shard, ClientMessage&& m) {
+  Handoff h{c, std::move(m), hops_ + 1};
   auto sink = std::move(c.sink);
   if (log_) log_->debug("event=connection_moved conn={} from_shard={} to_shard={}", c.id, shard_, shard);
   connections_.erase(c.id);
   connectionGauge_.fetch_sub(1, std::memory_order_relaxed);
   sink->migrate(shard, std::move(h));
-  return true;
 }
 
 void Engine::adopt(std::shared_ptr<Sink> sink, Handoff h) {

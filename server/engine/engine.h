@@ -152,8 +152,9 @@ class Engine {
   void onHello(Connection& c, wire::Hello& m);
   std::string takeTokens(Connection& c, size_t bytes, int64_t at);
   bool takeRoomToken(Connection& c);
-  // Hands the connection to `shard` with its message; false when it has already been there.
-  bool migrate(Connection& c, int shard, wire::ClientMessage&& m, int hops);
+  // Whether the message being handled may go on to `shard`; then migrate() hands the connection over.
+  bool canMigrate(int shard) const;
+  void migrate(Connection& c, int shard, wire::ClientMessage&& m);
   void closeConnection(ConnectionId id, wire::ErrorCode code, const std::string& reason);
   void detach(Connection& c, bool lostConnection);
   void sendTo(Connection& c, const SharedBytes& bytes, bool reliable = true);

@@ -137,6 +137,9 @@ void Engine::onJoinLobby(Connection& c) {
 void Engine::onCreateRoom(Connection& c, CreateRoom& m) {
   constexpr int op = CreateRoom::kOp;
   if (!requireNoRoom(c, op)) return;
+  // A new room goes to the shard with the fewest rooms, its creator with it.
+  if (int place = directory_->placeRoom(shard_); canMigrate(place))
+    return migrate(c, place, ClientMessage{std::move(m)});
   auto& o = m.options;
   auto problem = checkName(m.name, size_t(settings_.limits.maxNameBytes), "room name", true);
   if (problem.empty() && (o.maxPlayers < 0 || o.maxPlayers > settings_.maxPlayersPerRoom))
@@ -213,7 +216,7 @@ void Engine::onJoinRoom(Connection& c, JoinRoom& m) {
   Room* room = localRoom(key);
   if (!room) {
     auto shard = directory_->shardOf(key);
-    if (shard && migrate(c, *shard, ClientMessage{std::move(m)}, hops_)) return;
+    if (shard && canMigrate(*shard)) return migrate(c, *shard, ClientMessage{std::move(m)});
     return fail(c, op, ErrorCode::RoomNotFound, "room " + quoted(m.name) + " does not exist");
   }
   Room& r = *room;
@@ -230,9 +233,7 @@ void Engine::onJoinRandomRoom(Connection& c, JoinRandomRoom& m) {
   if (auto match = directory_->findRandom(c.gameVersion, m.expectedProperties, m.expectedMaxPlayers)) {
     if (Room* r = localRoom(match->key)) return enterRoom(c, *r, false);
     // Held by another shard: look again there (the room may have filled in the meantime).
-    auto expected = m.expectedProperties;
-    if (migrate(c, match->shard, ClientMessage{std::move(m)}, hops_)) return;
-    m.expectedProperties = std::move(expected);
+    if (canMigrate(match->shard)) return migrate(c, match->shard, ClientMessage{std::move(m)});
   }
   fail(c, op, ErrorCode::NoMatchingRoom, "no open room matches " + toString(m.expectedProperties) +
                                               (m.expectedMaxPlayers ? " with " + std::to_string(m.expectedMaxPlayers) +
@@ -475,7 +476,7 @@ void Engine::onRejoinRoom(Connection& c, RejoinRoom& m) {
   Room* room = localRoom(key);
   if (!room) {
     auto shard = directory_->shardOf(key);
-    if (shard && migrate(c, *shard, ClientMessage{std::move(m)}, hops_)) return;
+    if (shard && canMigrate(*shard)) return migrate(c, *shard, ClientMessage{std::move(m)});
   }
   Member* member = nullptr;
   if (room) {

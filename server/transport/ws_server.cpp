@@ -146,7 +146,8 @@ class WsServer::Impl {
   bool joined_ = false;
   std::atomic<uint64_t> httpRequests_{0}, upgrades_{0}, droppedUnreliable_{0};
   std::atomic<int64_t> pendingHandshakes_{0}, sockets_{0};
-  size_t maxSockets_ = 0;  // accepted sockets beyond this are closed at once (the descriptors must last)
+  size_t maxSockets_ = 0;
+  std::atomic<size_t> nextShard_{0};  // accepted sockets beyond this are closed at once (the descriptors must last)
 };
 
 // ---------------------------------------------------------------- one event loop and its engine
@@ -902,8 +903,14 @@ void WsServer::Impl::Shard::accept() {
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     server_.pendingHandshakes_++;
-    auto c = std::make_shared<Conn>(*this, fd, peerName(addr));
-    add(c, fd);
+    // Connections are dealt round the loops (whichever loop woke for them), so the handshakes and the
+    // rooms their creators make spread evenly.
+    Shard* to = server_.shards_[server_.nextShard_.fetch_add(1, std::memory_order_relaxed) % server_.shards_.size()].get();
+    auto c = std::make_shared<Conn>(*to, fd, peerName(addr));
+    if (to == this)
+      add(c, fd);
+    else
+      to->post([to, c, fd] { to->add(c, fd); });
   }
 }
 
@@ -1019,6 +1026,7 @@ bool WsServer::Impl::start(std::string& error) {
   directory_ = std::make_shared<Directory>(settings_.maxRooms, settings_.maxConnections);
   directory_->setMemoryBudget(settings_.memoryBudgetBytes);
   int threads = options_.threads > 0 ? options_.threads : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+  directory_->setShards(threads);
   for (int i = 0; i < threads; ++i) shards_.push_back(std::make_unique<Shard>(*this, i));
   for (auto& s : shards_) s->listen(listenFd_);
   for (auto& s : shards_) s->startThread();
