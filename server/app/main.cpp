@@ -26,8 +26,9 @@ void fitToFileLimit(zx::server::ServerSettings& s, spdlog::logger& log) {
     setrlimit(RLIMIT_NOFILE, &limit);
     getrlimit(RLIMIT_NOFILE, &limit);
   }
-  size_t reserve = 64 + 256;  // the process's own files, and sockets answered with a refusal
-  size_t cap = limit.rlim_cur > reserve * 2 ? size_t(limit.rlim_cur) - reserve : size_t(limit.rlim_cur) / 2;
+  // The process's own files, and the sockets still upgrading or answered with a refusal.
+  size_t reserve = std::min<size_t>(64 + 256, size_t(limit.rlim_cur) / 4);
+  size_t cap = size_t(limit.rlim_cur) - reserve;
   if (s.engine.maxConnections > cap) {
     log.warn("event=connection_limit_lowered max_connections={} open_file_limit={} was={}", cap, limit.rlim_cur,
              s.engine.maxConnections);

@@ -93,6 +93,9 @@ class Directory {
     memoryUsed_.fetch_sub(int64_t(bytes), std::memory_order_relaxed);
     return false;
   }
+  // Empty rooms kept by their time to live alone, over every shard.
+  std::atomic<size_t> waitingRooms{0};
+
   void addMemory(size_t bytes) { memoryUsed_.fetch_add(int64_t(bytes), std::memory_order_relaxed); }
   void releaseMemory(size_t bytes) { memoryUsed_.fetch_sub(int64_t(bytes), std::memory_order_relaxed); }
   size_t memoryUsed() const { return size_t(std::max<int64_t>(0, memoryUsed_.load(std::memory_order_relaxed))); }

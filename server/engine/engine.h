@@ -207,7 +207,6 @@ class Engine {
   std::atomic<size_t> connectionGauge_{0}, playerGauge_{0};
   std::unordered_map<ConnectionId, Connection> connections_;
   std::unordered_map<std::string, std::unique_ptr<Room>> rooms_;  // this shard's rooms by key
-  size_t waitingRooms_ = 0;  // empty rooms kept by their time to live
   // tick() looks at the connections once a second; rooms come due from a heap of deadlines, so its
   // cost does not grow with the rooms waiting. An entry whose room changed since is skipped.
   int64_t lastConnectionScanMs_ = std::numeric_limits<int64_t>::min() / 2;

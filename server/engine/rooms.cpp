@@ -259,7 +259,7 @@ void Engine::enterRoom(Connection& c, Room& r, bool created) {
 
 // The member (new, or back on a new connection) takes its place: the others hear of it, it gets the room.
 void Engine::seat(Connection& c, Room& r, const Member& me, bool created) {
-  if (r.emptySinceMs >= 0) waitingRooms_--;
+  if (r.emptySinceMs >= 0) directory_->waitingRooms--;
   r.emptySinceMs = -1;
   c.room = &r;
   c.actor = me.actor;
@@ -317,13 +317,13 @@ bool Engine::removeMember(Room& r, int32_t actor) {
   broadcast(r, PlayerLeft{actor, false});
   if (r.masterActor == actor) electMaster(r);
   if (r.members.empty()) {
-    r.emptySinceMs = now();
     // Rooms kept only by their time to live are bounded: past the limit an emptied room goes at once.
-    if (r.emptyRoomTtlMs == 0 || waitingRooms_ >= settings_.maxWaitingRooms) {
+    if (r.emptyRoomTtlMs == 0 || directory_->waitingRooms.load() >= settings_.maxWaitingRooms) {
       destroyRoom(r);
       return true;
     }
-    waitingRooms_++;
+    r.emptySinceMs = now();
+    directory_->waitingRooms++;
     addDeadline(r, r.emptySinceMs + r.emptyRoomTtlMs);
   }
   publish(r);
@@ -339,7 +339,7 @@ void Engine::destroyRoom(Room& r) {
     }
     playerGauge_.fetch_sub(1, std::memory_order_relaxed);
   }
-  if (r.emptySinceMs >= 0) waitingRooms_--;
+  if (r.emptySinceMs >= 0) directory_->waitingRooms--;
   directory_->releaseRoom(r.key);
   directory_->releaseMemory(r.memoryBytes);
   std::string key = r.key;

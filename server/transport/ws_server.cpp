@@ -20,6 +20,7 @@
 #include <spdlog/spdlog.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -447,7 +448,13 @@ void WsServer::Impl::Conn::onClosingFrames(uint8_t* data, size_t n) {
     ws::Frame f;
     auto r = frames_.next(data + at, n - at, used, f);
     at += used;
-    if (r == ws::FrameReader::Result::Error) return die();
+    if (r == ws::FrameReader::Result::Error) {
+      // Nothing more can be read from it: the deadline or its EOF ends it (closing now could turn
+      // what it has not read yet, our Closing among it, into a reset).
+      webSocket_ = false;
+      pending_.clear();
+      return;
+    }
     if (r == ws::FrameReader::Result::NeedMore) break;
     if (f.opcode == ws::Opcode::Close) return die();
   }
@@ -510,9 +517,12 @@ void WsServer::Impl::Conn::onWebSocket(uint8_t* data, size_t n) {
     at += used;
     if (r == ws::FrameReader::Result::NeedMore) break;
     if (r == ws::FrameReader::Result::Error) return protocolViolation(frames_.closeCode(), frames_.error());
-    if (!frame(f)) return;
+    if (!frame(f)) break;  // closing: the rest is read for the client's close frame
   }
-  if (at < size && state_ == State::WebSocket) pending_.assign(p + at, p + size);
+  if (at < size && state_ != State::Dead) {
+    if (state_ == State::Closing && webSocket_) return onClosingFrames(p + at, size - at);
+    pending_.assign(p + at, p + size);
+  }
 }
 
 // One message or control frame; false when the connection ends with it.
@@ -1023,6 +1033,9 @@ bool WsServer::Impl::start(std::string& error) {
   // Connections beyond the limit are still answered (Closing connection-limit): a few descriptors
   // more than the limit are allowed to be open.
   maxSockets_ = settings_.maxConnections + 256;
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur > 32)  // beyond the limit accept would fail
+    maxSockets_ = std::min<size_t>(maxSockets_, size_t(files.rlim_cur) - 16);
   directory_ = std::make_shared<Directory>(settings_.maxRooms, settings_.maxConnections);
   directory_->setMemoryBudget(settings_.memoryBudgetBytes);
   int threads = options_.threads > 0 ? options_.threads : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);

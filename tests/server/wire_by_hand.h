@@ -73,7 +73,11 @@ struct Node {
   int extType = 0;
   std::vector<Node> items;                     // array
   std::vector<std::pair<Node, Node>> entries;  // map
-  const Node& operator[](size_t k) const { return items.at(k); }
+  // The k-th element, or nil when there is none (so a missing answer fails an expectation, not the test).
+  const Node& operator[](size_t k) const {
+    static const Node none;
+    return k < items.size() ? items[k] : none;
+  }
   const Node* get(const std::string& key) const {
     for (auto& [k, v] : entries)
       if (k.kind == Str && k.s == key) return &v;
