@@ -2,7 +2,6 @@
 // master client, the room's scene, rejoining, and the times to live of inactive players and empty rooms.
 #include <spdlog/spdlog.h>
 
-#include <openssl/crypto.h>
 #include <sys/random.h>
 
 #include <algorithm>
@@ -22,6 +21,15 @@ std::string roomKey(const std::string& version, const std::string& name) { retur
 // What a room and a member cost at least, beside their properties and cached events (for the budget).
 constexpr size_t kRoomBytes = 2048;
 constexpr size_t kMemberBytes = 512;
+
+// Equal strings, in a time that depends on their length only: a refused token tells nothing of how
+// much of it was right.
+bool sameSecret(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
 
 size_t strBytes(size_t n) { return (n < 32 ? 1 : n < 256 ? 2 : n < 65536 ? 3 : 5) + n; }
 size_t mapHeaderBytes(size_t n) { return n < 16 ? 1 : n < 65536 ? 3 : 5; }
@@ -482,8 +490,7 @@ void Engine::onRejoinRoom(Connection& c, RejoinRoom& m) {
   if (room) {
     auto mit = room->members.find(m.actor);
     // The token is compared in constant time: its bytes must not leak through the time of a refusal.
-    if (mit != room->members.end() && mit->second.inactive && mit->second.rejoinToken.size() == m.token.size() &&
-        CRYPTO_memcmp(mit->second.rejoinToken.data(), m.token.data(), m.token.size()) == 0)
+    if (mit != room->members.end() && mit->second.inactive && sameSecret(mit->second.rejoinToken, m.token))
       member = &mit->second;
   }
   if (!member)
