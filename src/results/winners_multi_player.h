@@ -1,12 +1,15 @@
 #pragma once
 // The results screen after an online game: every device announces its name and score to the others
-// (event 0), the list is ranked, the winner, a tie on top or (tic-tac-toe) the recorded outcome is
-// decided 2 s after the start, and the local share of the pot is paid.
+// (event 0), the list is ranked, the winner, a tie on top or (for a game that hands over an outcome
+// instead of a score, see game_registry.h) the recorded outcome is decided 2 s after the start, and the
+// local share of the pot is paid.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/core/signal.h"
 #include "platform/net/room_types.h"
 
 namespace zx {
@@ -19,10 +22,15 @@ class Image;
 struct PlayerData {
   std::string Name;
   int Score = 0;
+  int actor = 0;  // who it is: decisions and payouts go by actor number, the name is only shown
 };
 
 // Ranks by score, highest first; equal scores keep their order of arrival.
 void sortWinners(std::vector<PlayerData>& list);
+
+// The names to show for a list of players: two players with the same name are told apart by a number
+// after the name of the later one in actor order ("Guest7877 (2)"), the same on every device.
+std::vector<std::string> distinctNames(const std::vector<PlayerData>& list);
 
 // What a slot shows after the decision: an amount won, or "Lost".
 struct SlotOutcome {
@@ -52,7 +60,8 @@ class WinnersMultiPlayer : public Component {
   std::string LocalPlayerName;  // the display name
   Ref<GameObject> Winner1, Winner2, Winner3, Winner4;
   std::string Player_1_Score, Player_2_Score, Player_3_Score, Player_4_Score;
-  Ref<GameObject> RPSGameIcon, MemoryGameIcon, TicTacToeGameIcon, QuizGameIcon, BingoGameIcon;
+  // The icon of each game ("RPSGameIcon", …), by game key: the one played is shown.
+  std::map<std::string, Ref<GameObject>> gameIcons;
   Ref<GameObject> winnerIcon;
   Ref<ui::Text> winnerTitleText;
   bool GameDraw = false;
@@ -60,7 +69,7 @@ class WinnersMultiPlayer : public Component {
 
   void SendPlayerScore();
   void OnEvent(uint8_t code, const net::Value& content, int senderId);
-  void AddRemotePlayerToWinnersList(const std::string& name, int score);
+  void AddRemotePlayerToWinnersList(const std::string& name, int score, int actor = 0);
   void SortAndDisplayWinnersList();
   void TicTacToeWinnerStatus();
   void PlayersShowDraw();
@@ -81,14 +90,15 @@ class WinnersMultiPlayer : public Component {
   std::string slotText(int index, int child) const;
   void setSlotText(int index, int child, const std::string& text);
   void highlight(int index);
-  // The first slot naming the local player, or -1.
+  // The slot of the local player (by actor number), or -1.
   int localSlot() const;
   // The players in the room (1 when there is none).
   int playerCount() const;
   // Each slot's coins won or "Lost", as decided.
   void showSlotOutcomes(const Decision& d);
   void pay(int coins);
-  unsigned eventSub_ = 0;
+  Subscription eventSub_;
+  std::vector<int> slotActors_;  // the actor number shown in each slot
   bool internetWasMissing_ = false;
 };
 

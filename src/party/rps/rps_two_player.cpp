@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "party/rps/rps_rules.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/net/room_client.h"
 #include "platform/prefs/prefs.h"
@@ -27,8 +27,8 @@ ResultType judgeTurn(Hand local, Hand remote) {
 }
 
 namespace {
-void play(const char* sound) {
-  if (auto* a = AudioManager::instance()) a->Play(sound);
+void play(App& app, const char* sound) {
+  if (auto* a = AudioManager::instance(app)) a->Play(sound);
 }
 }  // namespace
 
@@ -44,9 +44,9 @@ std::string RPSGameTwoPlayer::SelectionToSprite(Hand h) const {
 
 void RPSGameTwoPlayer::start() {
   net::RoomClient& rooms = app().rooms();
-  if (auto* p = PlayerFabManager::instance()) p->deductEntryFreeCoins();
+  if (auto* p = PlayerFabManager::instance(app())) p->deductEntryFreeCoins();
   Turncounter = 0;
-  logAnalyticsEvent("RPS_TwoPlayer");
+  logAnalyticsEvent(app(), "RPS_TwoPlayer");
   app().prefs().setInt("PlayedRPS", 1);
   if (PlayerName) PlayerName->text = rooms.nickname();
   if (OpponentName)
@@ -75,13 +75,32 @@ void RPSGameTwoPlayer::resetFaces() {
 }
 
 void RPSGameTwoPlayer::StartTurn() {
+  if (departures && departures->leftAlone()) return;
   // Until the next turn has begun here, the player's pick of the last one still stands.
   setButtonsInteractable(!turnManager->IsFinishedByMe());
+  nextTurnDue_ = true;
   if (app().rooms().isMasterClient()) turnManager->BeginTurn();
+}
+
+void RPSGameTwoPlayer::OnMasterDutiesTakenOver() {
+  // The master begins the turns and takes the room to the results; a turn it did not begin, or results
+  // it did not load, are this device's to start now.
+  if (finished_) {
+    app().rooms().loadLevel(scene::kWinnersMulti);
+  } else if (turnManager && (turnManager->Turn() == 0 || nextTurnDue_)) {
+    turnManager->BeginTurn();
+  }
+}
+
+void RPSGameTwoPlayer::OnLeftAlone() {
+  setButtonsInteractable(false);
+  stopAllRoutines();
+  if (turnManager) turnManager->setEnabled(false);
 }
 
 void RPSGameTwoPlayer::OnTurnBegins(int turn) {
   logLine("OnTurnBegins() turn: " + std::to_string(turn));
+  nextTurnDue_ = false;
   localSelection = remoteSelection = Hand::None;
   show(WinOrLoss, false);
   if (localSelectionImage) localSelectionImage->gameObject().setActive(false);
@@ -92,7 +111,7 @@ void RPSGameTwoPlayer::OnTurnBegins(int turn) {
 }
 
 void RPSGameTwoPlayer::pick(Hand hand, const Ref<ui::Image>& face) {
-  play("RPSTap");
+  play(app(), "RPSTap");
   if (face) face->sprite = Pink_button_Sprite;
   MakeTurn(hand);
 }
@@ -160,12 +179,12 @@ Routine RPSGameTwoPlayer::ShowResultsBeginNextTurnCoroutine() {
   IsShowingResults = true;
   const char* text = "Draw";
   if (result == ResultType::Draw) {
-    play("RPSDraw");
+    play(app(), "RPSDraw");
   } else if (result == ResultType::LocalWin) {
-    play("RPSWin");
+    play(app(), "RPSWin");
     text = "You Win";
   } else if (result == ResultType::LocalLoss) {
-    play("RPSLoose");
+    play(app(), "RPSLoose");
     text = "You Lose";
   }
   if (WinOrLoss) {
@@ -177,6 +196,7 @@ Routine RPSGameTwoPlayer::ShowResultsBeginNextTurnCoroutine() {
   net::RoomClient& rooms = app().rooms();
   if (turnManager->Turn() >= TotalTurns) {
     app().prefs().setInt("PlayerScore", scoreOf(rooms.localActorNumber()));
+    finished_ = true;
     if (rooms.isMasterClient()) rooms.loadLevel(scene::kWinnersMulti);
   } else {
     StartTurn();
