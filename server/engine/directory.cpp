@@ -196,9 +196,10 @@ std::optional<RandomMatch> Directory::findRandom(const std::string& gameVersion,
     if (first == g.rooms.end() || (best && first->first >= bestSerial)) return;
     // Confirm on the listing itself (the canonical form is an index, the rule is sameContent).
     auto& l = listed_.at(first->second);
-    for (auto& [k, v] : expected) {
-      auto at = std::find_if(l.listed.begin(), l.listed.end(), [&](auto& p) { return p.first == k; });
-      if (at == l.listed.end() || !Value::sameContent(at->second, v)) return;
+    for (auto& entry : expected) {
+      const std::string& key = entry.first;
+      auto at = std::find_if(l.listed.begin(), l.listed.end(), [&](auto& p) { return p.first == key; });
+      if (at == l.listed.end() || !Value::sameContent(at->second, entry.second)) return;
     }
     best = &first->second;
     bestSerial = first->first;

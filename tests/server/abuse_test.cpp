@@ -71,16 +71,18 @@ TEST(SocketAbuse, RandomJoinsCostTheSameWithTwentyThousandRoomsAndStallNobody) {
       Socket s(server.port());
       s.send(hello());
       s.expect(101);
-      for (int i = 0; i < 5000; ++i) {
-        s.send(createRoom("fill-" + std::to_string(f) + "-" + std::to_string(i), 4,
-                          cat({map(1), str("gn"), str("Other")}), {"gn"}, 0, 300000));
-        s.send(cat({arr(1), integer(6)}));
+      for (int batch = 0; batch < 50; ++batch) {
+        for (int i = batch * 100; i < batch * 100 + 100; ++i) {
+          s.send(createRoom("fill-" + std::to_string(f) + "-" + std::to_string(i), 4,
+                            cat({map(1), str("gn"), str("Other")}), {"gn"}, 0, 300000));
+          s.send(cat({arr(1), integer(6)}));
+        }
+        for (int i = 0; i < 100; ++i) s.expect(105);
       }
-      s.send(cat({arr(2), integer(12), integer(1)}));
-      s.expect(114, 20000);
     });
   for (auto& t : fillers) t.join();
-  EXPECT_NE(httpGet(server.port(), "/metrics").find("zarnimix_rooms 20000"), std::string::npos);
+  auto filled = httpGet(server.port(), "/metrics");
+  EXPECT_NE(filled.find("zarnimix_rooms 20000"), std::string::npos) << filled.substr(filled.find("\nzarnimix_rooms "), 22);
 
   SteadyPair pair(server.port());
   ASSERT_TRUE(pair.ok);
