@@ -303,7 +303,8 @@ class WsServer::Impl::Conn : public Sink, public Pollable, public std::enable_sh
   // ---- events from the loop
   void onEvents(uint32_t events) override {
     if (state_ == State::Dead) return;
-    if (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) readAll();
+    // A connection handed to another loop belongs to that loop from then on: not a field more here.
+    if ((events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) && readAll()) return;
     if (state_ != State::Dead && (events & EPOLLOUT)) {
       writable_ = true;
       if (!out_.empty() || !rawOut_.empty()) shard_->markDirty(this);
@@ -343,7 +344,7 @@ class WsServer::Impl::Conn : public Sink, public Pollable, public std::enable_sh
   }
   void queueRaw(const std::string& s) { queueRaw(std::vector<uint8_t>(s.begin(), s.end())); }
 
-  void readAll();
+  bool readAll();  // true when the connection went to another loop
   void onBytes(uint8_t* data, size_t n);
   void onPlain(uint8_t* data, size_t n);
   void onHttp(uint8_t* data, size_t n);
@@ -388,7 +389,7 @@ class WsServer::Impl::Conn : public Sink, public Pollable, public std::enable_sh
 
 // ---------------------------------------------------------------- reading
 
-void WsServer::Impl::Conn::readAll() {
+bool WsServer::Impl::Conn::readAll() {
   auto& buf = shard_->readBuf_;
   while (state_ != State::Dead && moveTo_ < 0) {
     ssize_t n = ::recv(fd_, buf.data(), buf.size(), 0);
@@ -398,12 +399,18 @@ void WsServer::Impl::Conn::readAll() {
       if (size_t(n) < buf.size()) break;  // drained: the next edge tells of more
       continue;
     }
-    if (n == 0) return lost("the client closed the connection");
+    if (n == 0) {
+      lost("the client closed the connection");
+      return false;
+    }
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) break;
-    return lost(std::string("connection lost: ") + std::strerror(errno));
+    lost(std::string("connection lost: ") + std::strerror(errno));
+    return false;
   }
-  if (moveTo_ >= 0) moveNow();
+  if (moveTo_ < 0) return false;
+  moveNow();
+  return true;
 }
 
 void WsServer::Impl::Conn::onBytes(uint8_t* data, size_t n) {
