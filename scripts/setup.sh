@@ -12,6 +12,7 @@ packages=(
   libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
+  gnuplot-nox
 )
 # What scripts/package.sh needs beside: the man pages, dpkg-shlibdeps, and the checks of the packages.
 if [ "${1:-}" = "--packaging" ]; then
