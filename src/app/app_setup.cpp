@@ -18,6 +18,7 @@
 #include "results/results_multi_scene.h"
 #include "shell/art/shell_art.h"
 #include "shell/main_menu_scene.h"
+#include "shell/save_trouble_notice.h"
 #include "shell/scene_names.h"
 
 namespace zx {
@@ -44,6 +45,7 @@ void registerAppContent() {
   std::call_once(once, [] {
     registerShellArt();
     registerOnlineMenu();
+    registerSaveTroubleNotice();
     registerRpsArt();
     registerBingoArt();
     registerQuizArt();
