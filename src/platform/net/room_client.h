@@ -53,6 +53,10 @@ struct RoomClientContext {
   std::function<bool(const EmbeddedServiceRequest&, std::string& error)> startEmbeddedService;
   std::string tlsCaFile;  // an extra certificate authority to trust for wss:// (empty: the system's)
   int64_t pingIntervalMs = 2000;
+  // A service that takes the connection but sends no welcome within this time (real time) is given up.
+  int64_t welcomeTimeoutMs = 5000;
+  // What may wait undelivered (and the largest single message): more closes the connection.
+  InboxLimits incoming;
 };
 
 class RoomClient {

@@ -25,6 +25,7 @@ void RoomClient::dispatch() {
   while (!pending_.empty() && !loadedDuringDispatch_) {
     InboxItem item = std::move(pending_.front());
     pending_.pop_front();
+    inbox_->delivered(item);
     handle(item);
   }
   inDispatch_ = false;
