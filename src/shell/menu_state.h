@@ -19,13 +19,15 @@ struct MenuChoice {
   bool isLoadingBarCalledByMaster = false;
   bool isFly = false, isJumpBall = false, iscolorHelix = false, isattackBall = false, isStackBall = false,
        isKnifeShoot = false;
+  // The key of a chosen arcade game that has no flag of its own (see game_registry.h).
+  std::string arcadeGame;
   int JoinRandomRoomCount = 0;
   bool ismultiplayer = false;
   std::string appLink;
   float time = 0.01f;
 };
 
-// Plain values of the lobby controller (NetworkManager1).
+// Plain values of the lobby controller (NetworkManager1). PlayersISConeteced is kept as spelled: saved games, room messages, other players' devices and automation use these names.
 struct LobbyChoice {
   std::string GameName;
   std::string PlayerMode;

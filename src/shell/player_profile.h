@@ -7,11 +7,14 @@
 
 namespace zx {
 
+// PlayerFabManager, iscurrantDate and deductEntryFreeCoins are kept as spelled: saved games, room messages, other players' devices and automation use these names.
 class PlayerFabManager : public Component {
  public:
   static constexpr int kStartingCoins = 2000;
   static constexpr int kEntryFee = 500;
 
+  static PlayerFabManager* instance(App& app);
+  // The same for the app whose frame is running (tests and tools poking at an app between frames).
   static PlayerFabManager* instance();
 
   bool isDeleteAll = false;  // wipe the whole store each time the profile starts (a debug setting)

@@ -1,6 +1,6 @@
 #include "shell/save_trouble_notice.h"
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/builder.h"
 #include "shell/menu_contributions.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/core/app.h"
+#include "platform/core/fatal_error.h"
 #include "platform/core/log.h"
 
 namespace zx {
@@ -192,12 +192,17 @@ Prefs::Prefs(const std::string& dataDir, std::string* notice) {
     throw FatalError("the data directory " + dataDir + " is not writable: " + std::strerror(errno));
   path_ = (fs::path(dataDir) / "prefs.sqlite3").string();
   open(notice);
-  // The app being built drives the periodic retry of changes that could not be written.
-  if ((app_ = App::currentOrNull())) frameHook_ = app_->afterLateUpdate.subscribe([this] { retryWhenDue(); });
+}
+
+void Prefs::retryOnFrames(Signal<>* frames, std::function<double()> now) {
+  if (frames_) frames_->unsubscribe(frameHook_);
+  frames_ = frames;
+  now_ = std::move(now);
+  if (frames_) frameHook_ = frames_->subscribe([this] { retryWhenDue(); });
 }
 
 Prefs::~Prefs() {
-  if (app_) app_->afterLateUpdate.unsubscribe(frameHook_);
+  if (frames_) frames_->unsubscribe(frameHook_);
   if (db_ && !allSaved() && !flush()) {
     std::string keys;
     for (auto& k : unsaved_) keys += (keys.empty() ? "" : ", ") + k;
@@ -423,8 +428,8 @@ void Prefs::noteSaved() { saveProblem_.clear(); }
 bool Prefs::retryUnsaved() { return flush(); }
 
 void Prefs::retryWhenDue() {
-  if (allSaved()) return;
-  double now = app_->time().unscaledTime();
+  if (allSaved() || !now_) return;
+  double now = now_();
   if (now < nextRetryAt_) return;
   nextRetryAt_ = now + kRetrySeconds;
   flush();

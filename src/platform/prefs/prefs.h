@@ -13,6 +13,7 @@
 // - A write that does not reach the disk (a full disk, say) is tried again at once; if it still fails the
 //   value stays in memory, `saveTrouble` tells the app once, and every later write (and a retry every two
 //   seconds of the app's time) tries again until the disk takes it.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,8 +29,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace zx {
-
-class App;
 
 enum class PrefType { None, Int, Float, String };
 const char* prefTypeName(PrefType t);  // "none", "int", "float", "string"
@@ -70,6 +69,9 @@ class Prefs {
   const std::string& saveProblem() const { return saveProblem_; }
   // Writes every change still waiting, in one transaction; true when nothing is left waiting.
   bool retryUnsaved();
+  // Tries again on its own every two seconds of `now` (seconds), checked on every emit of `frames` (the
+  // app's frames); both must outlive the store.
+  void retryOnFrames(Signal<>* frames, std::function<double()> now);
   // Told when writes start to fail (again only after they have succeeded in between), with saveProblem().
   Signal<const std::string&> saveTrouble;
 
@@ -94,9 +96,10 @@ class Prefs {
   std::set<std::string, std::less<>> unsaved_;
   bool clearPending_ = false;  // a deleteAll that has not reached the disk yet
   std::string saveProblem_;
-  // The app whose frames drive the periodic retry (the one being built when the store opened), if any.
-  App* app_ = nullptr;
-  unsigned frameHook_ = 0;
+  // The frames that drive the periodic retry, if any.
+  Signal<>* frames_ = nullptr;
+  Signal<>::Id frameHook_ = 0;
+  std::function<double()> now_;
   double nextRetryAt_ = 0;
 };
 

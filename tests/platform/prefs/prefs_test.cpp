@@ -9,7 +9,7 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/prefs/prefs.h"
 #include "support/harness.h"
 
