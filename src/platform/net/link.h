@@ -43,6 +43,7 @@ struct LinkOptions {
   StartEmbeddedService startEmbedded;   // when set: called once if nothing listens at the URL, then retried
   size_t maxIncomingBytes = size_t(1) << 20;  // one message; a larger one closes the link
   int64_t welcomeTimeoutMs = 5000;  // the first message must come this soon after the upgrade
+  int64_t silenceTimeoutMs = 10000;  // nothing heard (not even an answer to a ping) this long: gone
 };
 
 std::unique_ptr<Link> openLink(const ServiceUrl& url, const LinkOptions& options, std::shared_ptr<LinkHandler> handler);

@@ -143,6 +143,7 @@ bool RoomClient::startConnection(const std::string& gameVersion, bool rejoin) {
   ++generation_;
   gameVersion_ = gameVersion;
   closingReason_.clear();
+  closingCode_.reset();
   inLobby_ = false;
   roomOp_ = rejoin ? RoomOp::Rejoining : RoomOp::None;
   rejoinWhenWelcomed_ = rejoin;
@@ -167,6 +168,7 @@ bool RoomClient::startConnection(const std::string& gameVersion, bool rejoin) {
   options.tlsCaFile = context_.tlsCaFile;
   options.maxIncomingBytes = context_.incoming.maxBytes;
   options.welcomeTimeoutMs = context_.welcomeTimeoutMs;
+  options.silenceTimeoutMs = context_.silenceTimeoutMs;
   if (context_.serverUrl.empty() && context_.startEmbeddedService) {
     auto start = context_.startEmbeddedService;
     EmbeddedServiceRequest request{"", 0, context_.appId, context_.region};
@@ -191,6 +193,15 @@ void RoomClient::retireLink() {
 }
 
 void RoomClient::disconnect() {
+  if (recovery_.active) {
+    endRecovery();
+    rejoin_ = {};
+    if (phase_ == Phase::Disconnected) {  // between two attempts
+      logLine("room service: reconnecting given up by the client");
+      inbox_->push({generation_, InboxItem::Kind::Closed, {}, "disconnected by the client", {}});
+      return;
+    }
+  }
   if (phase_ == Phase::Disconnected) return;
   retireLink();
   phase_ = Phase::Disconnected;
@@ -288,6 +299,20 @@ bool RoomClient::joinRoom(const std::string& name) {
 }
 
 bool RoomClient::leaveRoom() {
+  if (recovery_.active) {
+    // The place being taken back is given up; the service lets it go when its time to live runs out.
+    endRecovery();
+    rejoin_ = {};
+    rejoinWhenWelcomed_ = false;
+    if (roomOp_ == RoomOp::Rejoining && phase_ == Phase::Welcomed) {
+      leaveWhenJoined_ = true;
+    } else {
+      if (roomOp_ == RoomOp::Rejoining) roomOp_ = RoomOp::None;
+      inbox_->push({generation_, InboxItem::Kind::Local, {}, {}, [this] { leftRoom.emit(); }});
+    }
+    logLine("room service: reconnecting given up: the app left the room");
+    return true;
+  }
   if (phase_ == Phase::Welcomed &&
       (roomOp_ == RoomOp::Joining || roomOp_ == RoomOp::JoiningRandom || roomOp_ == RoomOp::Creating ||
        roomOp_ == RoomOp::Rejoining)) {

@@ -223,7 +223,7 @@ class Session : public std::enable_shared_from_this<Session<Tls>> {
     t.handshake_timeout = std::chrono::seconds(5);
     // A connection that has gone silent (no message, no answer to the keep-alive pings sent after half
     // this time) is given up.
-    t.idle_timeout = std::chrono::seconds(10);
+    t.idle_timeout = std::chrono::milliseconds(options_.silenceTimeoutMs);
     t.keep_alive_pings = true;
     ws_.set_option(t);
     ws_.set_option(websocket::stream_base::decorator(
@@ -251,10 +251,8 @@ class Session : public std::enable_shared_from_this<Session<Tls>> {
     welcomeTimer_.expires_after(std::chrono::milliseconds(options_.welcomeTimeoutMs));
     welcomeTimer_.async_wait([self = this->shared_from_this()](error_code e) {
       if (e || self->closing_ || self->heardFirst_ || !self->open_) return;
-      char seconds[32];
-      std::snprintf(seconds, sizeof seconds, "%g", double(self->options_.welcomeTimeoutMs) / 1000.0);
       self->finish("the room service at " + self->url_.text() + " took the connection but sent no welcome within " +
-                   seconds + " s");
+                   seconds(self->options_.welcomeTimeoutMs) + " s");
     });
     read();
     if (!outbox_.empty() && !writing_) writeNext();
@@ -298,7 +296,8 @@ class Session : public std::enable_shared_from_this<Session<Tls>> {
       if (!frames_.closeReason().empty()) reason += ": " + printable(frames_.closeReason());
       return reason + ")";
     }
-    if (ec == beast::error::timeout) return "the connection to " + url_.text() + " timed out (nothing heard for 10 s)";
+    if (ec == beast::error::timeout)
+      return "the connection to " + url_.text() + " timed out (nothing heard for " + seconds(options_.silenceTimeoutMs) + " s)";
     if (ec == we::message_too_big)
       return "the room service sent a message over the client's limit of " + std::to_string(options_.maxIncomingBytes) +
              " bytes; the client closed the connection";
@@ -308,6 +307,12 @@ class Session : public std::enable_shared_from_this<Session<Tls>> {
     if (ec.category() == websocket::make_error_code(we::closed).category())  // every other WebSocket protocol error
       return "the room service broke the WebSocket protocol (" + ec.message() + "); the client closed the connection";
     return "the connection to " + url_.text() + " was lost: " + ec.message();
+  }
+
+  static std::string seconds(int64_t ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(ms) / 1000.0);
+    return text;
   }
 
   // A reason the service gave, fit for a log line: control characters become spaces.
