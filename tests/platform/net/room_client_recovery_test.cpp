@@ -26,6 +26,13 @@ struct Device {
     client->setNickname(nickname);
   }
   RoomClient* operator->() { return client.get(); }
+  // What the device reported and logged, for a failure message.
+  std::string history() const {
+    std::string out;
+    for (auto& l : log->lines) out += "  reported: " + l + "\n";
+    for (auto& l : debugLog) out += "  logged: " + l + "\n";
+    return out;
+  }
   int attempts() const {
     return int(std::count_if(debugLog.begin(), debugLog.end(),
                              [](const std::string& l) { return l.rfind("room service: reconnecting, attempt", 0) == 0; }));
@@ -86,11 +93,11 @@ TEST(RoomClientRecovery, AConnectionCutOrGoneSilentIsTakenUpAgainAndThePlaceTake
       proxy.silence();
     else
       proxy.cut();
-    ASSERT_TRUE(pumpUntil(both, [&] { return !guest.log->find("lost: ").empty(); }, 5000));
+    ASSERT_TRUE(pumpUntil(both, [&] { return !guest.log->find("lost: ").empty(); }, 5000)) << guest.history();
     EXPECT_TRUE(guest->isReconnecting());
     EXPECT_EQ(guest->roomBeingRejoined(), "R");
     EXPECT_GT(guest->rejoinTimeLeftMs(), 15000);
-    ASSERT_TRUE(pumpUntil(both, [&] { return guest.log->has("rejoined as 2"); }, 10000)) << server.log();
+    ASSERT_TRUE(pumpUntil(both, [&] { return guest.log->has("rejoined as 2"); }, 10000)) << guest.history() << server.log();
     EXPECT_FALSE(guest->isReconnecting());
     EXPECT_EQ(guest.log->find("disconnected"), "") << "the game never heard of a disconnection";
     EXPECT_EQ(guest.log->find("connected"), "") << "nor of a new start";
