@@ -284,6 +284,11 @@ class Session : public std::enable_shared_from_this<Session<Tls>> {
     welcomeTimer_.cancel();
     ws_.async_close(websocket::close_reason(websocket::close_code::policy_error, why),
                     [self = this->shared_from_this()](error_code) { self->shutdownSocket(); });
+    // A flooding service keeps sending while the close waits for its answer: cut it off soon.
+    cutTimer_.expires_after(std::chrono::milliseconds(500));
+    cutTimer_.async_wait([self = this->shared_from_this()](error_code e) {
+      if (!e) self->shutdownSocket();
+    });
   }
 
   std::string describeReadError(error_code ec) {
