@@ -9,9 +9,14 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
   libboost-dev libssl-dev libmsgpack-cxx-dev
   libtomlplusplus-dev libcli11-dev libspdlog-dev
+  libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
 )
+# What scripts/package.sh needs beside: the man pages, dpkg-shlibdeps, and the checks of the packages.
+if [ "${1:-}" = "--packaging" ]; then
+  packages+=(help2man dpkg-dev fakeroot file appstream desktop-file-utils lintian)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

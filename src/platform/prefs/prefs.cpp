@@ -29,7 +29,7 @@ namespace {
 // Stored type tags: the column `kind` of the table.
 constexpr int kInt = 1, kFloat = 2, kString = 3;
 // A write is tried this often before its value waits in memory for the next chance.
-constexpr int kWriteAttempts = 3;
+constexpr int kWriteAttempts = 2;
 constexpr double kRetrySeconds = 2.0;
 // Rows named one by one in the notice; the rest are counted.
 constexpr size_t kNamedSkips = 5;
