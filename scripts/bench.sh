@@ -17,3 +17,8 @@ echo "== zarnimix --headless on the menu: $(grep VmRSS /proc/$APP_PID/status)"
 echo '{"cmd":"quit"}' >&"${APP[1]}"
 wait "$APP_PID" || true
 rm -rf "$data"
+# The app's memory while a room service floods it (needs python3).
+if command -v python3 >/dev/null; then
+  echo "== zarnimix --headless --control stdio, idle while a room service floods it"
+  python3 bench/client_flood.py build/bin/zarnimix
+fi

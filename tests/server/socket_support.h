@@ -90,6 +90,14 @@ class ServerProcess {
     pid_ = 0;
     return -1;
   }
+  // SIGKILL: the server dies on the spot, and the kernel cuts its connections.
+  void killNow() {
+    if (!pid_) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+  }
   std::string log() const {
     std::ifstream in(logFile_);
     std::stringstream s;
