@@ -1,0 +1,32 @@
+#pragma once
+// The 3D scene inside the 2D UI: a graphic that draws what the scene's camera sees into its rectangle,
+// through the off-screen GL renderer (frame3d.h), and hands the pixels to the app's renderer. Placed on
+// the lowest canvas of a 3D scene, it lies under every label and button; the window and the headless
+// screenshots draw it the same way. Where no GL context can be made, it says why once in the debug log
+// and shows the camera's background alone, so the game stays playable.
+#include <string>
+
+#include "platform/render3d/frame3d.h"
+#include "platform/ui/graphic.h"
+
+namespace zx::render3d {
+
+class SceneView3D : public ui::Graphic {
+ public:
+  int samples = 4;  // 4: smoothed edges; 1: plain pixels
+
+  SceneView3D() { raycastTarget = false; }
+  void draw(ui::DrawContext& ctx) override;
+
+  // The frame drawn last (tests and benchmarks read it).
+  const Image3D& lastImage() const { return image_; }
+  double lastRenderMilliseconds() const { return lastMs_; }
+
+ private:
+  Frame3D frame_;
+  Image3D image_;
+  bool reported_ = false;
+  double lastMs_ = 0;
+};
+
+}  // namespace zx::render3d
