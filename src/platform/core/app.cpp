@@ -128,6 +128,7 @@ void App::frame(double delta) {
   world_->runStarts();
   while (time_.beginPhysicsStep()) {
     world_->runFixedUpdate();
+    afterFixedUpdate.emit();
     scheduler_.resumePhysicsStep();
     time_.endPhysicsStep();
     world_->runStarts();

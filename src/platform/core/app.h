@@ -126,6 +126,8 @@ class App {
 
   // Hooks for the app's services: run once a frame after the late update (room-client dispatch).
   Signal<> afterLateUpdate;
+  // Run once per physics step after the components' fixedUpdate (the physics layers simulate here).
+  Signal<> afterFixedUpdate;
   // Draw each frame into the renderer after the late update (the window's loop sets it; headless apps
   // draw only for screenshots).
   bool drawEveryFrame = false;
