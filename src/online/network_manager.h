@@ -22,6 +22,8 @@ struct OnlineLayout;
 
 class NetworkManager1 : public Component, public LobbyChoice {
  public:
+  static NetworkManager1* instance(App& app);
+  // The same for the app whose frame is running (tests and tools poking at an app between frames).
   static NetworkManager1* instance();
 
   // One game's screens as the lobby controller sees them.

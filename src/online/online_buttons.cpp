@@ -8,7 +8,7 @@
 namespace zx {
 
 void NoOnePlayerIsLiveSetting::ClickOnYes() {
-  if (MainMenu1* m = menu ? menu.get() : MainMenu1::Instace()) m->CallCoumputerGame();
+  if (MainMenu1* m = menu ? menu.get() : MainMenu1::Instace(app())) m->CallCoumputerGame();
 }
 
 void NoOnePlayerIsLiveSetting::ClickOnNo() { app().scenes().load(scene::kMainMenu); }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ads/ads_demo.h"
+#include "online/dummy_player.h"
 #include "online/network_manager.h"
 #include "online/online_layouts.h"
 #include "platform/core/app.h"
@@ -26,6 +27,7 @@ void OnlineMenu::awake() {
   if (MainMenu1* m = menu.get()) {
     m->gameSelectModeClicked = [this] { GameSelectModeClicked(); };
     m->onlineFrame = [this] { checkFullRoom(); };
+    m->startDummyOpponent = [this] { dummyOpponent(app()).begin(); };
   }
 }
 
@@ -44,7 +46,7 @@ void OnlineMenu::onDisable() {
 }
 
 void OnlineMenu::playClick() {
-  if (auto* a = AudioManager::instance()) a->Play("AllButtonClick");
+  if (auto* a = AudioManager::instance(app())) a->Play("AllButtonClick");
 }
 
 OnlineMenu::Panels* OnlineMenu::panelsOf(const std::string& game) {
@@ -53,7 +55,7 @@ OnlineMenu::Panels* OnlineMenu::panelsOf(const std::string& game) {
 }
 
 bool OnlineMenu::enoughCoins() {
-  auto* profile = PlayerFabManager::instance();
+  auto* profile = PlayerFabManager::instance(app());
   if (profile && profile->GetCoins() >= PlayerFabManager::kEntryFee) return true;
   if (menu) show(menu->NotenoughcoinsPanel, true);
   return false;
@@ -229,13 +231,13 @@ void OnlineMenu::OnCheckJoinRoomButton() {
     if (s == l->screens.end() || !p || !shown(s->second.friendsModePanel)) continue;
     std::string code = s->second.joinInput ? s->second.joinInput->text : "";
     if (!enoughCoins()) return;
-    int count = layout.game == "RPS" ? l->TotalNumberOfPlayers : m->TotalNumberOfPlayers;
+    int count = layout.joinCountFromLobby ? l->TotalNumberOfPlayers : m->TotalNumberOfPlayers;
     int index = layout.indexOf(count);
     if (index < 0) return;
     const Ref<GameObject>& waiting = p->friendWaiting[size_t(index)];
     show(waiting, true);
     // The joiner does not get the creator's part of the waiting screen (bingo keeps it).
-    if (waiting && waiting->childCount() > 0 && layout.game != "Bingo") waiting->child(0)->setActive(false);
+    if (waiting && waiting->childCount() > 0 && !layout.joinerKeepsHostArea) waiting->child(0)->setActive(false);
     app().rooms().joinRoom(code);
     return;
   }

@@ -28,28 +28,6 @@ using namespace ui;
 
 const char* kWaiting = "Waiting…";
 
-const char* gameTitle(const std::string& game) {
-  if (game == "RPS") return "Rock Paper Scissors";
-  if (game == "Tic Tac Toe") return "Tic Tac Toe";
-  return game == "Memory" ? "Memory" : game == "Quiz" ? "Quiz" : "Bingo";
-}
-
-const char* gameIcon(const std::string& game) {
-  if (game == "RPS") return "icon_rps";
-  if (game == "Memory") return "icon_memory";
-  if (game == "Quiz") return "icon_quiz";
-  if (game == "Bingo") return "icon_bingo";
-  return "icon_tictactoe";
-}
-
-Color gameAccent(const std::string& game) {
-  if (game == "RPS") return theme::kAccentRps;
-  if (game == "Memory") return theme::kAccentMemory;
-  if (game == "Quiz") return theme::kAccentQuiz;
-  if (game == "Bingo") return theme::kAccentBingo;
-  return theme::kAccentTicTacToe;
-}
-
 std::string indexed(const std::string& field, size_t i) { return field + "[" + std::to_string(i) + "]"; }
 
 // A full-screen page on the backdrop colours, swallowing taps meant for the menu below.
@@ -199,7 +177,7 @@ void screenPlaces(GameObject* screen, const OnlineLayout& layout, size_t i, cons
                   const std::string& slotKind, float y, std::vector<Ref<Text>>& localNames,
                   std::vector<std::vector<Ref<Text>>>& slots) {
   int count = layout.counts[i];
-  if (!layout.ticTacToe()) {
+  if (!layout.namesOnModePanel) {
     Places places = playerPlaces(screen, indexed(layout.prefix + kind + "LocalPlayerName", i), layout.prefix,
                                  slotKind, count, y);
     localNames.push_back(Ref<Text>(places.local));
@@ -271,7 +249,7 @@ void waitingBack(GameObject* panel) {
 // The game's card at the top of its online and friends pages: its colour band with the bobbing icon,
 // its name and a line about the mode.
 void heroCard(GameObject* parent, const OnlineLayout& layout, const std::string& line, RectF where) {
-  Color accent = gameAccent(layout.game);
+  Color accent = layout.accent;
   Image* c = card(parent, "GameCard");
   c->raycastTarget = false;
   place(&c->gameObject(), where);
@@ -286,10 +264,10 @@ void heroCard(GameObject* parent, const OnlineLayout& layout, const std::string&
   place(&glow->gameObject(), {where.w / 2 - bandH * 0.6f, 18 - bandH * 0.1f, bandH * 1.2f, bandH * 1.2f});
   glow->gameObject().addComponent<RotateObject>()->speed = 18;
   float iconSize = bandH - 40;
-  Image* icon = picture(o, "Icon", gameIcon(layout.game));
+  Image* icon = picture(o, "Icon", layout.icon);
   place(&icon->gameObject(), {where.w / 2 - iconSize / 2, 38, iconSize, iconSize});
   icon->gameObject().addComponent<Bob>()->amplitude = 8;
-  Text* g = label(o, "Game", gameTitle(layout.game), theme::kHeadingSize, theme::kTextDark, true);
+  Text* g = label(o, "Game", layout.title, theme::kHeadingSize, theme::kTextDark, true);
   place(&g->gameObject(), {30, bandH + 30, where.w - 60, 76});
   Text* l = label(o, "Line", line, theme::kSmallSize, theme::kTextMuted);
   place(&l->gameObject(), {40, bandH + 104, where.w - 80, 56});
@@ -311,9 +289,9 @@ void gameBadge(GameObject* parent, const OnlineLayout& layout, int count, float 
   pill->cornerRadius = theme::kPillRadius;
   pill->raycastTarget = false;
   place(&pill->gameObject(), {140, y, 800, 110});
-  Image* ic = picture(&pill->gameObject(), "Icon", gameIcon(layout.game));
+  Image* ic = picture(&pill->gameObject(), "Icon", layout.icon);
   place(&ic->gameObject(), {14, 8, 94, 94});
-  Text* t = label(&pill->gameObject(), "Text", std::string(gameTitle(layout.game)) + "  ·  " + std::to_string(count) + " players",
+  Text* t = label(&pill->gameObject(), "Text", layout.title + "  ·  " + std::to_string(count) + " players",
                   38, theme::kTextOnDark, true);
   place(&t->gameObject(), {120, 0, 660, 110});
   t->wrap = false;
@@ -325,7 +303,7 @@ void howItWorks(GameObject* parent, const OnlineLayout& layout, float y) {
     const char* icon;
     const char* text;
   };
-  const Step steps[] = {{"glyph_globe", "Meet players"}, {gameIcon(layout.game), "Play live"},
+  const Step steps[] = {{"glyph_globe", "Meet players"}, {layout.icon.c_str(), "Play live"},
                         {"winner_cup", "Win the pot"}};
   for (int i = 0; i < 3; ++i) {
     float x = 60 + i * 330.0f;
@@ -414,7 +392,7 @@ void buildOnlinePage(GameObject* root, MainMenu1* menu, OnlineMenu* online, cons
   heading(mode, "Play Online", {180, 40, 720, 120});
   heroCard(mode, layout, "Play live against players from everywhere", {60, 180, 960, 520});
   stakes(mode, menu, layout.counts.size() == 1 ? layout.counts[0] : 0, 735);
-  if (layout.ticTacToe()) {
+  if (layout.namesOnModePanel) {
     modePanelPlaces(mode, layout, "PlayerOnline", 860, out.screens.onlineLocalName, out.screens.onlineSlots);
   } else {
     note(mode, "Players", "How many players?", {90, 925, 900, 70}, theme::kBodySize, Color(255, 255, 255, 230), true);
@@ -508,7 +486,7 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
   heroCard(mode, layout, "Make a room and share its code, or join a friend's.", {60, 180, 960, 480});
 
   // Create a room. The count buttons sit where the mode panel's do (see countButtons).
-  bool ttt = layout.ticTacToe();
+  bool ttt = layout.namesOnModePanel;
   GameObject* cc = optionCard(mode, "CreateCard", {60, 690, 960, ttt ? 336.0f : 648.0f}, ButtonStyle::green(),
                               "glyph_friends", 24, "Create a room", "You get a four-digit code for your friends.");
   if (!ttt) {

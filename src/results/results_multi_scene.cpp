@@ -143,8 +143,7 @@ void buildWinnersMultiScene(App& app) {
   screen->addComponent<SafeArea>();
 
   // The game that was played (the controller shows its icon when it starts), and the balance.
-  buildGameIcons(screen, {&results->RPSGameIcon, &results->MemoryGameIcon, &results->TicTacToeGameIcon,
-                          &results->QuizGameIcon, &results->BingoGameIcon});
+  results->gameIcons = buildGameIcons(screen);
   buildBalance(screen, "Balance", "BalanceText", cover);
 
   // The cup on a turning glow for a win or a tie; after a loss a silver medal in its place.

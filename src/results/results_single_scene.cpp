@@ -85,7 +85,7 @@ void buildWinnersSingleScene(App& app) {
   screen->addComponent<SafeArea>();
 
   // Top: the game that was played (its icon shown once the results are in), and the balance.
-  buildGameIcons(screen, {&w->RPSGameIcon, &w->MemoryGameIcon, &w->TicTacToeGameIcon, &w->QuizGameIcon, &w->BingoGameIcon});
+  w->gameIcons = buildGameIcons(screen);
   buildBalance(screen, "CoinCounter", "CoinsText", cover);
 
   // The winner's cup on a turning glow.

@@ -6,6 +6,7 @@
 
 namespace zx {
 
+AnalyticsManager* AnalyticsManager::instance(App& app) { return instanceOf<AnalyticsManager>(app).get(); }
 AnalyticsManager* AnalyticsManager::instance() { return currentInstance<AnalyticsManager>(); }
 
 void AnalyticsManager::awake() { claimSingleInstance(this, true); }
@@ -17,12 +18,12 @@ void AnalyticsManager::LogAnalyticsEvent(const std::string& eventName) {
   app().eventLog().add(eventName);
 }
 
-void logAnalyticsEvent(const std::string& eventName) {
-  if (auto* a = AnalyticsManager::instance()) {
+void logAnalyticsEvent(App& app, const std::string& eventName) {
+  if (auto* a = AnalyticsManager::instance(app)) {
     a->LogAnalyticsEvent(eventName);
-  } else if (App* app = App::currentOrNull()) {
-    app->log(eventName);
-    app->eventLog().add(eventName);
+  } else {
+    app.log(eventName);
+    app.eventLog().add(eventName);
   }
 }
 

@@ -9,12 +9,14 @@ namespace zx {
 
 class AnalyticsManager : public Component {
  public:
+  static AnalyticsManager* instance(App& app);
+  // The same for the app whose frame is running (tests and tools poking at an app between frames).
   static AnalyticsManager* instance();
   void LogAnalyticsEvent(const std::string& eventName);
   void awake() override;
 };
 
 // Logs through the live AnalyticsManager if there is one (and records the event either way).
-void logAnalyticsEvent(const std::string& eventName);
+void logAnalyticsEvent(App& app, const std::string& eventName);
 
 }  // namespace zx

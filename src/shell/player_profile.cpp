@@ -9,6 +9,7 @@
 
 namespace zx {
 
+PlayerFabManager* PlayerFabManager::instance(App& app) { return instanceOf<PlayerFabManager>(app).get(); }
 PlayerFabManager* PlayerFabManager::instance() { return currentInstance<PlayerFabManager>(); }
 
 void PlayerFabManager::awake() { claimSingleInstance(this, true); }

@@ -1,5 +1,6 @@
 // The scene "BingoGameSinglePlayer": the player's card, the computer's caller and the rules pop-up.
 #include "online/dummy_player.h"
+#include "party/bingo/bingo_module.h"
 #include "party/bingo/bingo_board.h"
 #include "party/bingo/bingo_game_single_player.h"
 #include "party/bingo/bingo_rules.h"
@@ -99,7 +100,7 @@ void buildRules(GameObject* screen, BingoGameSinglePlayer* game) {
   GameObject* panel = &sc->gameObject();
   GameObject* o = &c->gameObject();
   // A coloured header with the game's icon; the white sheet below overlaps it with rounded corners.
-  Image* band = image(o, "Header", theme::kAccentBingo);
+  Image* band = image(o, "Header", bingo::kAccent);
   band->gradientBottom = theme::kPinkDark;
   band->cornerRadius = theme::kCardRadius;
   band->raycastTarget = false;
@@ -200,8 +201,5 @@ void buildBingoGameSinglePlayerScene(App& app) {
   root->setActive(false);
 }
 
-void addBingoScenes(SceneRegistry& registry) {
-  registry.add(scene::kBingoSingle, buildBingoGameSinglePlayerScene);
-}
 
 }  // namespace zx

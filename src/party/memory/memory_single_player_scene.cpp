@@ -161,8 +161,5 @@ void buildMemorySinglePlayerScene(App& app) {
   leaveDialog->setActive(false);
 }
 
-void addMemorySinglePlayerScene(SceneRegistry& registry) {
-  registry.add(scene::kMemorySingle, buildMemorySinglePlayerScene);
-}
 
 }  // namespace zx

@@ -68,7 +68,7 @@ void QuizBoard::OnOptionClicked(int k) {
     ShowScore();
   }
   if (v.playLoose)
-    if (AudioManager* audio = AudioManager::instance()) audio->Play("RPSLoose");
+    if (AudioManager* audio = AudioManager::instance(app())) audio->Play("RPSLoose");
   if (v.markWrong)
     if (ui::Image* img = optionBackground(v.markWrong)) img->sprite = WrongAnswerSprite;
   if (v.markCorrect)

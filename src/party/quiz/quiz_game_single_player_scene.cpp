@@ -6,6 +6,7 @@
 //   [ ? ]  question card
 //   (stopwatch) ========              time left for this question
 //   A  option 1 … D  option 4         the answer board
+#include "party/quiz/quiz_module.h"
 #include "party/quiz/quiz_game_single_player_scene.h"
 
 #include "online/dummy_player.h"
@@ -34,10 +35,10 @@ using namespace ui;
 
 // The long-lived services normally come with the menu; a quiz started on its own brings them along.
 void ensureServices(World& world) {
-  if (!PlayerFabManager::instance()) world.create("PlayerFabManager")->addComponent<PlayerFabManager>();
-  if (!AudioManager::instance())
+  if (!PlayerFabManager::instance(world.app())) world.create("PlayerFabManager")->addComponent<PlayerFabManager>();
+  if (!AudioManager::instance(world.app()))
     world.create("AudioManager")->addComponent<AudioManager>()->sounds = AudioManager::defaultSounds();
-  if (!AnalyticsManager::instance()) world.create("AnalyticsManager")->addComponent<AnalyticsManager>();
+  if (!AnalyticsManager::instance(world.app())) world.create("AnalyticsManager")->addComponent<AnalyticsManager>();
 }
 
 std::string bankPath(const App& app) {
@@ -163,7 +164,7 @@ void buildQuestionCard(GameObject* screen, QuizGameSinglePlayer* quiz) {
   Image* badge = image(screen, "QuizBadge", theme::kCard);
   badge->cornerRadius = theme::kPillRadius;
   badge->raycastTarget = false;
-  badge->outlineColor = theme::kAccentQuiz;
+  badge->outlineColor = quiz::kAccent;
   badge->outlineWidth = 8;
   badge->shadowColor = theme::kCardShadow;
   badge->shadowBlur = 20;
@@ -276,8 +277,7 @@ void buildQuizGameSinglePlayerScene(App& app) {
   registerQuizArt();
   World& world = app.world();
   ensureServices(world);
-  AudioManager* audio = AudioManager::instance();
-  bool dummyGame = audio && audio->isCreateDummyOnlinePlayer;
+  bool dummyGame = dummyOpponent(app).active();
 
   GameObject* controllers = world.create("QuizGameSinglePlayer");
   QuizGameSinglePlayer* quiz = controllers->addComponent<QuizGameSinglePlayer>();
@@ -308,8 +308,5 @@ void buildQuizGameSinglePlayerScene(App& app) {
   buildQuestionBankError(app, quiz);
 }
 
-void addQuizSinglePlayerScene(SceneRegistry& registry) {
-  registry.add(scene::kQuizSingle, buildQuizGameSinglePlayerScene);
-}
 
 }  // namespace zx

@@ -132,6 +132,5 @@ void buildRpsSingleScene(App& app) {
   view->pickPrompt = Ref<GameObject>(&prompt->gameObject());
 }
 
-void addRpsScenes(SceneRegistry& registry) { registry.add(scene::kRpsSingle, buildRpsSingleScene); }
 
 }  // namespace zx

@@ -213,6 +213,5 @@ void buildRpsTwoPlayerScene(App& app) {
   }
 }
 
-void addRpsTwoPlayerScene(SceneRegistry& registry) { registry.add(scene::kRpsTwo, buildRpsTwoPlayerScene); }
 
 }  // namespace zx

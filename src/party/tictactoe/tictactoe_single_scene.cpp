@@ -1,5 +1,6 @@
 // The scene "Tic tac toe Game single Player": the player's crosses against the computer's circles on a
 // big board, the two players' cards above it, and the side panel that slides in from the right edge.
+#include "party/tictactoe/tictactoe_module.h"
 #include "party/tictactoe/tictactoe_single_scene.h"
 
 #include <string>
@@ -40,12 +41,12 @@ RectF aroundCentre(Vec2 centre, Vec2 size) { return {centre.x - size.x * 0.5f, c
 // The long-lived services come with the menu; a scene started on its own brings its own.
 void ensureServices(App& app) {
   World& world = app.world();
-  if (!PlayerFabManager::instance()) world.create("PlayerFabManager")->addComponent<PlayerFabManager>();
-  if (!AudioManager::instance()) {
+  if (!PlayerFabManager::instance(app)) world.create("PlayerFabManager")->addComponent<PlayerFabManager>();
+  if (!AudioManager::instance(app)) {
     AudioManager* audio = world.create("AudioManager")->addComponent<AudioManager>();
     audio->sounds = AudioManager::defaultSounds();
   }
-  if (!AnalyticsManager::instance()) world.create("AnalyticsManager")->addComponent<AnalyticsManager>();
+  if (!AnalyticsManager::instance(app)) world.create("AnalyticsManager")->addComponent<AnalyticsManager>();
 }
 
 void buildTopBar(GameObject* screen, TicTacToeController* ctl, TicTacToeAudiomanager* music) {
@@ -314,7 +315,7 @@ void buildSidePanel(GameObject* screen, TicTacToeController* ctl, TicTacToeSetti
   settings->startButton = Ref<Button>(startB);
 
   // The tab that brings the panel back, on the strip the hidden panel leaves at the edge.
-  Button* showB = onClick(iconButton(screen, "showButton", "glyph_settings", theme::kAccentTicTacToe),
+  Button* showB = onClick(iconButton(screen, "showButton", "glyph_settings", tictactoe::kAccent),
                           [settings] { settings->OnShowClicked(); });
   place(&showB->gameObject(), {1080 - settings->panelWidth * 0.1f + 2, kPanelTop + kPanelHeight * 0.5f - 40, 78, 78});
   showB->gameObject().setActive(false);
@@ -360,6 +361,5 @@ void buildTicTacToeSingleScene(App& app) {
   buildSidePanel(screen, ctl, settings);
 }
 
-void addTicTacToeScenes(SceneRegistry& registry) { registry.add(scene::kTicTacToeSingle, buildTicTacToeSingleScene); }
 
 }  // namespace zx
