@@ -210,10 +210,13 @@ class PhysicsWorld3D {
         rb->setGravity(btVector3(0, 0, 0));
       }
       rb->setActivationState(DISABLE_DEACTIVATION);
+      rb->setLinearFactor(bt(e.body->linearFactor));
+      if (e.body->freezeRotation) rb->setAngularFactor(0);
       e.object_ = std::move(rb);
       group = btBroadphaseProxy::DefaultFilter;
       mask = btBroadphaseProxy::AllFilter;
-      if (!e.body->detectCollisions()) group = mask = 0;
+      // Debris, and a body whose colliders are all off, touch nothing.
+      if (!e.body->detectCollisions() || !c) group = mask = 0;
     } else {
       auto co = std::make_unique<btCollisionObject>();
       co->setCollisionShape(shape);

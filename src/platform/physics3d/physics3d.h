@@ -3,7 +3,8 @@
 // components' fixedUpdate, see App::afterFixedUpdate):
 //   RigidBody3D  a body on its object: dynamic (moved by gravity, forces, impulses, torques and contacts,
 //                its object follows it) or kinematic (moved by the game; it pushes dynamic bodies and
-//                reports contacts but nothing moves it). Its shape is the first Collider3D on its object.
+//                reports contacts but nothing moves it). Its shape is the first enabled Collider3D on its
+//                object; with none enabled it still moves but touches nothing.
 //   Collider3D   a box, sphere, cylinder or convex hull. Without a body on its object it follows the
 //                object wherever the hierarchy puts it (a ring fragment turning with its tower). A trigger
 //                collider only reports overlaps and never pushes.
@@ -62,6 +63,10 @@ class RigidBody3D : public Component {
   float mass = 1.0f;
   bool useGravity = true;
   float linearDamping = 0.0f, angularDamping = 0.05f;
+  // Constraints: 0 on an axis stops motion along it (a ball that may only move up and down); set before
+  // the body is enabled or switched.
+  glm::vec3 linearFactor{1.0f};
+  bool freezeRotation = false;
 
   bool isKinematic() const { return kinematic_; }
   // A kinematic body becomes dynamic where it is (and the reverse), keeping its velocity at zero.

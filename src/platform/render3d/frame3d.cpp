@@ -30,6 +30,16 @@ void Frame3D::lookAt(glm::vec3 position, glm::vec3 target, float fovDegrees, flo
 }
 
 bool collectFrame(const World& world, float aspect, Frame3D& out) {
+  if (!collectCamera(world, aspect, out)) return false;
+  out.items.clear();
+  world.forEachRoot([&](GameObject& root) {
+    if (root.getComponent<ui::Canvas>()) return;  // the 2D UI has no meshes
+    collectTree(root, glm::mat4(1.0f), out.items);
+  });
+  return true;
+}
+
+bool collectCamera(const World& world, float aspect, Frame3D& out) {
   Camera3D* camera = nullptr;
   for (Camera3D* c : world.findComponents<Camera3D>())
     if (c->enabled()) {
@@ -56,11 +66,6 @@ bool collectFrame(const World& world, float aspect, Frame3D& out) {
       out.groundAmbient = light->groundAmbient;
       break;
     }
-  out.items.clear();
-  world.forEachRoot([&](GameObject& root) {
-    if (root.getComponent<ui::Canvas>()) return;  // the 2D UI has no meshes
-    collectTree(root, glm::mat4(1.0f), out.items);
-  });
   return true;
 }
 

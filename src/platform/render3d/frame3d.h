@@ -46,6 +46,8 @@ struct Frame3D {
 // The frame seen by the world's first enabled Camera3D (lit by its first enabled Light3D, or by the
 // default sun), for a picture of the given width / height; false when the scene has no camera.
 bool collectFrame(const World& world, float aspect, Frame3D& out);
+// The camera and light part of collectFrame alone (no meshes).
+bool collectCamera(const World& world, float aspect, Frame3D& out);
 
 // Pixels of a picture: ARGB words (0xAARRGGBB), rows from the top.
 struct Image3D {

@@ -4,6 +4,7 @@
 // the lowest canvas of a 3D scene, it lies under every label and button; the window and the headless
 // screenshots draw it the same way. Where no GL context can be made, it says why once in the debug log
 // and shows the camera's background alone, so the game stays playable.
+#include <optional>
 #include <string>
 
 #include "platform/render3d/frame3d.h"
@@ -28,5 +29,13 @@ class SceneView3D : public ui::Graphic {
   bool reported_ = false;
   double lastMs_ = 0;
 };
+
+// The canvas a 3D scene is seen through: a root named "SceneView" holding a SceneView3D over the whole
+// screen, drawn before (under) every other canvas.
+SceneView3D* addSceneView(World& world, int sortingOrder = -100);
+
+// Where a world point appears in the UI's reference space (1080 x 1920, y down) through the scene's camera;
+// nothing when the scene has no camera or the point is behind it. For labels that float over 3D objects.
+std::optional<Vec2> worldToReference(App& app, const glm::vec3& point);
 
 }  // namespace zx::render3d
