@@ -59,6 +59,8 @@ struct Entry {
   std::unique_ptr<btCollisionObject> object_;
   glm::mat4 lastWorld{0.0f};  // the object's world matrix as last given to or taken from Bullet
   glm::vec3 lastScale{1.0f};
+  int group = 0, mask = 0;
+  bool parked = false;  // scaled to nothing: out of the simulation until it has a size again
   bool dynamic() const { return body && !body->isKinematic() && !body->frozen(); }
   btRigidBody* rigid() const { return body ? static_cast<btRigidBody*>(object_.get()) : nullptr; }
 };
@@ -115,18 +117,23 @@ class PhysicsWorld3D {
     reportContacts();
   }
 
-  std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance) {
+  std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                const GameObject* ignore) {
     pushTransforms();
     if (glm::length(direction) < 1e-6f) return std::nullopt;
     glm::vec3 to = origin + glm::normalize(direction) * maxDistance;
     struct SolidOnly : btCollisionWorld::ClosestRayResultCallback {
       using ClosestRayResultCallback::ClosestRayResultCallback;
+      const GameObject* ignore = nullptr;
       bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (co->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+        auto* e = static_cast<const Entry*>(co->getUserPointer());
+        if (ignore && e && e->object == ignore) return false;
         return ClosestRayResultCallback::needsCollision(proxy);
       }
     } callback(bt(origin), bt(to));
+    callback.ignore = ignore;
     world_.rayTest(bt(origin), bt(to), callback);
     if (!callback.hasHit()) return std::nullopt;
     auto* e = static_cast<Entry*>(callback.m_collisionObject->getUserPointer());
@@ -190,7 +197,7 @@ class PhysicsWorld3D {
     glm::mat4 world = spatial::worldMatrix(*e.object);
     e.lastWorld = world;
     e.lastScale = scaleOf(world);
-    shape->setLocalScaling(bt(e.lastScale));
+    if (!sizeless(e.lastScale)) shape->setLocalScaling(bt(e.lastScale));
 
     int group, mask;
     if (e.body) {
@@ -231,13 +238,24 @@ class PhysicsWorld3D {
     if (c && c->isTrigger)
       e.object_->setCollisionFlags(e.object_->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     e.object_->setUserPointer(&e);
-    if (auto* rb = e.rigid()) world_.addRigidBody(rb, group, mask);
-    else world_.addCollisionObject(e.object_.get(), group, mask);
+    e.group = group;
+    e.mask = mask;
+    addToWorld(e);
     (void)old;
   }
 
+  static bool sizeless(const glm::vec3& s) { return std::min({s.x, s.y, s.z}) < 1e-4f; }
+
+  void addToWorld(Entry& e) {
+    // A shape scaled to nothing has no place in the broadphase (and would spoil it): it waits outside.
+    e.parked = sizeless(e.lastScale);
+    if (e.parked) return;
+    if (auto* rb = e.rigid()) world_.addRigidBody(rb, e.group, e.mask);
+    else world_.addCollisionObject(e.object_.get(), e.group, e.mask);
+  }
+
   void removeFromWorld(Entry& e) {
-    if (!e.object_) return;
+    if (!e.object_ || e.parked) return;
     if (auto* rb = e.rigid()) world_.removeRigidBody(rb);
     else world_.removeCollisionObject(e.object_.get());
   }
@@ -263,10 +281,14 @@ class PhysicsWorld3D {
       if (auto* rb = e.rigid()) rb->setInterpolationWorldTransform(t);
       glm::vec3 s = scaleOf(world);
       if (glm::any(glm::greaterThan(glm::abs(s - e.lastScale), glm::vec3(1e-5f)))) {
+        bool wasParked = e.parked, nowSizeless = sizeless(s);
+        if (nowSizeless != wasParked) removeFromWorld(e);
         e.lastScale = s;
-        e.object_->getCollisionShape()->setLocalScaling(bt(s));
+        if (!nowSizeless) e.object_->getCollisionShape()->setLocalScaling(bt(s));
+        if (nowSizeless != wasParked) addToWorld(e);
+        if (!wasParked && e.parked) forgetPairs(&e);
       }
-      world_.updateSingleAabb(e.object_.get());
+      if (!e.parked) world_.updateSingleAabb(e.object_.get());
     }
   }
 
@@ -486,8 +508,9 @@ void RigidBody3D::addTorqueImpulse(const glm::vec3& torque) {
 
 // ---- queries ----------------------------------------------------------------------------------------
 
-std::optional<RayHit> raycast(App& app, const glm::vec3& origin, const glm::vec3& direction, float maxDistance) {
-  return PhysicsWorld3D::of(app).raycast(origin, direction, maxDistance);
+std::optional<RayHit> raycast(App& app, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                              const GameObject* ignore) {
+  return PhysicsWorld3D::of(app).raycast(origin, direction, maxDistance, ignore);
 }
 
 void setGravity(App& app, const glm::vec3& gravity) { PhysicsWorld3D::of(app).setGravity(gravity); }

@@ -125,9 +125,10 @@ struct RayHit {
   float distance = 0;
 };
 
-// The nearest solid (non-trigger, enabled) collider hit by the ray within maxDistance, as of the last step
-// (or of the objects' places now, for colliders that follow the hierarchy).
-std::optional<RayHit> raycast(App& app, const glm::vec3& origin, const glm::vec3& direction, float maxDistance);
+// The nearest solid (non-trigger, enabled) collider hit by the ray within maxDistance, with every body and
+// collider at its place now; the object `ignore` (a probing ball's own) is passed through.
+std::optional<RayHit> raycast(App& app, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                              const GameObject* ignore = nullptr);
 
 // Gravity of the app's simulation (default (0, -9.81, 0)).
 void setGravity(App& app, const glm::vec3& gravity);

@@ -142,6 +142,14 @@ TEST_F(Physics3DTest, RayProbesFindTheNearestSolidColliderOnly) {
   auto moved = raycast(app_, {0, 5, 0}, {0, -1, 0}, 10);
   ASSERT_TRUE(moved);
   EXPECT_EQ(moved->collider->gameObject().name(), "Crate");
+  EXPECT_EQ(raycast(app_, {0, 2.5f, 0}, {0, -1, 0}, 10, box)->collider->gameObject().name(), "Floor")
+      << "a probe passes through the object it is told to ignore (its own ball)";
+  // A collider scaled to nothing (a tile that has shrunk away) is not there, until it grows back.
+  box->transform().localScale = {0, 0, 0};
+  EXPECT_EQ(raycast(app_, {0, 5, 0}, {0, -1, 0}, 10)->collider->gameObject().name(), "Floor");
+  steps(2);
+  box->transform().localScale = {1, 1, 1};
+  EXPECT_EQ(raycast(app_, {0, 5, 0}, {0, -1, 0}, 10)->collider->gameObject().name(), "Crate");
 }
 
 TEST_F(Physics3DTest, ImpulsesAndTorquesChangeTheMotionByMass) {
