@@ -176,8 +176,14 @@ class PhysicsWorld3D {
           e.inner = std::make_unique<btCylinderShape>(btVector3(c->radius, c->height * 0.5f, c->radius));
           break;
         case ShapeKind::ConvexHull: {
+          // Meshes list a corner once per face it belongs to: each corner goes in once.
           auto hull = std::make_unique<btConvexHullShape>();
-          for (auto& p : c->points) hull->addPoint(bt(p), false);
+          std::vector<glm::vec3> unique;
+          for (auto& p : c->points)
+            if (std::none_of(unique.begin(), unique.end(), [&](const glm::vec3& q) { return glm::length(p - q) < 1e-4f; })) {
+              unique.push_back(p);
+              hull->addPoint(bt(p), false);
+            }
           hull->recalcLocalAabb();
           e.inner = std::move(hull);
           break;

@@ -76,6 +76,9 @@ class Renderer3D {
   virtual std::string rendererName() const = 0;
   // Meshes held on the GPU (released a few frames after their last user is gone).
   virtual size_t cachedMeshes() const = 0;
+  // Triangles and draw calls of the last frame, after leaving out what lies outside the view.
+  virtual size_t lastTriangles() const = 0;
+  virtual size_t lastDrawCalls() const = 0;
 };
 
 }  // namespace zx::render3d

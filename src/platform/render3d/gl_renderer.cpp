@@ -32,6 +32,9 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec2 iMaterial;  // lit (0 or 1), shininess (0..1)
+layout(location = 9) in vec3 iNormal0;   // the normal matrix, worked out once per instance on the CPU
+layout(location = 10) in vec3 iNormal1;
+layout(location = 11) in vec3 iNormal2;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec3 vWorld;
@@ -41,7 +44,7 @@ void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
   vColor = aColor * iColor;
   vMaterial = iMaterial;
   gl_Position = uViewProjection * world;
@@ -78,7 +81,8 @@ void main() {
     color += uLightColor * highlight * vMaterial.y * 0.6;
   }
   // A soft rim keeps dark shapes apart from a dark background.
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+  float facing = 1.0 - max(dot(n, toEye), 0.0);
+  float rim = facing * facing * facing;
   color += base * rim * 0.25;
   fragColor = vec4(min(color, vec3(1.0)), vColor.a);
 }
@@ -93,7 +97,7 @@ void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   // Rows are read from y = -1 upward, and the picture's first row is its top.
   vColor = mix(uTop, uBottom, clamp((p.y + 1.0) * 0.5, 0.0, 1.0));
-  gl_Position = vec4(p, 0.999, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -109,11 +113,14 @@ struct Instance {
   float model[16];
   float color[4];
   float material[2];
+  float normal[9];
 };
 
 struct GpuMesh {
   GLuint vao = 0, vertices = 0, indices = 0;
   GLsizei indexCount = 0;
+  glm::vec3 centre{0.0f};  // bounding sphere in the mesh's own space
+  float radius = 0;
   std::weak_ptr<const Mesh> owner;
   int unusedFrames = 0;
 };
@@ -139,6 +146,9 @@ class GlRenderer3D final : public Renderer3D {
     // The software rasterizer, also where a GPU is present: the same pixels on every machine. A value
     // the user set is respected.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    // A phone-sized view needs few rasterizer threads; one per core of a shared machine (and per test
+    // process running beside the others) costs more in waiting for each other than it gains.
+    setenv("LP_NUM_THREADS", "4", 0);
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) return fail(error, "EGL has no platform displays (eglGetPlatformDisplayEXT)");
     display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
@@ -171,18 +181,15 @@ class GlRenderer3D final : public Renderer3D {
     if (!ensureTargets(width, height, samples)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, samples > 1 ? msFramebuffer_ : framebuffer_);
     glViewport(0, 0, width, height);
-    glDisable(GL_CULL_FACE);
+    // Every mesh is closed: the faces turned away lie behind the ones turned towards the camera. The
+    // left-handed view and the upside-down projection (see below) together keep anticlockwise in front.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-
-    // Background.
-    glDisable(GL_DEPTH_TEST);
-    glUseProgram(backgroundProgram_);
-    glUniform3fv(glGetUniformLocation(backgroundProgram_, "uTop"), 1, glm::value_ptr(rgb(frame.backgroundTop)));
-    glUniform3fv(glGetUniformLocation(backgroundProgram_, "uBottom"), 1, glm::value_ptr(rgb(frame.backgroundBottom)));
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // Meshes. The picture is read from the bottom row up, so the projection turns it upside down and the
     // read-back rows come out top first.
@@ -202,6 +209,17 @@ class GlRenderer3D final : public Renderer3D {
     glUniform3fv(glGetUniformLocation(meshProgram_, "uCameraPosition"), 1, glm::value_ptr(frame.cameraPosition));
 
     drawItems(frame, viewProjection);
+
+    // The background last, on the far plane: only the pixels nothing covers are shaded.
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(backgroundProgram_);
+    glUniform3fv(glGetUniformLocation(backgroundProgram_, "uTop"), 1, glm::value_ptr(rgb(frame.backgroundTop)));
+    glUniform3fv(glGetUniformLocation(backgroundProgram_, "uBottom"), 1, glm::value_ptr(rgb(frame.backgroundBottom)));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
     ++frameNumber_;
     sweepMeshes();
 
@@ -222,6 +240,8 @@ class GlRenderer3D final : public Renderer3D {
 
   std::string rendererName() const override { return name_; }
   size_t cachedMeshes() const override { return meshes_.size(); }
+  size_t lastTriangles() const override { return triangles_; }
+  size_t lastDrawCalls() const override { return drawCalls_; }
 
  private:
   static bool fail(std::string& error, std::string why) {
@@ -312,6 +332,8 @@ class GlRenderer3D final : public Renderer3D {
     GpuMesh g;
     g.owner = mesh;
     g.indexCount = GLsizei(mesh->indices.size());
+    g.centre = (mesh->boundsMin() + mesh->boundsMax()) * 0.5f;
+    for (auto& v : mesh->vertices) g.radius = std::max(g.radius, glm::length(v.position - g.centre));
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vertices);
@@ -326,8 +348,8 @@ class GlRenderer3D final : public Renderer3D {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     glGenBuffers(1, &g.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
-                 GL_STATIC_DRAW);
+    std::vector<uint32_t> wound = outwardWinding(*mesh);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(wound.size() * sizeof(uint32_t)), wound.data(), GL_STATIC_DRAW);
     // The per-instance attributes come from the shared instance buffer, bound at draw time.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     for (int i = 0; i < 4; ++i) {
@@ -342,8 +364,26 @@ class GlRenderer3D final : public Renderer3D {
     glEnableVertexAttribArray(8);
     glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, material)));
     glVertexAttribDivisor(8, 1);
+    for (int i = 0; i < 3; ++i) {
+      glEnableVertexAttribArray(GLuint(9 + i));
+      glVertexAttribPointer(GLuint(9 + i), 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(offsetof(Instance, normal) + sizeof(float) * 3 * size_t(i)));
+      glVertexAttribDivisor(GLuint(9 + i), 1);
+    }
     glBindVertexArray(0);
     return &meshes_.emplace(mesh->id(), std::move(g)).first->second;
+  }
+
+  // The triangles ordered so that each turns anticlockwise towards the side its normals face, whichever
+  // way its builder listed it: faces turned away from the camera can then be left out unseen.
+  static std::vector<uint32_t> outwardWinding(const Mesh& m) {
+    std::vector<uint32_t> out = m.indices;
+    for (size_t t = 0; t + 2 < out.size(); t += 3) {
+      const MeshVertex &a = m.vertices[out[t]], &b = m.vertices[out[t + 1]], &c = m.vertices[out[t + 2]];
+      glm::vec3 facing = glm::cross(b.position - a.position, c.position - a.position);
+      if (glm::dot(facing, a.normal + b.normal + c.normal) < 0) std::swap(out[t + 1], out[t + 2]);
+    }
+    return out;
   }
 
   void release(GpuMesh& g) {
@@ -372,40 +412,98 @@ class GlRenderer3D final : public Renderer3D {
     in.color[2] = item.color.b / 255.0f, in.color[3] = item.color.a / 255.0f;
     in.material[0] = item.lit ? 1.0f : 0.0f;
     in.material[1] = std::clamp(item.shininess, 0.0f, 1.0f);
+    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    std::memcpy(in.normal, glm::value_ptr(normal), sizeof in.normal);
     return in;
   }
 
-  void drawBatch(GpuMesh& g, const std::vector<Instance>& instances) {
-    if (instances.empty() || g.indexCount == 0) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+  // Points the mesh's per-instance attributes at `first` in the frame's instance buffer and draws `count`
+  // instances. Every instance of a frame is uploaded once, before the first draw: changing a buffer that
+  // queued draws still read would make the rasterizer finish them first.
+  void drawInstances(GpuMesh& g, size_t first, size_t count) {
+    if (count == 0 || g.indexCount == 0) return;
     glBindVertexArray(g.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(instances.size()));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    size_t base = first * sizeof(Instance);
+    auto at = [base](size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    for (int i = 0; i < 4; ++i)
+      glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            at(offsetof(Instance, model) + sizeof(float) * 4 * size_t(i)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+    glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, material)));
+    for (int i = 0; i < 3; ++i)
+      glVertexAttribPointer(GLuint(9 + i), 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            at(offsetof(Instance, normal) + sizeof(float) * 3 * size_t(i)));
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+    triangles_ += size_t(g.indexCount / 3) * count;
+    ++drawCalls_;
+  }
+
+  // Whether a mesh's bounding sphere, placed by `model`, lies at least partly inside the view.
+  static bool inView(const GpuMesh& g, const glm::mat4& model, const glm::mat4& viewProjection) {
+    glm::vec4 c = viewProjection * model * glm::vec4(g.centre, 1.0f);
+    float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                            glm::length(glm::vec3(model[2]))});
+    // A sphere against the clip-space box, with the radius brought into clip units by the largest
+    // column of the projection (a loose but safe test).
+    float r = g.radius * scale * std::max({glm::length(glm::vec3(viewProjection[0])), glm::length(glm::vec3(viewProjection[1])),
+                                           glm::length(glm::vec3(viewProjection[2]))});
+    return c.x > -c.w - r && c.x < c.w + r && c.y > -c.w - r && c.y < c.w + r && c.w > -r;
   }
 
   void drawItems(const Frame3D& frame, const glm::mat4& viewProjection) {
-    // Opaque meshes: all users of one mesh in one instanced call; the depth buffer orders them.
-    std::map<uint64_t, std::pair<GpuMesh*, std::vector<Instance>>> batches;
+    triangles_ = drawCalls_ = 0;
+    // Opaque meshes: all users of one mesh in one instanced call; the depth buffer orders them. What lies
+    // wholly outside the view is left out (most of a tall tower).
+    // Near things first, so the depth test turns away the hidden pixels of what lies behind before they are
+    // shaded: instances nearest first within a mesh's call, and the calls by their nearest instance.
+    struct Batch {
+      GpuMesh* mesh = nullptr;
+      float nearest = 1e30f;
+      std::vector<std::pair<float, const DrawItem*>> items;
+    };
+    std::unordered_map<uint64_t, Batch> batches;
     std::vector<std::pair<float, const DrawItem*>> seeThrough;
     for (const DrawItem& item : frame.items) {
       if (!item.mesh || item.mesh->indices.empty() || item.color.a == 0) continue;
+      GpuMesh* g = upload(item.mesh);
+      if (!inView(*g, item.model, viewProjection)) continue;
+      float depth = (viewProjection * item.model * glm::vec4(g->centre, 1.0f)).w;
       if (item.color.a < 255) {
-        glm::vec4 clip = viewProjection * item.model[3];
-        seeThrough.push_back({clip.w, &item});
+        seeThrough.push_back({depth, &item});
         continue;
       }
-      auto& batch = batches[item.mesh->id()];
-      if (!batch.first) batch.first = upload(item.mesh);
-      batch.second.push_back(instanceOf(item));
+      Batch& b = batches[item.mesh->id()];
+      b.mesh = g;
+      b.nearest = std::min(b.nearest, depth);
+      b.items.push_back({depth, &item});
     }
-    for (auto& [id, batch] : batches) drawBatch(*batch.first, batch.second);
-    if (seeThrough.empty()) return;
-    // See-through meshes after them, farthest first, blended and leaving the depth buffer as it is.
+    std::vector<Batch*> order;
+    for (auto& [id, b] : batches) order.push_back(&b);
+    std::sort(order.begin(), order.end(), [](const Batch* a, const Batch* b) {
+      return a->nearest != b->nearest ? a->nearest < b->nearest : a->mesh->vao < b->mesh->vao;
+    });
+    // See-through meshes after them, farthest first.
     std::stable_sort(seeThrough.begin(), seeThrough.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    instances_.clear();
+    std::vector<std::pair<size_t, size_t>> ranges;
+    for (Batch* b : order) {
+      std::stable_sort(b->items.begin(), b->items.end(), [](auto& x, auto& y) { return x.first < y.first; });
+      ranges.push_back({instances_.size(), b->items.size()});
+      for (auto& [depth, item] : b->items) instances_.push_back(instanceOf(*item));
+    }
+    size_t seeThroughStart = instances_.size();
+    for (auto& [depth, item] : seeThrough) instances_.push_back(instanceOf(*item));
+    if (instances_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+    for (size_t i = 0; i < order.size(); ++i) drawInstances(*order[i]->mesh, ranges[i].first, ranges[i].second);
+    if (seeThrough.empty()) return;
+    // Blended, leaving the depth buffer as it is.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (auto& [depth, item] : seeThrough) drawBatch(*upload(item->mesh), {instanceOf(*item)});
+    for (size_t i = 0; i < seeThrough.size(); ++i) drawInstances(*upload(seeThrough[i].second->mesh), seeThroughStart + i, 1);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -418,6 +516,8 @@ class GlRenderer3D final : public Renderer3D {
   GLuint msFramebuffer_ = 0, msRenderbuffers_[2] = {0, 0};
   int width_ = 0, height_ = 0, samples_ = 0;
   std::unordered_map<uint64_t, GpuMesh> meshes_;
+  std::vector<Instance> instances_;  // the frame's instances, uploaded at once
+  size_t triangles_ = 0, drawCalls_ = 0;
   uint64_t frameNumber_ = 0;
 };
 

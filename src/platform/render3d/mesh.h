@@ -2,7 +2,8 @@
 // Triangle meshes made by code: boxes, cylinders, spheres, ring segments (arcs of a thick ring, the walls
 // of towers and helixes), star-shaped plates extruded to a thickness, and their combinations. A mesh
 // carries a position, an outward normal and a colour per vertex; a renderer's tint multiplies the colour.
-// Meshes are immutable once built and shared (one box mesh serves every tile); each has a process-wide
+// Every mesh is closed (the drawing layer leaves out faces turned away from the camera); triangles may be
+// listed in either turning order, their normals say which side is out. Meshes are immutable once built and shared (one box mesh serves every tile); each has a process-wide
 // id by which the drawing layer caches its GPU copy.
 #include <cstdint>
 #include <memory>

@@ -14,7 +14,9 @@ namespace zx::render3d {
 
 class SceneView3D : public ui::Graphic {
  public:
-  int samples = 4;  // 4: smoothed edges; 1: plain pixels
+  // 1: plain pixels; 4: smoothed edges, at about ten times the rasterizer's work on llvmpipe (see
+  // docs/performance.md), so the games draw with 1.
+  int samples = 1;
 
   SceneView3D() { raycastTarget = false; }
   void draw(ui::DrawContext& ctx) override;

@@ -90,6 +90,24 @@ TEST(Render3DDepth, ABallInsideATowerRingShowsThroughTheHoleAndHidesBehindTheRin
   expectColor(img, 100, 100 - int(4.2f * px), kBack, "outside both");
 }
 
+TEST(Render3DDepth, FacesTurnedAwayAreLeftOutWhicheverWayTheyWereListed) {
+  // A square turned towards the camera (red) in front of one turned away from it (blue), listed in both
+  // turning orders: the red shows, and a lone face turned away shows nothing.
+  for (bool reversed : {false, true}) {
+    auto m = std::make_shared<Mesh>();
+    glm::vec3 a{-1, -1, -1}, b{1, -1, -1}, c{1, 1, -1}, d{-1, 1, -1};
+    if (reversed) std::swap(b, d);
+    m->addQuad(a, b, c, d, {0, 0, -1}, kRed);
+    Frame3D f = frontView();
+    f.items = {flat(m, at({0, 0, 0}), Color(255, 255, 255))};
+    expectColor(draw(f), 100, 100, kRed, reversed ? "towards the camera, listed clockwise" : "towards the camera");
+    auto away = std::make_shared<Mesh>();
+    away->addQuad(a, b, c, d, {0, 0, 1}, kBlue);
+    f.items = {flat(away, at({0, 0, 0}), Color(255, 255, 255))};
+    expectColor(draw(f), 100, 100, kBack, "turned away: left out");
+  }
+}
+
 TEST(Render3DShading, TheSunLightsFacesByTheirTurnTowardsIt) {
   Frame3D f;
   f.lookAt({0, 6, -8}, {0, 0, 0}, 50, 1.0f);
