@@ -13,6 +13,7 @@ find_package(msgpack CONFIG REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 find_package(tomlplusplus REQUIRED)
+find_package(box2d 2.4 REQUIRED CONFIG)
 
 # 3D drawing: OpenGL through Mesa's EGL (surfaceless) and GLM; 3D physics: Bullet (through pkg-config).
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)

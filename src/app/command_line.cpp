@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <regex>
 
+#include "app/app_setup.h"
+
 namespace zx {
 
 namespace {
@@ -69,7 +71,9 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv) {
                  "Room service URL, ws://HOST:PORT[/rooms] or wss://… (default: the embedded service)");
   cli.add_option("--config", plan.configFile, "Settings file (default $XDG_CONFIG_HOME/zarnimix/zarnimix.toml)");
   cli.add_option("--assets", plan.app.assetDir, "Folder of the data files the app ships");
-  cli.add_option("--bot", plan.botGame, "Play online as a bot: connect, search like a player and play GAME to its results");
+  cli.add_option("--bot", plan.botGame,
+                 "Play online as a bot: connect, search like a player and play GAME (" + botGameNames() +
+                     ") to its results");
   cli.add_option("--players", plan.botPlayers, "Player count of the bot's search (2 to 4)")->check(CLI::Range(2, 4));
   cli.add_flag("--verbose", verbose, "Also write the debug log to standard error");
   cli.add_flag("--mute", mute, "Play no sound in the window");

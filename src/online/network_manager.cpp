@@ -1,7 +1,7 @@
 #include "online/network_manager.h"
 
 #include "online/online_layouts.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/core/single_instance.h"
 #include "platform/net/room_client.h"
@@ -34,10 +34,10 @@ void NetworkManager1::start() {
 }
 
 void NetworkManager1::onEnable() {
-  joinedId_ = app().rooms().joinedRoom.subscribe([this] { DisplayPlayerWaitingArea(); });
+  joined_ = app().rooms().joinedRoom.connect([this] { DisplayPlayerWaitingArea(); });
 }
 
-void NetworkManager1::onDisable() { app().rooms().joinedRoom.unsubscribe(joinedId_); }
+void NetworkManager1::onDisable() { joined_.reset(); }
 
 void NetworkManager1::playClick() {
   if (auto* a = AudioManager::instance(app())) a->Play("AllButtonClick");

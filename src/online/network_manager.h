@@ -65,7 +65,7 @@ class NetworkManager1 : public Component, public LobbyChoice {
   void playClick();
   void fillLayout(const std::vector<Ref<ui::Text>>& localNames, const std::vector<std::vector<Ref<ui::Text>>>& slots,
                   const std::vector<Ref<GameObject>>& panels, const std::vector<int>& counts, bool friends);
-  Signal<>::Id joinedId_ = 0;
+  Subscription joined_;
   bool internetWasMissing_ = false;
 };
 

@@ -1,6 +1,6 @@
 #include "online/online_buttons.h"
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/net/room_client.h"
 #include "shell/main_menu.h"
 #include "shell/scene_names.h"

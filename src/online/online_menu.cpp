@@ -6,7 +6,7 @@
 #include "online/dummy_player.h"
 #include "online/network_manager.h"
 #include "online/online_layouts.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/net/room_client.h"
 #include "platform/prefs/prefs.h"
@@ -33,16 +33,13 @@ void OnlineMenu::awake() {
 
 void OnlineMenu::onEnable() {
   net::RoomClient& rooms = app().rooms();
-  subscriptions_ = {rooms.connectedToMaster.subscribe([this] { onConnectedToMaster(); }),
-                    rooms.joinRandomFailed.subscribe([this](const net::Failure& f) { onJoinRandomFailed(f); }),
-                    rooms.createRoomFailed.subscribe([this](const net::Failure& f) { onCreateRoomFailed(f); })};
+  subscriptions_.push_back(rooms.connectedToMaster.connect([this] { onConnectedToMaster(); }));
+  subscriptions_.push_back(rooms.joinRandomFailed.connect([this](const net::Failure& f) { onJoinRandomFailed(f); }));
+  subscriptions_.push_back(rooms.createRoomFailed.connect([this](const net::Failure& f) { onCreateRoomFailed(f); }));
 }
 
 void OnlineMenu::onDisable() {
-  net::RoomClient& rooms = app().rooms();
-  rooms.connectedToMaster.unsubscribe(subscriptions_[0]);
-  rooms.joinRandomFailed.unsubscribe(subscriptions_[1]);
-  rooms.createRoomFailed.unsubscribe(subscriptions_[2]);
+  subscriptions_.clear();
 }
 
 void OnlineMenu::playClick() {

@@ -10,7 +10,7 @@
 #include "online/online_layouts.h"
 #include "online/online_menu.h"
 #include "online/online_view.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/motion.h"
@@ -56,9 +56,7 @@ Text* note(GameObject* parent, const std::string& name, const std::string& text,
 // A small pill with a picture and a caption (the entry fee, the pot).
 Text* chip(GameObject* parent, const std::string& name, const std::string& icon, const std::string& text, RectF where,
            Color fillColor, Color textColor) {
-  Image* pill = image(parent, name, fillColor);
-  pill->cornerRadius = theme::kPillRadius;
-  pill->raycastTarget = false;
+  Image* pill = pillShape(parent, name, fillColor);
   place(&pill->gameObject(), where);
   Image* ic = picture(&pill->gameObject(), "Icon", icon);
   place(&ic->gameObject(), {10, 8, where.h - 16, where.h - 16});
@@ -80,11 +78,10 @@ void vsBurst(GameObject* parent, Vec2 centre, float size) {
 // A player's place on a waiting screen: a face in a white disc (a dashed circle while the place is
 // free), the name label the lobby fills, and a tag. Upright, or, for wide short places, side by side.
 Text* playerPlace(GameObject* parent, const std::string& labelName, RectF where, bool local, bool wide = false) {
-  Image* tile = image(parent, labelName + "Place", Color(255, 255, 255, 34));
+  Image* tile = decor(parent, labelName + "Place", Color(255, 255, 255, 34));
   tile->cornerRadius = 44;
   tile->outlineColor = Color(255, 255, 255, local ? 120 : 60);
   tile->outlineWidth = 3;
-  tile->raycastTarget = false;
   place(&tile->gameObject(), where);
   GameObject* t = &tile->gameObject();
   float a = wide ? where.h - 70 : std::min(where.w * 0.62f, where.h * 0.5f);
@@ -98,14 +95,12 @@ Text* playerPlace(GameObject* parent, const std::string& labelName, RectF where,
   Image* who = picture(freePlace, "Silhouette", "glyph_user", Color(255, 255, 255, 130));
   stretch(&who->gameObject(), a * 0.26f, a * 0.24f, a * 0.26f, a * 0.28f);
 
-  Image* disc = image(t, "AvatarDisc", theme::kCard);
-  disc->cornerRadius = theme::kPillRadius;
+  Image* disc = pillShape(t, "AvatarDisc", theme::kCard);
   disc->outlineColor = local ? theme::kPink : theme::kGold;
   disc->outlineWidth = 8;
   disc->shadowColor = Color(20, 6, 48, 80);
   disc->shadowBlur = 16;
   disc->shadowOffset = {0, 8};
-  disc->raycastTarget = false;
   placeCentred(&disc->gameObject(), face);
   Image* avatar = picture(&disc->gameObject(), "Avatar", "avatar_guest");
   stretch(&avatar->gameObject(), 12, 12, 12, 12);
@@ -118,10 +113,8 @@ Text* playerPlace(GameObject* parent, const std::string& labelName, RectF where,
   if (wide) name->halign = HAlign::Left;
 
   RectF tagRect = wide ? RectF{a + 56, where.h / 2 + 16, 170, 52} : RectF{(where.w - 170) / 2, nameRect.bottom() + 8, 170, 52};
-  Image* tag = image(t, "Tag", local ? theme::kPink : theme::kGreen);
+  Image* tag = pillShape(t, "Tag", local ? theme::kPink : theme::kGreen);
   tag->gradientBottom = local ? theme::kPinkDark : theme::kGreenDark;
-  tag->cornerRadius = theme::kPillRadius;
-  tag->raycastTarget = false;
   place(&tag->gameObject(), tagRect);
   Text* tagText = label(&tag->gameObject(), "Text", "YOU", 30, theme::kTextOnDark, true);
   if (!local) {
@@ -255,10 +248,9 @@ void heroCard(GameObject* parent, const OnlineLayout& layout, const std::string&
   place(&c->gameObject(), where);
   GameObject* o = &c->gameObject();
   float bandH = where.h - 190;
-  Image* band = image(o, "Band", accent);
+  Image* band = decor(o, "Band", accent);
   band->gradientBottom = lerp(accent, Color(0, 0, 0), 0.25f);
   band->cornerRadius = theme::kCardRadius - 14;
-  band->raycastTarget = false;
   place(&band->gameObject(), {18, 18, where.w - 36, bandH});
   Image* glow = picture(o, "Glow", "spark", Color(255, 255, 255, 170));
   place(&glow->gameObject(), {where.w / 2 - bandH * 0.6f, 18 - bandH * 0.1f, bandH * 1.2f, bandH * 1.2f});
@@ -276,8 +268,8 @@ void heroCard(GameObject* parent, const OnlineLayout& layout, const std::string&
 // The entry fee and the pot of the chosen count, side by side.
 // `players` 0: the count chosen on the menu.
 void stakes(GameObject* parent, MainMenu1* menu, int players, float y) {
-  chip(parent, "EntryFee", "coin", "Entry 500", {130, y, 390, 90}, Color(20, 8, 60, 120), theme::kGold);
-  Text* pot = chip(parent, "Pot", "winner_cup", "", {560, y, 390, 90}, Color(20, 8, 60, 120), theme::kGold);
+  chip(parent, "EntryFee", "coin", "Entry 500", {130, y, 390, 90}, theme::kShade, theme::kGold);
+  Text* pot = chip(parent, "Pot", "winner_cup", "", {560, y, 390, 90}, theme::kShade, theme::kGold);
   auto* preview = pot->gameObject().addComponent<PotPreview>();
   preview->menu = Ref<MainMenu1>(menu);
   preview->fixedPlayers = players;
@@ -285,9 +277,7 @@ void stakes(GameObject* parent, MainMenu1* menu, int players, float y) {
 
 // What is being waited for: the game's icon and name with the player count, on a pill.
 void gameBadge(GameObject* parent, const OnlineLayout& layout, int count, float y) {
-  Image* pill = image(parent, "GameBadge", Color(20, 8, 60, 120));
-  pill->cornerRadius = theme::kPillRadius;
-  pill->raycastTarget = false;
+  Image* pill = pillShape(parent, "GameBadge", theme::kShade);
   place(&pill->gameObject(), {140, y, 800, 110});
   Image* ic = picture(&pill->gameObject(), "Icon", layout.icon);
   place(&ic->gameObject(), {14, 8, 94, 94});
@@ -307,11 +297,9 @@ void howItWorks(GameObject* parent, const OnlineLayout& layout, float y) {
                         {"winner_cup", "Win the pot"}};
   for (int i = 0; i < 3; ++i) {
     float x = 60 + i * 330.0f;
-    Image* disc = image(parent, "Step" + std::to_string(i + 1), Color(255, 255, 255, 34));
-    disc->cornerRadius = theme::kPillRadius;
+    Image* disc = pillShape(parent, "Step" + std::to_string(i + 1), Color(255, 255, 255, 34));
     disc->outlineColor = Color(255, 255, 255, 70);
     disc->outlineWidth = 3;
-    disc->raycastTarget = false;
     place(&disc->gameObject(), {x + 90, y, 150, 150});
     Image* ic = picture(&disc->gameObject(), "Icon", steps[i].icon);
     stretch(&ic->gameObject(), 30, 30, 30, 30);
@@ -339,11 +327,9 @@ Text* countdown(GameObject* panel, MainMenu1* menu, const std::string& timerName
   place(area, where);
   for (int i = 0; i < 3; ++i) {
     // A plain ring shape: it is redrawn at a new size every frame, which shapes do cheaply.
-    Image* ripple = image(area, "Ripple", Color(0, 0, 0, 0));
-    ripple->cornerRadius = theme::kPillRadius;
+    Image* ripple = pillShape(area, "Ripple", Color(0, 0, 0, 0));
     ripple->outlineColor = Color(255, 255, 255, 200);
     ripple->outlineWidth = 7;
-    ripple->raycastTarget = false;
     stretch(&ripple->gameObject(), 18, 18, 18, 18);
     auto* r = ripple->gameObject().addComponent<Ripple>();
     r->phase = i / 3.0f;
@@ -377,6 +363,26 @@ Text* countdown(GameObject* panel, MainMenu1* menu, const std::string& timerName
   return timer;
 }
 
+// The searching screen of the i-th offered count: the countdown, the players' places and the game.
+void searchingScreen(GameObject* panel, MainMenu1* menu, const OnlineLayout& layout, size_t i, HideWhileCovered* hide,
+                     Built& out) {
+  int count = layout.counts[i];
+  GameObject* s = page(panel, layout.searching[i]);
+  hide->pages.push_back(Ref<GameObject>(s));
+  heading(s, "Finding players…", {180, 40, 720, 120}, theme::kHeadingSize);
+  Text* timer = countdown(s, menu, layout.timers[i], {260, 220, 560, 560});
+  headcount(s, count, 860);
+  out.menuPanels.searching.push_back(Ref<GameObject>(s));
+  out.menuPanels.timers.push_back(Ref<Text>(timer));
+  out.screens.searching.push_back(Ref<GameObject>(s));
+  screenPlaces(s, layout, i, "PlayerOnline", "PlayerOnlineSearching", 970, out.screens.onlineLocalName,
+               out.screens.onlineSlots);
+  gameBadge(s, layout, count, 1560);
+  note(s, "Tip", "Stay on this screen: the game starts by itself when everybody is in.", {90, 1690, 900, 110});
+  waitingBack(s);
+  s->setActive(false);
+}
+
 void buildOnlinePage(GameObject* root, MainMenu1* menu, OnlineMenu* online, const OnlineLayout& layout,
                      GameObject* modePanel, Built& out) {
   GameObject* pg = page(root, layout.onlinePanel);
@@ -404,23 +410,7 @@ void buildOnlinePage(GameObject* root, MainMenu1* menu, OnlineMenu* online, cons
   note(mode, "Hint", "The game starts as soon as the room is full.", {90, 1375, 900, 60});
   howItWorks(mode, layout, 1500);
 
-  for (size_t i = 0; i < layout.counts.size(); ++i) {
-    int count = layout.counts[i];
-    GameObject* s = page(panel, layout.searching[i]);
-    hide->pages.push_back(Ref<GameObject>(s));
-    heading(s, "Finding players…", {180, 40, 720, 120}, theme::kHeadingSize);
-    Text* timer = countdown(s, menu, layout.timers[i], {260, 220, 560, 560});
-    headcount(s, count, 860);
-    out.menuPanels.searching.push_back(Ref<GameObject>(s));
-    out.menuPanels.timers.push_back(Ref<Text>(timer));
-    out.screens.searching.push_back(Ref<GameObject>(s));
-    screenPlaces(s, layout, i, "PlayerOnline", "PlayerOnlineSearching", 970, out.screens.onlineLocalName,
-                 out.screens.onlineSlots);
-    gameBadge(s, layout, count, 1560);
-    note(s, "Tip", "Stay on this screen: the game starts by itself when everybody is in.", {90, 1690, 900, 110});
-    waitingBack(s);
-    s->setActive(false);
-  }
+  for (size_t i = 0; i < layout.counts.size(); ++i) searchingScreen(panel, menu, layout, i, hide, out);
   panel->setActive(false);
   pg->setActive(false);
 }
@@ -432,9 +422,7 @@ GameObject* joinerCard(GameObject* parent, const std::string& name, const std::s
   c->raycastTarget = false;
   place(&c->gameObject(), where);
   GameObject* o = &c->gameObject();
-  Image* d = image(o, "Disc", disc);
-  d->cornerRadius = theme::kPillRadius;
-  d->raycastTarget = false;
+  Image* d = pillShape(o, "Disc", disc);
   place(&d->gameObject(), {36, (where.h - 150) / 2, 150, 150});
   Image* g = picture(&d->gameObject(), "Icon", icon);
   stretch(&g->gameObject(), 34, 34, 34, 34);
@@ -454,10 +442,8 @@ GameObject* optionCard(GameObject* parent, const std::string& name, RectF where,
   Image* c = card(parent, name);
   place(&c->gameObject(), where);
   GameObject* o = &c->gameObject();
-  Image* disc = image(o, "Badge", badge.top);
+  Image* disc = pillShape(o, "Badge", badge.top);
   disc->gradientBottom = badge.bottom;
-  disc->cornerRadius = theme::kPillRadius;
-  disc->raycastTarget = false;
   place(&disc->gameObject(), {40, 36, 120, 120});
   Image* g = picture(&disc->gameObject(), "Icon", glyph);
   stretch(&g->gameObject(), inset, inset, inset, inset);
@@ -470,22 +456,10 @@ GameObject* optionCard(GameObject* parent, const std::string& name, RectF where,
   return o;
 }
 
-void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, NetworkManager1* lobby,
-                      const OnlineLayout& layout, GameObject* modePanel, Built& out) {
-  GameObject* pg = page(root, layout.friendsPanel);
-  out.menuPanels.friends = Ref<GameObject>(pg);
-  GameObject* panel = node(pg, layout.friendsModePanel);
-  out.screens.friendsModePanel = Ref<GameObject>(panel);
-  // The page's own content, not drawn while one of its waiting screens covers it.
-  GameObject* mode = node(panel, "Content");
-  auto* hide = mode->addComponent<HideWhileCovered>();
-  Button* close = iconButton(mode, "Close" + layout.friendsPanel, "glyph_back");
-  place(&close->gameObject(), {40, 40, 120, 120});
-  close->onClick.subscribe([online, pg] { online->closePage(pg); });
-  heading(mode, "Play with Friends", {180, 40, 720, 120});
-  heroCard(mode, layout, "Make a room and share its code, or join a friend's.", {60, 180, 960, 480});
-
-  // Create a room. The count buttons sit where the mode panel's do (see countButtons).
+// The card that creates a room: the player count (its buttons sit where the mode panel's do, see
+// countButtons) and the button.
+void createRoomCard(GameObject* mode, MainMenu1* menu, OnlineMenu* online, const OnlineLayout& layout,
+                    GameObject* modePanel) {
   bool ttt = layout.namesOnModePanel;
   GameObject* cc = optionCard(mode, "CreateCard", {60, 690, 960, ttt ? 336.0f : 648.0f}, ButtonStyle::green(),
                               "glyph_friends", 24, "Create a room", "You get a four-digit code for your friends.");
@@ -498,7 +472,11 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
   place(&next->gameObject(), {100, ttt ? 172.0f : 478.0f, 760, 140});
   next->onClick.subscribe([online] { online->OnclickNextButton(); });
 
-  // Join a friend's room.
+}
+
+// The card that joins a friend's room by its code.
+void joinRoomCard(GameObject* mode, OnlineMenu* online, const OnlineLayout& layout, Built& out) {
+  bool ttt = layout.namesOnModePanel;
   float jy = ttt ? 1056.0f : 1364.0f;
   GameObject* jc = optionCard(mode, "JoinCard", {60, jy, 960, 400}, ButtonStyle::purple(), "glyph_lock", 26,
                               "Join a friend", "Type the code your friend got.");
@@ -516,70 +494,95 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
   place(&go->gameObject(), {530, 190, 370, 150});
   go->onClick.subscribe([online] { online->OnCheckJoinRoomButton(); });
 
+}
+
+// The waiting screen of a friend room for the i-th offered count: the creator's start button, the room code
+// (or, for a friend who joins, how joining goes), the players' places, the game and the stakes.
+void friendWaitingScreen(GameObject* panel, MainMenu1* menu, OnlineMenu* online, NetworkManager1* lobby,
+                         const OnlineLayout& layout, size_t i, HideWhileCovered* hide, Built& out) {
+  int count = layout.counts[i];
+  GameObject* w = page(panel, layout.friendWaiting[i]);
+  hide->pages.push_back(Ref<GameObject>(w));
+  // First child: the creator's part, the start button (hidden for a friend who joined).
+  GameObject* host = node(w, "HostArea");
+  Button* startBtn = button(host, "OnClickStratGameButton", "Start game", ButtonStyle::green(), "glyph_play");
+  place(&startBtn->gameObject(), {140, 1680, 800, 160});
+  startBtn->onClick.subscribe([online] { online->OnClickStratGameButton(); });
+  auto* ready = startBtn->gameObject().addComponent<ReadyLook>();
+  ready->menu = Ref<MainMenu1>(menu);
+  ready->face = Ref<Image>(startBtn->gameObject().getComponent<Image>());
+  heading(w, "Waiting for friends…", {180, 40, 720, 120}, theme::kHeadingSize);
+
+  // The code for the friend who made the room; its second child is the code the lobby writes. The
+  // lobby shows it to the creator once the room is made.
+  int k = layout.roomCodeIndex[i];
+  RectF codeRect{140, 190, 800, 330};
+  Image* codeBox = card(w, indexed("RoomCodeText", size_t(k)), Color(255, 255, 255, 250), 48);
+  codeBox->raycastTarget = false;
+  codeBox->outlineColor = theme::kGold;
+  codeBox->outlineWidth = 8;
+  place(&codeBox->gameObject(), codeRect);
+  Text* cap = label(&codeBox->gameObject(), "Caption", "ROOM CODE", 38, theme::kTextMuted, true);
+  place(&cap->gameObject(), {0, 26, codeRect.w, 56});
+  Text* digits = label(&codeBox->gameObject(), "Code", "", 168, theme::kPurple, true);
+  place(&digits->gameObject(), {0, 82, codeRect.w, 200});
+  Image* share = picture(&codeBox->gameObject(), "Share", "glyph_share", theme::kPurple);
+  place(&share->gameObject(), {codeRect.w - 104, 28, 64, 64});
+  lobby->RoomCodeText[k] = Ref<GameObject>(&codeBox->gameObject());
+  codeBox->gameObject().setActive(false);
+
+  Text* hostHint = note(w, "ShareHint", "Tell your friends this code. They join on their Play with Friends page.",
+                        {90, 535, 900, 100});
+  GameObject* joining = joinerCard(w, "JoiningCard", "glyph_globe", theme::kPurple, "Joining…",
+                                   "Looking for your friend's room.", codeRect);
+  if (GameObject* globe = joining->require("Disc/Icon")) globe->addComponent<RotateObject>()->speed = 90;
+  GameObject* joined = joinerCard(w, "JoinedCard", "glyph_check", theme::kGreen, "You're in!",
+                                  "The game starts when everybody is here.", codeRect);
+  GameObject* noRoom = joinerCard(w, "NoRoomCard", "glyph_close", theme::kRed, "No such room",
+                                  "Check the code with your friend and try again.", codeRect);
+  auto* hints = w->addComponent<FriendRoomHints>();
+  hints->codeDisplay = Ref<GameObject>(&codeBox->gameObject());
+  hints->hostHint = Ref<GameObject>(&hostHint->gameObject());
+  hints->joining = Ref<GameObject>(joining);
+  hints->joined = Ref<GameObject>(joined);
+  hints->noRoom = Ref<GameObject>(noRoom);
+  hints->joinedTitle = Ref<Text>(joined->require<Text>("Title"));
+  hints->joinedLine = Ref<Text>(joined->require<Text>("Line"));
+  hints->players = count;
+
+  headcount(w, count, 650)->waitingText = "";  // the card above says what is going on
+  screenPlaces(w, layout, i, "PlayerWithFriends", "PlayerWithFriends", 770, out.screens.friendsLocalName,
+               out.screens.friendsSlots);
+  gameBadge(w, layout, count, 1340);
+  stakes(w, menu, count, 1480);
+  waitingBack(w);
+  out.menuPanels.friendWaiting.push_back(Ref<GameObject>(w));
+  out.screens.waiting.push_back(Ref<GameObject>(w));
+  w->setActive(false);
+}
+
+void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, NetworkManager1* lobby,
+                      const OnlineLayout& layout, GameObject* modePanel, Built& out) {
+  GameObject* pg = page(root, layout.friendsPanel);
+  out.menuPanels.friends = Ref<GameObject>(pg);
+  GameObject* panel = node(pg, layout.friendsModePanel);
+  out.screens.friendsModePanel = Ref<GameObject>(panel);
+  // The page's own content, not drawn while one of its waiting screens covers it.
+  GameObject* mode = node(panel, "Content");
+  auto* hide = mode->addComponent<HideWhileCovered>();
+  Button* close = iconButton(mode, "Close" + layout.friendsPanel, "glyph_back");
+  place(&close->gameObject(), {40, 40, 120, 120});
+  close->onClick.subscribe([online, pg] { online->closePage(pg); });
+  heading(mode, "Play with Friends", {180, 40, 720, 120});
+  heroCard(mode, layout, "Make a room and share its code, or join a friend's.", {60, 180, 960, 480});
+
+  createRoomCard(mode, menu, online, layout, modePanel);
+  joinRoomCard(mode, online, layout, out);
+  bool ttt = layout.namesOnModePanel;
   if (ttt) modePanelPlaces(mode, layout, "PlayerWithFriends", 1490, out.screens.friendsLocalName, out.screens.friendsSlots);
   note(mode, "Fee", "Every player pays 500 coins to enter. The winner takes the pot!", {90, ttt ? 1780.0f : 1790.0f, 900, 80});
 
-  for (size_t i = 0; i < layout.counts.size(); ++i) {
-    int count = layout.counts[i];
-    GameObject* w = page(panel, layout.friendWaiting[i]);
-    hide->pages.push_back(Ref<GameObject>(w));
-    // First child: the creator's part, the start button (hidden for a friend who joined).
-    GameObject* host = node(w, "HostArea");
-    Button* startBtn = button(host, "OnClickStratGameButton", "Start game", ButtonStyle::green(), "glyph_play");
-    place(&startBtn->gameObject(), {140, 1680, 800, 160});
-    startBtn->onClick.subscribe([online] { online->OnClickStratGameButton(); });
-    auto* ready = startBtn->gameObject().addComponent<ReadyLook>();
-    ready->menu = Ref<MainMenu1>(menu);
-    ready->face = Ref<Image>(startBtn->gameObject().getComponent<Image>());
-    heading(w, "Waiting for friends…", {180, 40, 720, 120}, theme::kHeadingSize);
-
-    // The code for the friend who made the room; its second child is the code the lobby writes. The
-    // lobby shows it to the creator once the room is made.
-    int k = layout.roomCodeIndex[i];
-    RectF codeRect{140, 190, 800, 330};
-    Image* codeBox = card(w, indexed("RoomCodeText", size_t(k)), Color(255, 255, 255, 250), 48);
-    codeBox->raycastTarget = false;
-    codeBox->outlineColor = theme::kGold;
-    codeBox->outlineWidth = 8;
-    place(&codeBox->gameObject(), codeRect);
-    Text* cap = label(&codeBox->gameObject(), "Caption", "ROOM CODE", 38, theme::kTextMuted, true);
-    place(&cap->gameObject(), {0, 26, codeRect.w, 56});
-    Text* digits = label(&codeBox->gameObject(), "Code", "", 168, theme::kPurple, true);
-    place(&digits->gameObject(), {0, 82, codeRect.w, 200});
-    Image* share = picture(&codeBox->gameObject(), "Share", "glyph_share", theme::kPurple);
-    place(&share->gameObject(), {codeRect.w - 104, 28, 64, 64});
-    lobby->RoomCodeText[k] = Ref<GameObject>(&codeBox->gameObject());
-    codeBox->gameObject().setActive(false);
-
-    Text* hostHint = note(w, "ShareHint", "Tell your friends this code. They join on their Play with Friends page.",
-                          {90, 535, 900, 100});
-    GameObject* joining = joinerCard(w, "JoiningCard", "glyph_globe", theme::kPurple, "Joining…",
-                                     "Looking for your friend's room.", codeRect);
-    if (GameObject* globe = joining->find("Disc/Icon")) globe->addComponent<RotateObject>()->speed = 90;
-    GameObject* joined = joinerCard(w, "JoinedCard", "glyph_check", theme::kGreen, "You're in!",
-                                    "The game starts when everybody is here.", codeRect);
-    GameObject* noRoom = joinerCard(w, "NoRoomCard", "glyph_close", theme::kRed, "No such room",
-                                    "Check the code with your friend and try again.", codeRect);
-    auto* hints = w->addComponent<FriendRoomHints>();
-    hints->codeDisplay = Ref<GameObject>(&codeBox->gameObject());
-    hints->hostHint = Ref<GameObject>(&hostHint->gameObject());
-    hints->joining = Ref<GameObject>(joining);
-    hints->joined = Ref<GameObject>(joined);
-    hints->noRoom = Ref<GameObject>(noRoom);
-    if (GameObject* title = joined->find("Title")) hints->joinedTitle = Ref<Text>(title->getComponent<Text>());
-    if (GameObject* line = joined->find("Line")) hints->joinedLine = Ref<Text>(line->getComponent<Text>());
-    hints->players = count;
-
-    headcount(w, count, 650)->waitingText = "";  // the card above says what is going on
-    screenPlaces(w, layout, i, "PlayerWithFriends", "PlayerWithFriends", 770, out.screens.friendsLocalName,
-                 out.screens.friendsSlots);
-    gameBadge(w, layout, count, 1340);
-    stakes(w, menu, count, 1480);
-    waitingBack(w);
-    out.menuPanels.friendWaiting.push_back(Ref<GameObject>(w));
-    out.screens.waiting.push_back(Ref<GameObject>(w));
-    w->setActive(false);
-  }
+  for (size_t i = 0; i < layout.counts.size(); ++i) friendWaitingScreen(panel, menu, online, lobby, layout, i, hide, out);
   panel->setActive(false);
   pg->setActive(false);
 }
@@ -594,20 +597,16 @@ void buildNoPlayersPanel(GameObject* dialogs, MainMenu1* menu) {
   Text* t = label(co, "Title", "Nobody is here yet", theme::kHeadingSize, theme::kTextDark, true);
   place(&t->gameObject(), {40, 40, 820, 90});
   // You and the computer, ready to play.
-  Image* youDisc = image(co, "YouDisc", theme::kCardTint);
-  youDisc->cornerRadius = theme::kPillRadius;
+  Image* youDisc = pillShape(co, "YouDisc", theme::kCardTint);
   youDisc->outlineColor = theme::kPink;
   youDisc->outlineWidth = 8;
-  youDisc->raycastTarget = false;
   place(&youDisc->gameObject(), {150, 160, 220, 220});
   Image* you = picture(&youDisc->gameObject(), "Avatar", "avatar_guest");
   stretch(&you->gameObject(), 16, 16, 16, 16);
-  Image* cpuDisc = image(co, "RobotDisc", theme::kPurple);
+  Image* cpuDisc = pillShape(co, "RobotDisc", theme::kPurple);
   cpuDisc->gradientBottom = theme::kPurpleDark;
-  cpuDisc->cornerRadius = theme::kPillRadius;
   cpuDisc->outlineColor = theme::kGold;
   cpuDisc->outlineWidth = 8;
-  cpuDisc->raycastTarget = false;
   place(&cpuDisc->gameObject(), {530, 160, 220, 220});
   Image* robot = picture(&cpuDisc->gameObject(), "Robot", "glyph_robot");
   stretch(&robot->gameObject(), 44, 44, 44, 44);
@@ -666,10 +665,10 @@ void contribute(App& app, MenuSceneParts& parts) {
 
   // The mode panels' online buttons.
   for (auto& [game, panel] : parts.modePanels) {
-    if (GameObject* b = panel->find("OnClickPlayerWithOnline"))
-      b->getComponent<Button>()->onClick.subscribe([online] { online->OnClickPlayerWithOnline(); });
-    if (GameObject* b = panel->find("OnClickPlayWithFriendButton"))
-      b->getComponent<Button>()->onClick.subscribe([online] { online->OnClickPlayWithFriendButton(); });
+    if (auto* b = panel->require<Button>("OnClickPlayerWithOnline"))
+      b->onClick.subscribe([online] { online->OnClickPlayerWithOnline(); });
+    if (auto* b = panel->require<Button>("OnClickPlayWithFriendButton"))
+      b->onClick.subscribe([online] { online->OnClickPlayWithFriendButton(); });
   }
 }
 

@@ -1,6 +1,6 @@
 #include "results/rematch.h"
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/net/room_client.h"
 #include "platform/prefs/prefs.h"
@@ -31,11 +31,11 @@ void Rematch2Players::update() {
 }
 
 void Rematch2Players::onEnable() {
-  eventSub_ = app().rooms().eventReceived.subscribe(
+  eventSub_ = app().rooms().eventReceived.connect(
       [this](uint8_t code, const net::Value& content, int sender) { onEvent(code, content, sender); });
 }
 
-void Rematch2Players::onDisable() { app().rooms().eventReceived.unsubscribe(eventSub_); }
+void Rematch2Players::onDisable() { eventSub_.reset(); }
 
 void Rematch2Players::raise(uint8_t code) {
   net::RaiseEventOptions o;

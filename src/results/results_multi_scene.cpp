@@ -6,7 +6,7 @@
 
 #include "ads/ads_demo.h"
 #include "online/online_art.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "results/rematch.h"
@@ -27,9 +27,8 @@ using namespace ui;
 // coin label, whose first child is the coin icon; then the medal, the face, the points mark and the
 // "YOU" tag.
 RankingSlotParts resultSlot(GameObject* board, const std::string& name, int rank, float y) {
-  Image* row = image(board, name, Color::hex(0xF4EFFF));
+  Image* row = decor(board, name, Color::hex(0xF4EFFF));
   row->cornerRadius = 40;
-  row->raycastTarget = false;
   placeCentred(&row->gameObject(), {24, y, 952, 152});
   GameObject* r = &row->gameObject();
   r->addComponent<CanvasGroup>();
@@ -57,21 +56,17 @@ RankingSlotParts resultSlot(GameObject* board, const std::string& name, int rank
   coin->gameObject().setActive(false);
   Image* medal = picture(r, "Medal", "medal_" + std::to_string(rank));
   place(&medal->gameObject(), {22, 14, 124, 124});
-  Image* disc = image(r, "AvatarDisc", theme::kCard);
-  disc->cornerRadius = theme::kPillRadius;
+  Image* disc = pillShape(r, "AvatarDisc", theme::kCard);
   disc->outlineColor = theme::kPurple;
   disc->outlineWidth = 6;
-  disc->raycastTarget = false;
   place(&disc->gameObject(), {154, 16, 120, 120});
   Image* avatar = picture(&disc->gameObject(), "Avatar", "avatar_guest");
   stretch(&avatar->gameObject(), 10, 10, 10, 10);
   Image* star = picture(r, "Points", "glyph_star", theme::kGold);
   place(&star->gameObject(), {290, 92, 40, 40});
   star->gameObject().setActive(false);
-  Image* you = image(r, "YouTag", theme::kPink);
+  Image* you = pillShape(r, "YouTag", theme::kPink);
   you->gradientBottom = theme::kPinkDark;
-  you->cornerRadius = theme::kPillRadius;
-  you->raycastTarget = false;
   place(&you->gameObject(), {166, 112, 96, 40});
   label(&you->gameObject(), "Text", "YOU", 26, theme::kTextOnDark, true);
   you->gameObject().setActive(false);
@@ -90,11 +85,9 @@ RankingSlotParts resultSlot(GameObject* board, const std::string& name, int rank
 
 // The other player's face in a ring on a rematch dialog, and a line naming them.
 void opponentOnDialog(GameObject* card, float y, const std::string& format, Color ring, bool spinner) {
-  Image* disc = image(card, "AvatarDisc", theme::kCardTint);
-  disc->cornerRadius = theme::kPillRadius;
+  Image* disc = pillShape(card, "AvatarDisc", theme::kCardTint);
   disc->outlineColor = ring;
   disc->outlineWidth = 8;
-  disc->raycastTarget = false;
   place(&disc->gameObject(), {350, y, 200, 200});
   Image* avatar = picture(&disc->gameObject(), "Avatar", "avatar_0");
   stretch(&avatar->gameObject(), 14, 14, 14, 14);
@@ -113,40 +106,24 @@ void opponentOnDialog(GameObject* card, float y, const std::string& format, Colo
 
 // A thin bar that empties while a dialog that closes by itself is open.
 void drainBar(GameObject* card, float y) {
-  Image* track = image(card, "TimeLeft", theme::kCardTint);
-  track->cornerRadius = theme::kPillRadius;
-  track->raycastTarget = false;
+  Image* track = pillShape(card, "TimeLeft", theme::kCardTint);
   place(&track->gameObject(), {200, y, 500, 22});
-  Image* fill = image(&track->gameObject(), "Fill", theme::kPurple);
+  Image* fill = pillShape(&track->gameObject(), "Fill", theme::kPurple);
   fill->gradientBottom = theme::kPurpleDark;
-  fill->cornerRadius = theme::kPillRadius;
-  fill->raycastTarget = false;
   fill->fill = {FillMethod::Horizontal, 1, 0, true};
   auto* bar = card->addComponent<DrainBar>();
   bar->fill = Ref<Image>(fill);
 }
 
-}  // namespace
-
-void buildWinnersMultiScene(App& app) {
-  registerOnlineArt();
-  World& world = app.world();
-  world.create("QuitOnEscapeOrBack")->addComponent<QuitOnEscapeOrBack>();
-  GameObject* controllerObj = world.create("WinnersMultiPlayer");
-  auto* results = controllerObj->addComponent<WinnersMultiPlayer>();
-  auto* rematch = controllerObj->addComponent<Rematch2Players>();
-  Ads_ForGameOver* ads = world.create("Ads_ForGameOver")->addComponent<Ads_ForGameOver>();
-  GameObject* cover = buildCover(app, ads);
-
-  GameObject* root = canvas(world, "Canvas", 0);
-  GameObject* screen = node(root, "SafeArea");
-  screen->addComponent<SafeArea>();
-
-  // The game that was played (the controller shows its icon when it starts), and the balance.
-  results->gameIcons = buildGameIcons(screen);
-  buildBalance(screen, "Balance", "BalanceText", cover);
-
-  // The cup on a turning glow for a win or a tie; after a loss a silver medal in its place.
+// The cup on a turning glow for a win or a tie (after a loss a silver medal in its place), the title and
+// the line under it.
+struct TitleParts {
+  GameObject* cupArea;
+  Image* consolation;
+  Text* title;
+  Text* subtitle;
+};
+TitleParts buildCupAndTitle(GameObject* screen, WinnersMultiPlayer* results, GameObject* cover, GameObject* controllerObj) {
   GameObject* cupArea = node(screen, "CupArea");
   placeCentred(cupArea, {300, 150, 480, 410});
   Image* glow = picture(cupArea, "Glow", "spark", Color(255, 230, 140, 170));
@@ -176,7 +153,11 @@ void buildWinnersMultiScene(App& app) {
   place(&subtitle->gameObject(), {40, 676, 1000, 70});
   subtitle->shadowColor = theme::kTextShadow;
 
-  // The ranking, centred in the space between the title and the buttons and as tall as the list.
+  return {cupArea, consolation, title, subtitle};
+}
+
+// The ranking, centred in the space between the title and the buttons and as tall as the list.
+OnlineRankingLook* buildRanking(GameObject* screen, WinnersMultiPlayer* results, GameObject* cover, const TitleParts& top) {
   const float regionTop = 764, regionHeight = 756;
   Image* board = card(screen, "Ranking");
   board->raycastTarget = false;
@@ -193,15 +174,19 @@ void buildWinnersMultiScene(App& app) {
   look->board = Ref<GameObject>(&board->gameObject());
   look->waiting = Ref<GameObject>(&waiting->gameObject());
   look->cover = Ref<GameObject>(cover);
-  look->title = Ref<Text>(title);
-  look->subtitle = Ref<Text>(subtitle);
+  look->title = Ref<Text>(top.title);
+  look->subtitle = Ref<Text>(top.subtitle);
   look->regionTop = regionTop;
   look->regionHeight = regionHeight;
   look->rowHeight = 152;
   look->rowGap = 14;
-  look->consolation = Ref<Image>(consolation);
+  look->consolation = Ref<Image>(top.consolation);
 
-  // Buttons.
+  return look;
+}
+
+// Play again (rooms of three and four) or the rematch (rooms of two), and the menu.
+void buildButtons(GameObject* screen, WinnersMultiPlayer* results, Rematch2Players* rematch, GameObject* controllerObj) {
   Button* again = onClick(button(screen, "OnPlayAgainButtonClicked", "Play again", ButtonStyle::green(), "glyph_refresh"),
                           [results] { results->OnPlayAgainButtonClicked(); });
   placeCentred(&again->gameObject(), {110, 1540, 860, 150});
@@ -215,13 +200,10 @@ void buildWinnersMultiScene(App& app) {
   chooser->PlayAgainButton = Ref<GameObject>(&again->gameObject());
   chooser->RematchButton = Ref<GameObject>(&re->gameObject());
 
-  // The no-internet banner.
-  results->InternetIssue = Ref<GameObject>(internetIssueBanner(screen, 1410));
+}
 
-  look->confetti = Ref<GameObject>(buildConfetti(screen));
-
-  // The rematch dialogs.
-  GameObject* dialogs = canvas(world, "DialogCanvas", 10);
+// The other player asks for a rematch: yes or no, before the bar runs out.
+GameObject* buildRematchInvitation(GameObject* dialogs, Rematch2Players* rematch) {
   Image* invite = dialog(dialogs, "RematchInvitationPanel", 820, "Rematch?");
   GameObject* inv = &invite->gameObject();
   opponentOnDialog(inv, 140, "{} wants a rematch!", theme::kPink, false);
@@ -237,6 +219,11 @@ void buildWinnersMultiScene(App& app) {
   place(&no->gameObject(), {570, 650, 270, 140});
   rematch->RematchInvitationPanel = Ref<GameObject>(inv->parent());
 
+  return inv->parent();
+}
+
+// The invitation went out: waiting for the other player.
+GameObject* buildInvitationSent(GameObject* dialogs, Rematch2Players* rematch) {
   Image* sent = dialog(dialogs, "RematchInvitationSentPanel", 640, "Invitation sent");
   GameObject* se = &sent->gameObject();
   opponentOnDialog(se, 150, "Waiting for {}…", theme::kPurple, true);
@@ -245,6 +232,11 @@ void buildWinnersMultiScene(App& app) {
   drainBar(se, 560);
   rematch->RematchInvitationSentPanel = Ref<GameObject>(se->parent());
 
+  return se->parent();
+}
+
+// The other player said no.
+GameObject* buildRejected(GameObject* dialogs, Rematch2Players* rematch) {
   Image* reject = dialog(dialogs, "RejectRematchInvitationPanel", 720, "No rematch");
   GameObject* rj = &reject->gameObject();
   opponentOnDialog(rj, 140, "{} said no this time.", theme::kGrey, false);
@@ -255,6 +247,11 @@ void buildWinnersMultiScene(App& app) {
   place(&ok->gameObject(), {250, 570, 400, 120});
   rematch->RejectRematchInvitationPanel = Ref<GameObject>(rj->parent());
 
+  return rj->parent();
+}
+
+// The balance cannot pay a rematch's fee.
+GameObject* buildNotEnoughCoins(GameObject* dialogs, Rematch2Players* rematch) {
   Image* poor = dialog(dialogs, "NotEnoughCoinsPanel", 640, "Not enough coins");
   GameObject* po = &poor->gameObject();
   Image* stack = picture(po, "CoinStack", "coin_stack");
@@ -267,7 +264,37 @@ void buildWinnersMultiScene(App& app) {
                           [rematch] { rematch->OnCloseButtonClickedInNotEnoughCoinsPanel(); });
   place(&close->gameObject(), {250, 500, 400, 120});
   rematch->NotEnoughCoinsPanel = Ref<GameObject>(po->parent());
-  for (auto* p : {invite, sent, reject, poor}) p->gameObject().parent()->setActive(false);
+  return po->parent();
+}
+
+}  // namespace
+
+void buildWinnersMultiScene(App& app) {
+  registerOnlineArt();
+  World& world = app.world();
+  world.create("QuitOnEscapeOrBack")->addComponent<QuitOnEscapeOrBack>();
+  GameObject* controllerObj = world.create("WinnersMultiPlayer");
+  auto* results = controllerObj->addComponent<WinnersMultiPlayer>();
+  auto* rematch = controllerObj->addComponent<Rematch2Players>();
+  Ads_ForGameOver* ads = world.create("Ads_ForGameOver")->addComponent<Ads_ForGameOver>();
+  GameObject* cover = buildCover(app, ads);
+
+  GameObject* root = canvas(world, "Canvas", 0);
+  GameObject* screen = node(root, "SafeArea");
+  screen->addComponent<SafeArea>();
+  // The game that was played (the controller shows its icon when it starts), and the balance.
+  results->gameIcons = buildGameIcons(screen);
+  buildBalance(screen, "Balance", "BalanceText", cover);
+  TitleParts top = buildCupAndTitle(screen, results, cover, controllerObj);
+  OnlineRankingLook* look = buildRanking(screen, results, cover, top);
+  buildButtons(screen, results, rematch, controllerObj);
+  results->InternetIssue = Ref<GameObject>(internetIssueBanner(screen, 1410));
+  look->confetti = Ref<GameObject>(buildConfetti(screen));
+
+  GameObject* dialogs = canvas(world, "DialogCanvas", 10);
+  for (GameObject* d : {buildRematchInvitation(dialogs, rematch), buildInvitationSent(dialogs, rematch),
+                        buildRejected(dialogs, rematch), buildNotEnoughCoins(dialogs, rematch)})
+    d->setActive(false);
 }
 
 void addResultsMultiScene(SceneRegistry& registry) { registry.add(scene::kWinnersMulti, buildWinnersMultiScene); }

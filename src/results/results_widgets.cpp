@@ -2,7 +2,7 @@
 #include "results/results_widgets.h"
 
 #include "ads/ads_demo.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/motion.h"
 #include "results/results_view.h"
 #include "shell/game_registry.h"

@@ -1,7 +1,7 @@
 #include "results/winners_single_player.h"
 
 #include "online/dummy_player.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"

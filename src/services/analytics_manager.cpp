@@ -1,6 +1,6 @@
 #include "services/analytics_manager.h"
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/core/single_instance.h"
 

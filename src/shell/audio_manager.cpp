@@ -1,5 +1,6 @@
 #include "shell/audio_manager.h"
 
+#include "platform/app/app.h"
 #include "platform/audio/audio.h"
 #include "platform/core/single_instance.h"
 #include "shell/game_registry.h"

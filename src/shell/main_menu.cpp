@@ -1,7 +1,7 @@
 #include "shell/main_menu.h"
 
 #include "ads/ads_demo.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/single_instance.h"
 #include "platform/core/log.h"
 #include "platform/device/open_url.h"

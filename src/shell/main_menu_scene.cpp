@@ -3,7 +3,7 @@
 
 #include "ads/ads_demo.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "services/analytics_manager.h"
@@ -57,9 +57,7 @@ void buildTopBar(GameObject* screen, MainMenu1* menu, GameObject* music) {
   GameObject* bar = node(screen, "TopBar");
   place(bar, {0, 24, 1080, 170});
   // The player's card: avatar, name and the pencil that opens the name dialog.
-  Image* who = image(bar, "PlayerCard", Color(255, 255, 255, 40));
-  who->cornerRadius = theme::kPillRadius;
-  who->raycastTarget = false;
+  Image* who = pillShape(bar, "PlayerCard", Color(255, 255, 255, 40));
   place(&who->gameObject(), {30, 25, 520, 120});
   Image* avatar = picture(&who->gameObject(), "Avatar", "avatar_guest");
   place(&avatar->gameObject(), {8, 8, 104, 104});
@@ -106,7 +104,7 @@ void buildTopBar(GameObject* screen, MainMenu1* menu, GameObject* music) {
 Button* accentCard(GameObject* parent, const std::string& name, Color accent) {
   Button* b = button(parent, name, "", ButtonStyle::accent(accent));
   b->gameObject().getComponent<Image>()->cornerRadius = theme::kCardRadius;
-  b->gameObject().find("Text")->setActive(false);
+  if (GameObject* caption = b->gameObject().require("Text")) caption->setActive(false);
   return b;
 }
 
@@ -233,10 +231,9 @@ GameObject* buildGamePlayMode(GameObject* screen, MainMenu1* menu, MenuScenePart
     menu->playModePanels[game.key] = Ref<GameObject>(p);
     parts.modePanels[game.key] = p;
     // Header band in the game's colour.
-    Image* band = image(p, "Header", game.accent);
+    Image* band = decor(p, "Header", game.accent);
     band->gradientBottom = lerp(game.accent, Color(0, 0, 0), 0.25f);
     band->cornerRadius = theme::kCardRadius;
-    band->raycastTarget = false;
     place(&band->gameObject(), {0, 0, 960, 380});
     Image* icon = picture(p, "Icon", game.icon);
     place(&icon->gameObject(), {330, 30, 300, 300});
@@ -314,8 +311,8 @@ void buildNameDialog(GameObject* dialogs, MainMenu1* menu) {
   close->onClick.subscribe([d] { d->setActive(false); });
   d->setActive(false);
   // The pencil on the player's card opens it, with the current name to edit.
-  if (GameObject* edit = menu->PlayerName->gameObject().parent()->find("OpenNameDialog"))
-    edit->getComponent<Button>()->onClick.subscribe([d, field, menu] {
+  if (auto* edit = menu->PlayerName->gameObject().parent()->require<Button>("OpenNameDialog"))
+    edit->onClick.subscribe([d, field, menu] {
       field->setTextWithoutNotify(menu->PlayerName ? menu->PlayerName->text : "");
       d->setActive(true);
     });

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/core/single_instance.h"
 #include "platform/prefs/prefs.h"

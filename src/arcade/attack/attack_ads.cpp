@@ -1,7 +1,7 @@
 #include "arcade/attack/attack_ads.h"
 
 #include "ads/ads_demo.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 
 namespace zx::attack {
 

@@ -7,7 +7,7 @@
 #include "arcade/attack/attack_keepers.h"
 #include "arcade/attack/attack_player.h"
 #include "arcade/attack/attack_rules.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/world.h"
 #include "platform/physics3d/physics3d.h"
 #include "platform/render3d/scene3d.h"

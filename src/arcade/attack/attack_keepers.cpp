@@ -2,7 +2,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_bank.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/single_instance.h"
 #include "platform/prefs/prefs.h"
 

@@ -7,7 +7,7 @@
 #include "arcade/attack/attack_ground.h"
 #include "arcade/attack/attack_keepers.h"
 #include "arcade/attack/attack_rules.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"

@@ -7,7 +7,7 @@
 #include "arcade/helix/helix_rules.h"
 #include "arcade/helix/helix_tower.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/single_instance.h"
 #include "platform/core/world.h"
 #include "platform/prefs/prefs.h"

@@ -9,7 +9,7 @@
 #include "arcade/helix/helix_sounds.h"
 #include "arcade/helix/helix_tower.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/physics3d/physics3d.h"
 #include "platform/render3d/scene3d.h"
 #include "platform/render3d/scene_view.h"

@@ -4,7 +4,7 @@
 
 #include "arcade/helix/helix_game.h"
 #include "arcade/helix/helix_rules.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics3d/physics3d.h"

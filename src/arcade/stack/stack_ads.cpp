@@ -1,7 +1,7 @@
 #include "arcade/stack/stack_ads.h"
 
 #include "ads/ads_demo.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 
 namespace zx::stack {
 

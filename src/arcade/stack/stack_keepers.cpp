@@ -1,7 +1,7 @@
 #include "arcade/stack/stack_keepers.h"
 
 #include "platform/audio/audio.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/single_instance.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/text.h"

@@ -4,7 +4,7 @@
 #include "arcade/stack/stack_ads.h"
 #include "arcade/stack/stack_keepers.h"
 #include "arcade/stack/stack_tower.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/single_instance.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"

@@ -9,7 +9,7 @@
 #include "arcade/stack/stack_sounds.h"
 #include "arcade/stack/stack_tower.h"
 #include "arcade/stack/stack_ui.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/physics3d/physics3d.h"
 #include "platform/render3d/scene3d.h"
 #include "platform/render3d/scene_view.h"

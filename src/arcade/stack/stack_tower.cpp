@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "arcade/stack/stack_player.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/world.h"
 #include "platform/physics3d/physics3d.h"
 #include "platform/prefs/prefs.h"

@@ -4,7 +4,7 @@
 #include "arcade/stack/stack_keepers.h"
 #include "arcade/stack/stack_player.h"
 #include "arcade/stack/stack_tower.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "party/bingo/bingo_board.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"

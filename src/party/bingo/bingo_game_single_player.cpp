@@ -3,7 +3,7 @@
 #include "online/dummy_player.h"
 #include "party/bingo/bingo_board.h"
 #include "party/bingo/shuffle_list.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "services/analytics_manager.h"
@@ -14,7 +14,6 @@
 namespace zx {
 
 void BingoGameSinglePlayer::start() {
-  AudioManager* audio = AudioManager::instance(app());
   PlayerFabManager* profile = PlayerFabManager::instance(app());
   bool standsInForOnline = dummyOpponent(app()).active();
   // A game standing in for an online match costs its entry fee; a balance that cannot pay it (a rematch

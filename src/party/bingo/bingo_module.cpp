@@ -3,7 +3,7 @@
 #include "party/bingo/bingo_art.h"
 #include "party/bingo/bingo_scenes.h"
 #include "party/bingo/bingo_sounds.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/prefs/prefs.h"
 #include "shell/game_registry.h"
 #include "shell/scene_names.h"

@@ -7,7 +7,7 @@
 #include "party/memory/memory_effects.h"
 #include "party/memory/memory_rules.h"
 #include "party/memory/score_management.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"

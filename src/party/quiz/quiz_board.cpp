@@ -1,7 +1,7 @@
 #include "party/quiz/quiz_board.h"
 
 #include "party/quiz/quiz_rules.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"

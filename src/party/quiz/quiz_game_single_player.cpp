@@ -3,7 +3,7 @@
 #include "online/dummy_player.h"
 #include "party/quiz/quiz_rules.h"
 #include "party/quiz/timer_bar_ui.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"

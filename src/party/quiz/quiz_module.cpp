@@ -3,7 +3,7 @@
 #include "party/quiz/quiz_art.h"
 #include "party/quiz/quiz_game_single_player_scene.h"
 #include "party/quiz/quiz_sounds.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/prefs/prefs.h"
 #include "shell/game_registry.h"
 #include "shell/scene_names.h"

@@ -2,7 +2,7 @@
 
 #include "online/dummy_player.h"
 #include "party/rps/animation_controller.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"

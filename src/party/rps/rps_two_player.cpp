@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "party/rps/rps_rules.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/net/room_client.h"
 #include "platform/prefs/prefs.h"

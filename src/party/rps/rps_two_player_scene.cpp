@@ -10,7 +10,7 @@
 #include "party/rps/rps_two_player_view.h"
 #include "party/rps/rps_view.h"
 #include "party/rps/rps_widgets.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "shell/scene_names.h"
@@ -24,9 +24,7 @@ using namespace ui;
 
 // A pill with a star and a score label, on a player's strip.
 Text* scorePill(GameObject* strip, const std::string& labelName) {
-  Image* pill = image(strip, labelName + "Pill", Color(20, 8, 60, 120));
-  pill->cornerRadius = theme::kPillRadius;
-  pill->raycastTarget = false;
+  Image* pill = pillShape(strip, labelName + "Pill", theme::kShade);
   place(&pill->gameObject(), {818, 30, 188, 90});
   Image* star = picture(&pill->gameObject(), "Star", "glyph_star", theme::kGold);
   place(&star->gameObject(), {14, 19, 52, 52});
@@ -36,20 +34,8 @@ Text* scorePill(GameObject* strip, const std::string& labelName) {
   return score;
 }
 
-
-}  // namespace
-
-void buildRpsTwoPlayerScene(App& app) {
-  World& world = app.world();
-  world.create("QuitOnEscapeOrBack")->addComponent<QuitOnEscapeOrBack>();
-  GameObject* controllerObj = world.create("RPSGameTwoPlayer");
-  auto* game = controllerObj->addComponent<RPSGameTwoPlayer>();
-
-  GameObject* root = canvas(world, "Canvas", 0);
-  GameObject* screen = node(root, "SafeArea");
-  screen->addComponent<SafeArea>();
-
-  // The opponent, with the face their name gets on every online screen.
+// The opponent, with the face their name gets on every online screen.
+void buildOpponentStrip(GameObject* screen, RPSGameTwoPlayer* game) {
   Strip other = playerStrip(screen, "OpponentStrip", 36, "OpponentAvatar", "avatar_4", "RemotePlayerNameText", "",
                             "OPPONENT");
   game->RemotePlayerNameText = Ref<Text>(other.name);
@@ -58,11 +44,11 @@ void buildRpsTwoPlayerScene(App& app) {
   auto* face = other.object->addComponent<AvatarOf>();
   face->name = Ref<Text>(other.name);
   face->avatar = Ref<Image>(other.avatar);
+}
 
-  // Who plays whom.
-  Image* namesPill = image(screen, "Players", Color(20, 8, 60, 110));
-  namesPill->cornerRadius = theme::kPillRadius;
-  namesPill->raycastTarget = false;
+// Who plays whom.
+void buildPlayersLine(GameObject* screen, RPSGameTwoPlayer* game) {
+  Image* namesPill = pillShape(screen, "Players", theme::kShade.withAlpha(110));
   place(&namesPill->gameObject(), {90, 198, 900, 62});
   Text* me = label(&namesPill->gameObject(), "PlayerName", "", theme::kSmallSize, Color(255, 255, 255, 230), true);
   place(&me->gameObject(), {20, 0, 370, 62});
@@ -76,8 +62,10 @@ void buildRpsTwoPlayerScene(App& app) {
   them->wrap = false;
   game->PlayerName = Ref<Text>(me);
   game->OpponentName = Ref<Text>(them);
+}
 
-  // The turn and its clock.
+// The turn and its clock.
+void buildTurnClock(GameObject* screen, RPSGameTwoPlayer* game) {
   Text* turnCaption = label(screen, "TurnCaption", "TURN", 30, Color(255, 255, 255, 190), true);
   place(&turnCaption->gameObject(), {44, 276, 100, 56});
   turnCaption->halign = HAlign::Left;
@@ -93,16 +81,12 @@ void buildRpsTwoPlayerScene(App& app) {
   time->halign = HAlign::Right;
   time->shadowColor = theme::kTextShadow;
   game->TimeText = Ref<Text>(time);
-  Image* track = image(screen, "TimerTrack", Color(20, 8, 60, 120));
-  track->cornerRadius = theme::kPillRadius;
+  Image* track = pillShape(screen, "TimerTrack", theme::kShade);
   track->outlineColor = Color(255, 255, 255, 60);
   track->outlineWidth = 3;
-  track->raycastTarget = false;
   place(&track->gameObject(), {40, 344, 1000, 32});
-  Image* fill = image(&track->gameObject(), "TimerFillImage", theme::kGreen);
+  Image* fill = pillShape(&track->gameObject(), "TimerFillImage", theme::kGreen);
   fill->gradientBottom = theme::kGreenDark;
-  fill->cornerRadius = theme::kPillRadius;
-  fill->raycastTarget = false;
   // The controller sets the right anchor: the bar fills from the left as the turn's time runs out.
   auto& fl = fill->gameObject().transform().rect;
   fl.anchorMin = {0, 0};
@@ -112,8 +96,10 @@ void buildRpsTwoPlayerScene(App& app) {
   auto* clock = track->gameObject().addComponent<TurnClockLook>();
   clock->fill = Ref<Image>(fill);
   clock->time = Ref<Text>(time);
+}
 
-  // The arena: the opponent's hand reaches down from the top, the player's up from the bottom.
+// The arena: the opponent's hand reaches down from the top, the player's up from the bottom.
+GameObject* buildArena(GameObject* screen, RPSGameTwoPlayer* game) {
   GameObject* arena = arenaFloor(screen, {40, 396, 1000, 930});
   const float hand = kHandSize * 0.82f;
   Image* remote = picture(arena, "remoteSelectionImage", "hand_rock");
@@ -126,14 +112,15 @@ void buildRpsTwoPlayerScene(App& app) {
   local->gameObject().addComponent<HandEntrance>()->from = {0, 220};
   game->localSelectionImage = Ref<Image>(local);
   vsBadge(arena, 124, 54);
+  return arena;
+}
 
-  // What the opponent is doing, beside their hand.
-  Image* tag = image(arena, "OpponentStatus", theme::kPurple);
+// What the opponent is doing, beside their hand.
+void buildOpponentStatus(GameObject* arena, RPSGameTwoPlayer* game) {
+  Image* tag = pillShape(arena, "OpponentStatus", theme::kPurple);
   tag->gradientBottom = theme::kPurpleDark;
-  tag->cornerRadius = theme::kPillRadius;
-  tag->shadowColor = Color(20, 6, 48, 90);
+  tag->shadowColor = theme::kSoftShadow;
   tag->shadowBlur = 14;
-  tag->raycastTarget = false;
   anchorAt(&tag->gameObject(), {0.83f, 0.1f}, {300, 76});
   Text* tagText = label(&tag->gameObject(), "Text", "", 34, theme::kTextOnDark, true);
   place(&tagText->gameObject(), {34, 0, 240, 76});
@@ -143,8 +130,10 @@ void buildRpsTwoPlayerScene(App& app) {
   status->game = Ref<RPSGameTwoPlayer>(game);
   status->tag = Ref<Image>(tag);
   status->text = Ref<Text>(tagText);
+}
 
-  // The prompt in the player's half while a pick is awaited.
+// The prompt in the player's half while a pick is awaited.
+void buildPickPrompt(GameObject* arena, RPSGameTwoPlayer* game) {
   Text* prompt = label(arena, "PickPrompt", "Pick a hand!", theme::kTitleSize, theme::kTextOnDark, true);
   anchorAt(&prompt->gameObject(), {0.5f, 0.79f}, {900, 120});
   prompt->shadowColor = theme::kTextShadow;
@@ -152,9 +141,11 @@ void buildRpsTwoPlayerScene(App& app) {
   auto* pickPrompt = arena->addComponent<PickPrompt>();
   pickPrompt->game = Ref<RPSGameTwoPlayer>(game);
   pickPrompt->prompt = Ref<GameObject>(&prompt->gameObject());
+}
 
-  // The turn result across the middle, between the two hands: its first child is the result text on a
-  // ribbon in the result's colour; a badge and a line say more.
+// The turn result across the middle, between the two hands: its first child is the result text on a
+// ribbon in the result's colour; a badge and a line say more.
+void buildTurnResult(GameObject* arena, RPSGameTwoPlayer* game) {
   Image* panel = card(arena, "WinOrLoss");
   GameObject* p = &panel->gameObject();
   anchorAt(p, {0.5f, 0.5f}, {820, 240});
@@ -173,17 +164,19 @@ void buildRpsTwoPlayerScene(App& app) {
   look->line = Ref<Text>(line);
   game->WinOrLoss = Ref<GameObject>(p);
   p->setActive(false);
+}
 
-  game->InternetIssue = Ref<GameObject>(internetIssueBanner(screen, 1240));
-
-  // The player.
+// The player.
+void buildPlayerStrip(GameObject* screen, RPSGameTwoPlayer* game) {
   Strip mine = playerStrip(screen, "PlayerStrip", 1345, "YourAvatar", "avatar_guest", "MyPlayerNameText", "", "YOU");
   game->MyPlayerNameText = Ref<Text>(mine.name);
   game->MyPlayerScoreText = Ref<Text>(scorePill(mine.object, "MyPlayerScoreText"));
   game->LocalPlayer_Rounds = Ref<GameObject>(roundIndicator(mine.object, "LocalPlayer_Rounds", {552, 51, 256, 48}));
+}
 
-  // The three hand buttons, children 0 to 2 of one group that opens and closes them together. The chosen
-  // one gets a tick.
+// The three hand buttons, children 0 to 2 of one group that opens and closes them together. The chosen
+// one gets a tick.
+void buildHandButtons(GameObject* screen, RPSGameTwoPlayer* game) {
   GameObject* group = node(screen, "ButtonCanvasGroup");
   game->ButtonCanvasGroup = Ref<CanvasGroup>(group->addComponent<CanvasGroup>());
   auto [rock, paper, scissors] = handButtons(group, {"OnClickRock", "OnClickPaper", "OnClickScissors"});
@@ -196,12 +189,10 @@ void buildRpsTwoPlayerScene(App& app) {
   game->Pink_button_Sprite = kRpsTilePink;
   game->purple_button_Sprite = kRpsTilePurple;
   for (Button* b : {rock, paper, scissors}) {
-    Image* mark = image(&b->gameObject(), "Picked", theme::kGreen);
+    Image* mark = pillShape(&b->gameObject(), "Picked", theme::kGreen);
     mark->gradientBottom = theme::kGreenDark;
-    mark->cornerRadius = theme::kPillRadius;
     mark->outlineColor = theme::kCard;
     mark->outlineWidth = 6;
-    mark->raycastTarget = false;
     place(&mark->gameObject(), {kHandButtonWidth - 88, -18, 96, 96});
     Image* tick = picture(&mark->gameObject(), "Icon", "glyph_check");
     stretch(&tick->gameObject(), 22, 22, 22, 22);
@@ -213,5 +204,27 @@ void buildRpsTwoPlayerScene(App& app) {
   }
 }
 
+}  // namespace
+
+void buildRpsTwoPlayerScene(App& app) {
+  World& world = app.world();
+  world.create("QuitOnEscapeOrBack")->addComponent<QuitOnEscapeOrBack>();
+  GameObject* controllerObj = world.create("RPSGameTwoPlayer");
+  auto* game = controllerObj->addComponent<RPSGameTwoPlayer>();
+
+  GameObject* root = canvas(world, "Canvas", 0);
+  GameObject* screen = node(root, "SafeArea");
+  screen->addComponent<SafeArea>();
+  buildOpponentStrip(screen, game);
+  buildPlayersLine(screen, game);
+  buildTurnClock(screen, game);
+  GameObject* arena = buildArena(screen, game);
+  buildOpponentStatus(arena, game);
+  buildPickPrompt(arena, game);
+  buildTurnResult(arena, game);
+  game->InternetIssue = Ref<GameObject>(internetIssueBanner(screen, 1240));
+  buildPlayerStrip(screen, game);
+  buildHandButtons(screen, game);
+}
 
 }  // namespace zx

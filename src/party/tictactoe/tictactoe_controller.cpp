@@ -6,7 +6,7 @@
 #include "online/dummy_player.h"
 #include "party/tictactoe/outcome_flags.h"
 #include "party/tictactoe/tictactoe_rules.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"

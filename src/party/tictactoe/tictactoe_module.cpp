@@ -3,7 +3,7 @@
 #include "party/tictactoe/outcome_flags.h"
 #include "party/tictactoe/tictactoe_art.h"
 #include "party/tictactoe/tictactoe_single_scene.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "shell/game_registry.h"
 #include "shell/scene_names.h"
 

@@ -14,7 +14,7 @@
 #include "party/tictactoe/tictactoe_settings.h"
 #include "party/tictactoe/tictactoe_status.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "services/analytics_manager.h"
 #include "shell/audio_manager.h"
@@ -78,9 +78,7 @@ Image* playerCard(GameObject* screen, const std::string& name, RectF where, Imag
   c->raycastTarget = false;
   place(&c->gameObject(), where);
   GameObject* o = &c->gameObject();
-  Image* disc = image(o, "AvatarDisc", theme::kCardTint);
-  disc->cornerRadius = theme::kPillRadius;
-  disc->raycastTarget = false;
+  Image* disc = pillShape(o, "AvatarDisc", theme::kCardTint);
   place(&disc->gameObject(), {22, 30, 160, 160});
   *avatar = picture(&disc->gameObject(), "Avatar", "avatar_guest");
   stretch(&(*avatar)->gameObject(), 8, 8, 8, 8);
@@ -117,9 +115,7 @@ void buildPlayers(App& app, GameObject* screen, TicTacToeStatus* status) {
   status->circlesCard = Ref<Image>(cpu);
   status->opponentName = Ref<Text>(cpuName);
 
-  Image* pill = image(screen, "Status", Color(20, 8, 60, 110));
-  pill->cornerRadius = theme::kPillRadius;
-  pill->raycastTarget = false;
+  Image* pill = pillShape(screen, "Status", theme::kShade.withAlpha(110));
   place(&pill->gameObject(), {kColumnCentre - 340, 520, 680, 110});
   Text* t = label(&pill->gameObject(), "StatusText", "", 50, theme::kTextOnDark, true);
   stretch(&t->gameObject(), 24, 0, 24, 0);
@@ -161,9 +157,8 @@ Image* winLine(GameObject* layer, const std::string& name, const char* sprite, i
   float angle = 0;
   if (a.x == b.x) angle = 90;
   else if (diagonal) angle = b.x > a.x ? 45 : 135;
-  Image* img = image(layer, name, Color());
+  Image* img = decor(layer, name, Color());
   img->sprite = sprite;
-  img->raycastTarget = false;
   img->rotation = angle;
   placeCentred(&img->gameObject(), aroundCentre((a + b) * 0.5f, {length, 175}));
   LineSweep* sweep = img->gameObject().addComponent<LineSweep>();
@@ -244,9 +239,7 @@ void buildSidePanel(GameObject* screen, TicTacToeController* ctl, TicTacToeSetti
   pinToSide(c, 0, 0, settings->panelWidth);
 
   // A soft rail along the left edge: all that shows of the panel while it is tucked away.
-  Image* edge = image(c, "Edge", theme::kCardTint);
-  edge->cornerRadius = theme::kPillRadius;
-  edge->raycastTarget = false;
+  Image* edge = pillShape(c, "Edge", theme::kCardTint);
   place(&edge->gameObject(), {22, 40, 38, kPanelHeight - 80});
 
   Text* title = label(c, "Title", "Game Settings", theme::kHeadingSize, kPanelInk, true);
@@ -263,9 +256,8 @@ void buildSidePanel(GameObject* screen, TicTacToeController* ctl, TicTacToeSetti
   // The win counters of the two sides.
   sectionTitle(c, "SCORE", 236);
   for (bool cross : {true, false}) {
-    Image* box = image(c, cross ? "CrossWins" : "CircleWins", theme::kCardTint);
+    Image* box = decor(c, cross ? "CrossWins" : "CircleWins", theme::kCardTint);
     box->cornerRadius = 36;
-    box->raycastTarget = false;
     place(&box->gameObject(), {cross ? 100.0f : 460.0f, 290, 330, 150});
     Image* m = picture(&box->gameObject(), "Mark", cross ? "mark_x" : "mark_o");
     place(&m->gameObject(), {22, 25, 100, 100});

@@ -16,7 +16,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/render3d/spatial.h"
 
 namespace zx::physics3d {
@@ -81,7 +81,7 @@ class PhysicsWorld3D {
     auto& w = app.state<PhysicsWorld3D>();
     if (!w.app_) {
       w.app_ = &app;
-      app.afterFixedUpdate.subscribe([&w] { w.step(); });
+      app.physicsStep.subscribe([&w] { w.step(); });
     }
     return w;
   }

@@ -1,6 +1,6 @@
 #pragma once
 // 3D physics on Bullet, one simulation per app, stepped once per fixed 0.02 s physics step (after the
-// components' fixedUpdate, see App::afterFixedUpdate):
+// components' fixedUpdate, on the app's physicsStep hook):
 //   RigidBody3D  a body on its object: dynamic (moved by gravity, forces, impulses, torques and contacts,
 //                its object follows it) or kinematic (moved by the game; it pushes dynamic bodies and
 //                reports contacts but nothing moves it). Its shape is the first enabled Collider3D on its

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 
 namespace zx::render3d {

@@ -16,6 +16,10 @@ constexpr Color kCard = Color::hex(0xFFFFFF);
 constexpr Color kCardTint = Color::hex(0xF3EDFF);
 constexpr Color kCardShadow = Color(20, 6, 48, 110);
 constexpr Color kScrim = Color(14, 6, 34, 170);  // dims the screen behind a dialog
+// A translucent dark backing for chips, pills and tracks that sit on the backdrop.
+constexpr Color kShade = Color(20, 8, 60, 120);
+// The soft shadow under raised discs, tags and buttons.
+constexpr Color kSoftShadow = Color(20, 6, 48, 90);
 
 // Pills.
 constexpr Color kPink = Color::hex(0xFF4F9A);

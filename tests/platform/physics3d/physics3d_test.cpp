@@ -2,7 +2,7 @@
 // impulses and torques, debris, switching kinds, and repeatable results with the fixed step.
 #include <gtest/gtest.h>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/physics3d/physics3d.h"
 #include "platform/render3d/spatial.h"
 

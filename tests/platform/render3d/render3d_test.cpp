@@ -4,7 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/render/renderer.h"
 #include "platform/render3d/frame3d.h"
 #include "platform/render3d/scene3d.h"
