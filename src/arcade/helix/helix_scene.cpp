@@ -47,16 +47,6 @@ MeshPtr finishMesh() {
   return m;
 }
 
-MeshPtr blotMesh() {
-  std::vector<glm::vec2> outline;
-  for (int k = 0; k < 30; ++k) {
-    float a = 6.2831853f * float(k) / 30.0f;
-    float r = 0.34f * (1.0f + 0.22f * std::sin(6 * a) + 0.1f * std::sin(13 * a + 2));
-    outline.push_back({r * std::cos(a), r * std::sin(a)});
-  }
-  return meshes::extrudedOutline(outline, 0.02f);
-}
-
 AudioSource* soundObject(World& world, const std::string& name, const std::string& clip) {
   auto* a = world.create(name)->addComponent<AudioSource>();
   a->clip = clip;
@@ -203,7 +193,7 @@ void buildColorHelixScene(App& app) {
   GameObject* ballObj = world.create("Ball");
   ballObj->transform().localPosition = {0, 0.58f, 0};
   GameObject* splash = world.create("Splash", ballObj);
-  splash->addComponent<MeshRenderer>(blotMesh())->lit = false;
+  splash->addComponent<MeshRenderer>(meshes::extrudedOutline(meshes::splashOutline(0.3f, 6), 0.02f))->lit = false;
   splash->setActive(false);
   auto* ballView = ballObj->addComponent<MeshRenderer>(meshes::sphere(0.16f, 16, 24));
   ballView->shininess = 0.8f;

@@ -22,16 +22,7 @@ using stack::PlayerState;
 namespace {
 
 MeshPtr splashMesh() {
-  // A blot: a round outline with a few bulges, flat.
-  static const MeshPtr mesh = [] {
-    std::vector<glm::vec2> outline;
-    for (int k = 0; k < 28; ++k) {
-      float a = 6.2831853f * float(k) / 28.0f;
-      float r = 1.0f + 0.18f * std::sin(5 * a) + 0.08f * std::sin(11 * a + 1);
-      outline.push_back({r * std::cos(a), r * std::sin(a)});
-    }
-    return meshes::extrudedOutline(outline, 0.02f);
-  }();
+  static const MeshPtr mesh = meshes::extrudedOutline(meshes::splashOutline(1.0f, 5), 0.02f);
   return mesh;
 }
 

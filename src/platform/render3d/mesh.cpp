@@ -158,6 +158,17 @@ std::vector<glm::vec2> starOutline(int points, float outer, float inner) {
   return out;
 }
 
+std::vector<glm::vec2> splashOutline(float radius, int lobes) {
+  std::vector<glm::vec2> out;
+  const int n = 30;
+  for (int k = 0; k < n; ++k) {
+    float a = 2 * kPi * float(k) / float(n);
+    float r = radius * (1.0f + 0.2f * std::sin(float(lobes) * a) + 0.09f * std::sin(float(2 * lobes + 1) * a + 1.5f));
+    out.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  return out;
+}
+
 }  // namespace meshes
 
 }  // namespace zx::render3d

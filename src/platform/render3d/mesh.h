@@ -63,6 +63,8 @@ MeshPtr ringSegment(float inner, float outer, float depth, float fromDeg, float 
 MeshPtr extrudedOutline(const std::vector<glm::vec2>& outline, float depth, Color color = {});
 // The outline of a star with `points` tips between the two radii, first tip on +y.
 std::vector<glm::vec2> starOutline(int points, float outer, float inner);
+// The outline of a splash: a round blot of about `radius` with `lobes` bulges and a finer ripple over them.
+std::vector<glm::vec2> splashOutline(float radius, int lobes);
 
 }  // namespace meshes
 
