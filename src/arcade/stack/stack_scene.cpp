@@ -165,6 +165,7 @@ void buildStackBallScene(App& app) {
   world.create("ScoreManager")->addComponent<ScoreManager_SB>();
   world.create("SoundManager")->addComponent<SoundManager_SB>();
   auto* ads = world.create("AdsDemo")->addComponent<AdsDemo>();
+  ads->ShowBanner();
 
   GameObject* sun = world.create("Sun");
   sun->transform().localEulerAngles = {55, 25, 0};
