@@ -89,9 +89,9 @@ void BM_DrawnFrame(benchmark::State& state) {
   }
   state.counters["gl_ms"] = gl / double(state.iterations());
   state.counters["process_cpu_ms"] = (processCpuMs() - cpu0) / double(state.iterations());
-  state.counters["triangles"] = double(zx::render3d::Renderer3D::forThisThread()->lastTriangles());
-  state.counters["draw_calls"] = double(zx::render3d::Renderer3D::forThisThread()->lastDrawCalls());
-  state.SetLabel(std::string(kNames[g]) + " on " + zx::render3d::Renderer3D::forThisThread()->rendererName());
+  state.counters["triangles"] = double(zx::render3d::Renderer3D::shared()->lastTriangles());
+  state.counters["draw_calls"] = double(zx::render3d::Renderer3D::shared()->lastDrawCalls());
+  state.SetLabel(std::string(kNames[g]) + " on " + zx::render3d::Renderer3D::shared()->rendererName());
 }
 // Second argument: samples per pixel of the 3D view (4, smoothed edges, as the games draw; 1 for comparison).
 BENCHMARK(BM_DrawnFrame)->ArgsProduct({{kAttack, kHelix, kStack}, {4, 1}})->Unit(benchmark::kMillisecond);

@@ -60,13 +60,14 @@ struct Image3D {
 };
 
 // Draws frames with OpenGL 3.3 core through Mesa's software rasterizer (llvmpipe) on EGL's surfaceless
-// platform: off-screen, with a depth buffer, the same pixels with or without a display or a GPU. One per
-// thread (a GL context belongs to the thread that uses it), made on first use.
+// platform: off-screen, with a depth buffer, the same pixels with or without a display or a GPU. One for
+// the process, made on first use; its GL context lives on a drawing thread of its own (so it never meets
+// a window's GL context), and a call waits for that thread's answer.
 class Renderer3D {
  public:
-  // The renderer of the calling thread; nullptr when no GL context can be made, with the reason in
-  // *error (the same reason every time: a failed start is not retried).
-  static Renderer3D* forThisThread(std::string* error = nullptr);
+  // The process's renderer; nullptr when no GL context can be made, with the reason in *error (the same
+  // reason every time: a failed start is not retried).
+  static Renderer3D* shared(std::string* error = nullptr);
   virtual ~Renderer3D() = default;
 
   // Draws the frame at width x height into `out` (resized as needed). `samples`: 1 for plain pixels,

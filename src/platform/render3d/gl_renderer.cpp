@@ -2,7 +2,8 @@
 // server), forced onto the llvmpipe software rasterizer so every machine makes the same pixels; a
 // framebuffer with colour and depth (and a multisampled one resolved into it for smooth edges); one
 // shader with a sun, sky/ground ambient and an optional highlight; meshes kept in GPU buffers by id and
-// drawn instanced, one draw call per mesh for all its opaque users.
+// drawn instanced, one draw call per mesh for all its opaque users. The context lives on a drawing thread
+// of its own (DrawingThread, at the end).
 #define GL_GLEXT_PROTOTYPES 1
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -12,6 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -521,23 +526,89 @@ class GlRenderer3D final : public Renderer3D {
   uint64_t frameNumber_ = 0;
 };
 
-struct ThreadRenderer {
-  std::unique_ptr<GlRenderer3D> renderer;
-  std::string error;
-  bool tried = false;
+// The GL context lives on a drawing thread of its own: a window's renderer may hold a GL context of its
+// own on the main thread (SDL draws with OpenGL where it can), and one thread cannot have both current.
+// Callers hand a frame over and wait for its pixels; calls from several threads take turns.
+class DrawingThread final : public Renderer3D {
+ public:
+  DrawingThread() : worker_([this] { run(); }) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return ready_; });
+  }
+
+  bool usable(std::string& error) const {
+    error = error_;
+    return gl_ != nullptr;
+  }
+
+  bool render(const Frame3D& frame, int width, int height, int samples, Image3D& out) override {
+    bool ok = false;
+    call([&] { ok = gl_->render(frame, width, height, samples, out); });
+    return ok;
+  }
+  std::string rendererName() const override {
+    std::string name;
+    call([&] { name = gl_->rendererName(); });
+    return name;
+  }
+  size_t cachedMeshes() const override { return ask(&Renderer3D::cachedMeshes); }
+  size_t lastTriangles() const override { return ask(&Renderer3D::lastTriangles); }
+  size_t lastDrawCalls() const override { return ask(&Renderer3D::lastDrawCalls); }
+
+ private:
+  size_t ask(size_t (Renderer3D::*what)() const) const {
+    size_t n = 0;
+    call([&] { n = (gl_.get()->*what)(); });
+    return n;
+  }
+
+  // Runs `job` on the drawing thread and waits for it.
+  void call(const std::function<void()>& job) const {
+    std::lock_guard<std::mutex> turn(callers_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    job_ = &job;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return job_ == nullptr; });
+  }
+
+  void run() {
+    {
+      auto gl = std::make_unique<GlRenderer3D>();
+      std::string error;
+      bool started = gl->start(error);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (started) gl_ = std::move(gl);
+      error_ = error;
+      ready_ = true;
+    }
+    changed_.notify_all();
+    for (;;) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] { return job_ != nullptr; });
+      (*job_)();
+      job_ = nullptr;
+      changed_.notify_all();
+    }
+  }
+
+  std::unique_ptr<GlRenderer3D> gl_;
+  std::string error_;
+  bool ready_ = false;
+  mutable std::mutex callers_, mutex_;
+  mutable std::condition_variable changed_;
+  mutable const std::function<void()>* job_ = nullptr;
+  std::thread worker_;
 };
 
 }  // namespace
 
-Renderer3D* Renderer3D::forThisThread(std::string* error) {
-  thread_local ThreadRenderer slot;
-  if (!slot.tried) {
-    slot.tried = true;
-    auto r = std::make_unique<GlRenderer3D>();
-    if (r->start(slot.error)) slot.renderer = std::move(r);
-  }
-  if (!slot.renderer && error) *error = slot.error;
-  return slot.renderer.get();
+Renderer3D* Renderer3D::shared(std::string* error) {
+  // Made on first use and kept for the life of the process (its thread waits for frames until the end).
+  static DrawingThread* const drawing = new DrawingThread();
+  std::string why;
+  bool ok = drawing->usable(why);
+  if (!ok && error) *error = why;
+  return ok ? drawing : nullptr;
 }
 
 }  // namespace zx::render3d

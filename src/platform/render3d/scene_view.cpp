@@ -14,7 +14,7 @@ void SceneView3D::draw(ui::DrawContext& ctx) {
   if (w <= 0 || h <= 0) return;
   if (!collectFrame(world(), float(w) / float(h), frame_)) return;
   std::string error;
-  Renderer3D* gl = Renderer3D::forThisThread(&error);
+  Renderer3D* gl = Renderer3D::shared(&error);
   auto t0 = std::chrono::steady_clock::now();
   if (!gl || !gl->render(frame_, w, h, samples, image_)) {
     if (!reported_) {

@@ -20,7 +20,7 @@ constexpr int kSize = 200;
 
 Renderer3D& gl() {
   std::string error;
-  Renderer3D* r = Renderer3D::forThisThread(&error);
+  Renderer3D* r = Renderer3D::shared(&error);
   if (!r) ADD_FAILURE() << "no GL renderer: " << error;
   return *r;
 }
