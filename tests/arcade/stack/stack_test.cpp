@@ -204,6 +204,12 @@ TEST(StackBallRun, ASeededRunWinsALevelGoesOnDiesAndGoesHome) {
   int stackEvents = 0;
   for (auto& e : events) stackEvents += e["text"] == "StackBall";
   EXPECT_EQ(stackEvents, 4) << "chosen on the menu, and one per level loaded (1, 2, restart)";
+
+  // A new visit starts a new score, from the keeper's first value, at the level reached.
+  ASSERT_TRUE(test::openArcadeGame(h, "ClickOnSinglePlayerGame(1)", "Stack Ball"));
+  h.advance(0.1);
+  EXPECT_EQ(h.text("ScoreText"), "10");
+  EXPECT_EQ(h.text("currentLevelText"), "2");
 }
 
 TEST(StackBallRun, TheSameSeedBuildsTheSameTower) {
