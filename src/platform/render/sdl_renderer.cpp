@@ -209,6 +209,7 @@ class SdlRenderer final : public Renderer {
     pictures_.clear();
     texts_.clear();
     baked_.clear();
+    pixels_.reset();
     SDL_DestroyRenderer(r_);
     if (surface_) SDL_FreeSurface(surface_);
   }
@@ -458,6 +459,27 @@ class SdlRenderer final : public Renderer {
     SDL_SetTextureBlendMode(t->tex, SDL_BLENDMODE_BLEND);
     modulate(*t, Color(255, 255, 255, 255));
     SDL_RenderGeometry(r_, t->tex, v.data(), int(v.size() - v.size() % 3), nullptr, 0);
+  }
+
+  void drawPixels(const uint32_t* argb, int width, int height, RectF r) override {
+    if (clippedAway_ || !argb || width <= 0 || height <= 0) return;
+    SDL_Rect d = snap(r);
+    if (d.w <= 0 || d.h <= 0) return;
+    if (covers(d)) clearPending_ = false;
+    flushClear();
+    // One streaming texture in the target's own format, refilled each frame: a plain copy.
+    if (!pixels_ || pixels_->w != width || pixels_->h != height) {
+      pixels_ = std::make_shared<Tex>();
+      pixels_->tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+      pixels_->w = width, pixels_->h = height;
+      if (!pixels_->tex) {
+        pixels_.reset();
+        return;
+      }
+      SDL_SetTextureBlendMode(pixels_->tex, SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(pixels_->tex, nullptr, argb, width * 4);
+    SDL_RenderCopy(r_, pixels_->tex, nullptr, &d);
   }
 
   void pushClip(RectF r) override {
@@ -924,6 +946,7 @@ class SdlRenderer final : public Renderer {
   bool keepLastFrame_;
   std::set<std::string> unknown_;
   std::vector<uint32_t> last_;  // ARGB8888 of the last finished frame
+  TexPtr pixels_;               // the texture drawPixels copies through
   int lastW_ = 0, lastH_ = 0;
 };
 
