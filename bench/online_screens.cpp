@@ -454,6 +454,42 @@ void opponentLeaves() {
   t[0].shot("47-rps-opponent-left");
 }
 
+// Rock-paper-scissors for three: a turn under way, the results of one, and players leaving.
+void rpsThree() {
+  Table t(3);
+  t.openOnline("OnRPSButtonClicked");
+  for (size_t i = 0; i < 3; ++i) t[i].tap("SelectionPlayerButton(3)");
+  t[0].tap("OnclickPlayButton");
+  t.advance(1.0);
+  t[1].tap("OnclickPlayButton");
+  t[2].tap("OnclickPlayButton");
+  t.until([&] { return t.allIn("RPSGameThreePlayer"); }, 25, "all three in the game");
+  auto everyoneCanPick = [&] { return canPick(t[0]) && canPick(t[1]) && canPick(t[2]); };
+  t.until(everyoneCanPick, 10, "the first turn");
+  t.advance(3.0);
+  t[1].tap("OnClickPaper");
+  t.advance(0.6);
+  t[0].shot("50-rps3-one-picked");
+  t[0].tap("OnClickRock");
+  t[2].tap("OnClickRock");
+  t.advance(0.5);
+  t[0].shot("51-rps3-revealed");
+  t.advance(0.8);
+  t[1].shot("52-rps3-result-win");
+  t[0].shot("53-rps3-result-lose");
+  t.until(everyoneCanPick, 10, "the second turn");
+  t[2].app().rooms().leaveRoom();
+  t.advance(0.5);
+  t[0].shot("54-rps3-player-left");
+  t[0].tap("OnClickScissors");
+  t[1].tap("OnClickPaper");
+  t.advance(1.3);
+  t[1].shot("55-rps3-two-left-result");
+  t[0].app().rooms().leaveRoom();
+  t.advance(0.6);
+  t[1].shot("56-rps3-left-alone");
+}
+
 // A friend types a code no room has.
 void wrongCode() {
   Table t(1);
@@ -491,6 +527,7 @@ int main(int argc, char** argv) {
       {"results3", resultsThree},
       {"resultsttt", resultsTicTacToe},
       {"left", opponentLeaves},
+      {"rps3", rpsThree},
       {"wrongcode", wrongCode},
   };
   for (auto& s : steps) {
