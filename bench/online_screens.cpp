@@ -490,6 +490,43 @@ void rpsThree() {
   t[1].shot("56-rps3-left-alone");
 }
 
+// Tic-tac-toe for two: whose turn it is, a game won by a line, and a player who walks away.
+void ticTacToeTwo() {
+  Table t(2);
+  t.openOnline("OnTicTacToeGameButtonClick");
+  t[0].tap("OnclickPlayButton");
+  t.advance(1.0);
+  t[1].tap("OnclickPlayButton");
+  t.until([&] { return t.allIn("Tic tac toe Game twoplayers"); }, 25, "both in the game");
+  t.advance(0.5);
+  t[0].shot("60-ttt2-your-turn");
+  t[1].shot("61-ttt2-their-turn");
+  const int cells[] = {4, 0, 3, 8};
+  for (size_t m = 0; m < 4; ++m) {
+    Player& mover = t[m % 2];
+    t.until([&] { return mover.text("CurrentTurnText") == "Current Turn : " + mover.app().rooms().nickname(); }, 3, "a turn");
+    mover.tap("clickbutton[" + std::to_string(cells[m]) + "]");
+  }
+  t.advance(0.6);
+  t[1].shot("62-ttt2-mid-game");
+  t.until([&] { return t[0].text("CurrentTurnText") == "Current Turn : " + t[0].app().rooms().nickname(); }, 3, "a turn");
+  t[0].tap("clickbutton[5]");
+  t.advance(0.09);
+  t[1].shot("63-ttt2-lost");
+
+  Table u(2, 31);
+  u.openOnline("OnTicTacToeGameButtonClick");
+  u[0].tap("OnclickPlayButton");
+  u.advance(1.0);
+  u[1].tap("OnclickPlayButton");
+  u.until([&] { return u.allIn("Tic tac toe Game twoplayers"); }, 25, "both in the game");
+  u[0].tap("clickbutton[4]");
+  u.advance(1.5);
+  u[1].tap("HomeButtonclicked");
+  u.advance(0.6);
+  u[0].shot("64-ttt2-left-alone");
+}
+
 // A friend types a code no room has.
 void wrongCode() {
   Table t(1);
@@ -528,6 +565,7 @@ int main(int argc, char** argv) {
       {"resultsttt", resultsTicTacToe},
       {"left", opponentLeaves},
       {"rps3", rpsThree},
+      {"ttt2", ticTacToeTwo},
       {"wrongcode", wrongCode},
   };
   for (auto& s : steps) {
