@@ -94,6 +94,28 @@ TEST(RpsThreePlayers, FiveTurnsOfTheThreeWayRuleToThePaidResults) {
   }
 }
 
+TEST(RpsThreePlayers, ThreeFriendsMeetByCodeAndPlay) {
+  OnlineTable t(3);
+  t.openOnline("OnRPSButtonClicked", true);
+  for (size_t i = 0; i < 3; ++i) t[i].tap("SelectionPlayerButton(3)");
+  t[0].tap("OnclickNextButton");
+  t.advance(0.3);
+  ASSERT_NE(t[0].app().rooms().currentRoom(), nullptr);
+  std::string code = t[0].app().rooms().currentRoom()->name();
+  for (size_t i : {1u, 2u}) {
+    t[i].ok({{"cmd", "type"}, {"target", "RPSJoinRoomInputField"}, {"text", code}});
+    t[i].tap("OnCheckJoinRoomButton");
+  }
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == kScene && t[1].scene() == kScene && t[2].scene() == kScene; }, 10));
+  awaitTurn(t, 1, {0, 1, 2});
+  t[0].tap("OnClickPaper");
+  t[1].tap("OnClickRock");
+  t[2].tap("OnClickRock");
+  t.advance(1.2);
+  EXPECT_EQ(t[0].text("ResultText"), "You Win");
+  EXPECT_EQ(t[2].text("ResultText"), "You Lose");
+}
+
 TEST(RpsThreePlayers, EachDeviceShowsItsOpponentsInTheRoomsOrder) {
   OnlineTable t(3);
   meetInRpsThree(t);

@@ -110,6 +110,25 @@ TEST(TicTacToeTwoPlayers, HowAGameEnds) {
   }
 }
 
+TEST(TicTacToeTwoPlayers, ARematchStartsAFreshBoardForBoth) {
+  OnlineTable t(2);
+  meetInTicTacToe(t);
+  play(t, {0, 3, 1, 4, 2});  // crosses along the top
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "WinnersMultiPlayer" && t[1].scene() == "WinnersMultiPlayer"; }, 3));
+  t.advance(5);  // the decision, and the results' loading cover
+  t[1].tap("OnRematchButtonClicked");
+  t.advance(0.2);
+  t[0].tap("OnYesButtonClickedInRematchInvitationPanel");
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == kScene && t[1].scene() == kScene; }, 3));
+  t.advance(0.1);
+  EXPECT_EQ(t[0].app().prefs().getInt("coin"), 2000) << "2500 after the win, less the new fee";
+  EXPECT_FALSE(t[0].active("CrossPictures[0]")) << "a fresh board";
+  EXPECT_FALSE(ticTacToeTwoPlayerOutcome(t[0].app()).firstplayerwin);
+  play(t, {4});
+  t.advance(0.1);
+  EXPECT_TRUE(t[1].active("CrossPictures[4]")) << "the master still opens with crosses";
+}
+
 // The player who leaves: 0 is the master, 1 the other.
 class TicTacToeTwoPlayersLeaving : public ::testing::TestWithParam<int> {};
 
