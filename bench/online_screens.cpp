@@ -150,6 +150,10 @@ class Table {
     const zx::net::Room* r = (*this)[i].app().rooms().currentRoom();
     return r ? r->playerCount() : 0;
   }
+  // Every device loads `scene` by itself, staying in its room.
+  void loadEverywhere(const std::string& scene) {
+    for (auto& p : players_) p->app().scenes().load(scene);
+  }
   bool allIn(const std::string& scene) {
     for (auto& p : players_)
       if (p->scene() != scene) return false;
@@ -370,8 +374,9 @@ void rpsAndResults(bool draw) {
 }
 
 // Four players of one room on the results with the scores 500, 500, 500, 200: three share the pot. The
-// players meet in a friend room and the master takes them straight to the results with the scores
-// handed over as a game would, so any party game's results can be shown.
+// players meet in a friend room and each goes straight to the results with the scores handed over as a
+// game would, so any party game's results can be shown (a room's master may not move the others from the
+// menu to the results, so each device loads them itself).
 void resultsFour() {
   Table t(4);
   t.openOnline("OnMemoryButtonClicked", true);
@@ -389,7 +394,7 @@ void resultsFour() {
     t[i].app().prefs().setString("GameName", "Memory");
     t[i].app().prefs().setInt("PlayerScore", scores[i]);
   }
-  t[0].app().rooms().loadLevel("WinnersMultiPlayer");
+  t.loadEverywhere("WinnersMultiPlayer");
   t.until([&] { return t.allIn("WinnersMultiPlayer"); }, 10, "all on the results");
   t.advance(6.0);
   t[0].shot("40-results-four-tied");
@@ -414,7 +419,7 @@ void resultsThree() {
     t[i].app().prefs().setString("GameName", "Quiz");
     t[i].app().prefs().setInt("PlayerScore", scores[i]);
   }
-  t[0].app().rooms().loadLevel("WinnersMultiPlayer");
+  t.loadEverywhere("WinnersMultiPlayer");
   t.until([&] { return t.allIn("WinnersMultiPlayer"); }, 10, "all on the results");
   t.advance(6.0);
   t[1].shot("42-results-three-winner");
@@ -437,7 +442,7 @@ void resultsTicTacToe() {
     t[i].app().prefs().setString("GameName", "Tic Tac Toe");
     zx::ticTacToeTwoPlayerOutcome(t[i].app()) = {true, false, false};
   }
-  t[0].app().rooms().loadLevel("WinnersMultiPlayer");
+  t.loadEverywhere("WinnersMultiPlayer");
   t.until([&] { return t.allIn("WinnersMultiPlayer"); }, 10, "both on the results");
   t.advance(6.0);
   t[0].shot("45-results-tictactoe-winner");
