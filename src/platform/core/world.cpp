@@ -298,6 +298,9 @@ void World::processDestroyed() {
 }
 
 void World::clearScene() {
+  // Objects already waiting for the end of the frame go first, with their callbacks: clearing the scene
+  // frees them, and the queue must not hold them afterwards.
+  processDestroyed();
   std::vector<GameObject*> all;
   for (auto& r : roots_) all.push_back(r.get());
   for (auto* o : all) o->pendingDestroy_ = true;
