@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "server/app/server_settings.h"
+#include "server/cluster/cluster_node.h"
 #include "server/transport/ws_server.h"
 
 namespace {
@@ -69,11 +70,41 @@ int main(int argc, char** argv) {
   if (settings.engine.memoryBudgetBytes == 0) settings.engine.memoryBudgetBytes = defaultMemoryBudget();
   log->info("event=memory_budget mib={}", settings.engine.memoryBudgetBytes >> 20);
 
+  // Cluster mode: the room directory shared with the other nodes, in Redis.
+  std::shared_ptr<zx::server::cluster::ClusterNode> cluster;
+  if (!settings.cluster.redis.empty()) {
+    std::string error;
+    auto url = zx::server::cluster::parseRedisUrl(settings.cluster.redis, error);
+    if (!url) {
+      std::fprintf(stderr, "zarnimix-server: %s\n", error.c_str());
+      return 2;
+    }
+    zx::server::cluster::ClusterSettings cs;
+    cs.redis = *url;
+    cs.heartbeatMs = settings.cluster.heartbeatMs;
+    cs.nodeTtlMs = settings.cluster.nodeTtlMs;
+    cs.timeoutMs = settings.cluster.timeoutMs;
+    cluster = std::make_shared<zx::server::cluster::ClusterNode>(cs, log);
+    settings.transport.cluster = cluster;
+    settings.transport.moreMetrics = [c = cluster.get()] { return c->metrics(); };
+  }
+
   zx::server::WsServer server(settings.transport, settings.engine, log);
   std::string error;
   if (!server.start(error)) {
     log->error("event=start_failed reason=\"{}\"", error);
     return 1;
+  }
+  if (cluster) {
+    std::string publicUrl = settings.cluster.publicUrl;
+    if (publicUrl.empty()) {
+      bool v6 = settings.transport.bind.find(':') != std::string::npos;
+      publicUrl = std::string(settings.transport.tlsCertFile.empty() ? "ws://" : "wss://") +
+                  (v6 ? "[" + settings.transport.bind + "]" : settings.transport.bind) + ":" +
+                  std::to_string(server.port()) + settings.transport.path;
+    }
+    cluster->setFigures([&server] { return server.figures(); });
+    cluster->start(publicUrl);
   }
   if (!settings.portFile.empty()) {
     // Written whole under a temporary name and renamed, so a reader never sees half a number.
@@ -83,6 +114,7 @@ int main(int argc, char** argv) {
   }
   server.stopOnSignals();
   server.wait();
+  if (cluster) cluster->stop();  // leaves the directory; before the engines it answers go
   log->info("event=exit");
   return 0;
 }

@@ -8,9 +8,19 @@
 
 namespace zx::server {
 
+// Cluster mode (empty redis: a single server).
+struct ClusterOptions {
+  std::string redis;      // redis://HOST:PORT/N
+  std::string publicUrl;  // how clients reach this node (default: from bind, port, path and TLS)
+  int heartbeatMs = 1000;
+  int nodeTtlMs = 5000;
+  int timeoutMs = 500;
+};
+
 struct ServerSettings {
   WsServerOptions transport;
   EngineSettings engine;
+  ClusterOptions cluster;
   std::string logLevel = "info";
   std::string portFile;  // when set, the bound port is written there once listening
 };
