@@ -5,6 +5,7 @@
 
 #include "app/embedded_room_service.h"
 #include "server/room_test_support.h"
+#include "server/socket_players.h"
 #include "server/socket_support.h"
 
 namespace zx::test {
@@ -13,34 +14,6 @@ namespace {
 using net::RaiseEventOptions;
 using net::Receivers;
 using net::RoomOptions;
-
-// A room client of the test with its recorder.
-struct SocketPlayer {
-  SocketPlayer(const std::string& url, const std::string& nickname, net::RoomClientContext ctx = {}) {
-    ctx.serverUrl = url;
-    client = std::make_unique<RoomClient>(std::move(ctx));
-    log = std::make_unique<Recorder>(*client);
-    client->setNickname(nickname);
-  }
-  RoomClient* operator->() { return client.get(); }
-  std::unique_ptr<RoomClient> client;
-  std::unique_ptr<Recorder> log;
-};
-
-bool until(std::vector<SocketPlayer*> players, const std::function<bool()>& done, int ms = 5000) {
-  std::vector<RoomClient*> clients;
-  for (auto* p : players) clients.push_back(p->client.get());
-  return pumpUntil(clients, done, ms);
-}
-
-bool connectAll(std::vector<SocketPlayer*> players) {
-  for (auto* p : players) (*p)->connect("0.1");
-  return until(players, [&] {
-    for (auto* p : players)
-      if (!(*p)->isConnectedAndReady()) return false;
-    return true;
-  });
-}
 
 RoomOptions randomRoom(const std::string& game, int players) {
   RoomOptions o;
