@@ -1,0 +1,23 @@
+#pragma once
+// The colour-chase arena as a module of the app: what the menu and the loading screen know of it (its
+// descriptor), and its scene and pictures, registered from here. It sets no flag of the menu's choice:
+// the loading screen routes it by its key.
+#include "platform/core/math.h"
+#include "shell/art/art_parts.h"
+
+namespace zx {
+
+class GameRegistry;
+
+namespace arena {
+// The game's key: the event the menu logs when it is chosen, and its routing key.
+inline constexpr const char* kGameKey = "Arena";
+inline constexpr Color kAccent = Color::hex(0x1FC8B8);
+}  // namespace arena
+
+void registerArenaGame(GameRegistry& games);
+
+// Its icon, in the app's picture set.
+art::PictureList arenaIconPictures();
+
+}  // namespace zx
