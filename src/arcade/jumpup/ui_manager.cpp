@@ -1,9 +1,9 @@
 #include "arcade/jumpup/ui_manager.h"
 
 #include "arcade/jumpup/game_manager.h"
-#include "arcade/jumpup/jumpup_adverts.h"
 #include "arcade/jumpup/jumpup_audio.h"
 #include "arcade/jumpup/score_manager.h"
+#include "arcade/kit2d/arcade_adverts.h"
 #include "platform/app/app.h"
 #include "platform/input/input.h"
 #include "platform/ui/event_system.h"
@@ -66,7 +66,7 @@ void UIManager::HidePauseMenu() {
 
 void UIManager::ShowGameOver() {
   rNum = app().random().range(0, 5);
-  if (rNum == 3 || rNum == 4) showGameOverInterstitial(adsDemo.get());
+  if (rNum == 3 || rNum == 4) kit2d::showGameOverInterstitial(adsDemo.get(), "jump up");
   showOnly(gameOverGui);
   gameState = GameState::GAMEOVER;
 }
@@ -90,7 +90,7 @@ void UIManager::RestartGame() {
 }
 
 void UIManager::ShowMainMenu() {
-  removeBanner(adsDemo.get());
+  kit2d::removeBanner(adsDemo.get());
   // Home from the pause panel: the menu must not inherit a stopped game time.
   core().time().setTimeScale(1);
   app().scenes().load(scene::kMainMenu);

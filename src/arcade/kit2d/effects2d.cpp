@@ -6,6 +6,7 @@
 #include "platform/core/app_core.h"
 #include "platform/physics2d/pose2d.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/image.h"
 
 namespace zx::kit2d {
 
@@ -132,6 +133,27 @@ void ScreenShake::update() {
   float a = amplitude_ * float((1 - t) * (1 - t));
   auto r = [&] { return float(random_() - random_.min()) / float(random_.max() - random_.min()) * 2 - 1; };
   cam->shakeOffset = {a * r(), a * r()};
+}
+
+void ScreenFlash::flash(Color color, double seconds) {
+  color_ = color;
+  seconds_ = seconds;
+  startedAt_ = core().time().unscaledTime();
+  gameObject().setActive(true);
+  update();
+}
+
+void ScreenFlash::update() {
+  auto* image = gameObject().getComponent<ui::Image>();
+  if (!image || startedAt_ < 0) return;
+  double t = (core().time().unscaledTime() - startedAt_) / seconds_;
+  if (t >= 1) {
+    startedAt_ = -1;
+    image->color.a = 0;
+    gameObject().setActive(false);
+    return;
+  }
+  image->color = color_.scaledAlpha(float(1 - t));
 }
 
 void SquashSpring::step(float dt) {

@@ -82,6 +82,17 @@ class ScreenShake : public Component {
   std::minstd_rand random_{7u};
 };
 
+// A full-screen flash on a UI image: shown at once, fading out over the given time (real time).
+class ScreenFlash : public Component {
+ public:
+  void flash(Color color, double seconds = 0.35);
+  void update() override;
+
+ private:
+  Color color_;
+  double startedAt_ = -1, seconds_ = 0;
+};
+
 // A damped spring for squash and stretch: kick() deforms it, step() lets it swing back. scale() is the
 // (x, y) scale to draw with: wider and lower for a positive amount (a landing), narrower and taller for a
 // negative one (a jump), keeping the area about the same.

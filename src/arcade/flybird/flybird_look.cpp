@@ -1,0 +1,199 @@
+#include "arcade/flybird/flybird_look.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/app_core.h"
+#include "platform/physics2d/physics2d.h"
+#include "platform/render/renderer.h"
+
+namespace zx::flybird {
+
+using namespace physics2d;
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+Color shade(Color c, float by) { return lerp(c, Color(0, 0, 0, c.a), by); }
+Color tintUp(Color c, float by) { return lerp(c, Color(255, 255, 255, c.a), by); }
+}  // namespace
+
+void Sky::draw2D(const WorldDrawContext& ctx) {
+  RectF view = ctx.ui.screenRect();
+  ctx.renderer.fillGradient(view, Color::hex(0x34157E), Color::hex(0x4FB2F2));
+  std::vector<Vertex> v;
+  v.reserve(60 * 24);
+  // The moon's glow, then the stars of the upper sky, twinkling.
+  Vec2 moon = ctx.toScreen({1.55f, 3.55f});
+  float mr = ctx.toScreenLength(0.42f);
+  kit2d::appendDisc(v, moon, mr * 3.2f, Color(255, 240, 200, uint8_t(60 * ctx.ui.alpha)), Color(255, 240, 200, 0), 24);
+  for (int i = 0; i < 34; ++i) {
+    float fx = std::fmod(float(i) * 0.6180339f + 0.07f, 1.0f);
+    float fy = std::fmod(float(i) * 0.4142135f + 0.02f, 1.0f) * 0.45f;
+    float twinkle = 0.5f + 0.5f * float(std::sin(ctx.ui.time * 2.1 + i * 1.7));
+    float r = (i % 4 == 0 ? 2.4f : 1.4f) * ctx.ui.mapping.scale * 2;
+    Color c(255, 255, 255, uint8_t(150 * twinkle * ctx.ui.alpha));
+    kit2d::appendDisc(v, {view.x + fx * view.w, view.y + fy * view.h}, r, c, Color(255, 255, 255, 0), 8);
+  }
+  ctx.renderer.drawTriangles(v);
+  ctx.renderer.fillCircle(moon, mr, Color(255, 244, 214, uint8_t(235 * ctx.ui.alpha)));
+  ctx.renderer.fillCircle({moon.x - mr * 0.35f, moon.y - mr * 0.1f}, mr * 0.22f, Color(236, 220, 190, uint8_t(200 * ctx.ui.alpha)));
+}
+
+void CloudLook::draw2D(const WorldDrawContext& ctx) {
+  kit2d::drawQuad(ctx, "flybird_cloud", worldPosition(gameObject()), size, 0, {1, 1}, Color(255, 255, 255, alpha));
+}
+
+void Hills::draw2D(const WorldDrawContext& ctx) {
+  const HillsStyle& h = style;
+  RectF view = ctx.ui.screenRect();
+  float phase = worldPosition(gameObject()).x;
+  float left = ctx.camera.center().x - ctx.camera.halfWidth(), width = 2 * ctx.camera.halfWidth();
+  const int n = 36;
+  Color top = h.color.scaledAlpha(ctx.ui.alpha), low = shade(h.color, 0.35f).scaledAlpha(ctx.ui.alpha);
+  float yBottom = std::max(ctx.toScreen({0, h.bottom}).y, view.bottom());
+  std::vector<Vertex> v;
+  v.reserve(n * 6 + 64 * 6);
+  auto yOf = [&](float x) {
+    float y = h.ground ? h.top
+                       : h.top + h.bump * (0.5f + 0.5f * std::sin(2 * kPi * (x - phase) / h.period)) +
+                             h.bump * 0.3f * std::sin(2 * kPi * (x - phase) / (h.period * 0.37f));
+    return ctx.toScreen({x, y}).y;
+  };
+  for (int i = 0; i < n; ++i) {
+    float x0 = left + width * float(i) / n, x1 = left + width * float(i + 1) / n;
+    float sx0 = ctx.toScreen({x0, 0}).x, sx1 = ctx.toScreen({x1, 0}).x;
+    Vec2 a{sx0, yOf(x0)}, b{sx1, yOf(x1)}, c{sx0, yBottom}, d{sx1, yBottom};
+    v.insert(v.end(), {{a, top, {}}, {b, top, {}}, {c, low, {}}, {b, top, {}}, {d, low, {}}, {c, low, {}}});
+  }
+  if (h.ground) {
+    // The grass lip with slanted stripes that scroll with the ground.
+    float lip = ctx.toScreenLength(0.32f);
+    float y0 = ctx.toScreen({0, h.top}).y;
+    Color s = h.stripe.scaledAlpha(ctx.ui.alpha);
+    float stripeW = h.period / 2;
+    float firstX = left - std::fmod(left - phase, h.period) - h.period;
+    for (float x = firstX; x < left + width + h.period; x += h.period) {
+      float sxa = ctx.toScreen({x, 0}).x, sxb = ctx.toScreen({x + stripeW, 0}).x;
+      float slant = lip * 0.8f;
+      v.insert(v.end(), {{{sxa, y0}, s, {}}, {{sxb, y0}, s, {}}, {{sxa - slant, y0 + lip}, s, {}},
+                         {{sxb, y0}, s, {}}, {{sxb - slant, y0 + lip}, s, {}}, {{sxa - slant, y0 + lip}, s, {}}});
+    }
+    Color edge = tintUp(h.color, 0.4f).scaledAlpha(ctx.ui.alpha);
+    float e = std::max(2.0f, lip * 0.18f);
+    v.insert(v.end(), {{{view.x, y0 - e}, edge, {}}, {{view.right(), y0 - e}, edge, {}}, {{view.x, y0}, edge, {}},
+                       {{view.right(), y0 - e}, edge, {}}, {{view.right(), y0}, edge, {}}, {{view.x, y0}, edge, {}}});
+    Color dirt = shade(h.color, 0.55f).scaledAlpha(ctx.ui.alpha);
+    v.insert(v.end(), {{{view.x, y0 + lip}, dirt, {}}, {{view.right(), y0 + lip}, dirt, {}}, {{view.x, yBottom}, low, {}},
+                       {{view.right(), y0 + lip}, dirt, {}}, {{view.right(), yBottom}, low, {}}, {{view.x, yBottom}, low, {}}});
+  }
+  ctx.renderer.drawTriangles(v);
+}
+
+void PillarLook::draw2D(const WorldDrawContext& ctx) {
+  Pose2D p = worldPose(gameObject());
+  float w = ctx.toScreenLength(std::fabs(p.scale.x)), h = ctx.toScreenLength(std::fabs(p.scale.y));
+  Vec2 c = ctx.toScreen(p.position);
+  float a = ctx.ui.alpha;
+  auto column = [&](RectF r) {
+    float rad = std::min(r.w, r.h) * 0.12f;
+    ctx.renderer.fillRoundedRect(r, rad, shade(color, 0.32f).scaledAlpha(a));
+    RectF body{r.x + r.w * 0.06f, r.y + 2, r.w * 0.88f, r.h - 4};
+    ctx.renderer.fillRoundedRect(body, rad * 0.8f, color.scaledAlpha(a));
+    ctx.renderer.fillRect({r.x + r.w * 0.18f, r.y + 3, r.w * 0.14f, r.h - 6}, Color(255, 255, 255, uint8_t(110 * a)));
+    ctx.renderer.fillRect({r.x + r.w * 0.66f, r.y + 3, r.w * 0.14f, r.h - 6}, shade(color, 0.25f).scaledAlpha(a * 0.7f));
+  };
+  RectF r{c.x - w / 2, c.y - h / 2, w, h};
+  ctx.renderer.drawShadow(r, w * 0.1f, w * 0.25f, Color(20, 6, 48, uint8_t(60 * a)));
+  column(r);
+  float capH = ctx.toScreenLength(0.38f), grow = ctx.toScreenLength(0.12f);
+  if (capTop) column({r.x - grow, r.y - 1, r.w + 2 * grow, capH});
+  if (capBottom) column({r.x - grow, r.bottom() - capH + 1, r.w + 2 * grow, capH});
+}
+
+void StarLook::draw2D(const WorldDrawContext& ctx) {
+  Vec2 at = worldPosition(gameObject());
+  double t = core().time().time();
+  float spin = 0.3f + 0.7f * float(std::fabs(std::cos(t * 3.2)));
+  std::vector<Vertex> glow;
+  kit2d::appendDisc(glow, ctx.toScreen(at), ctx.toScreenLength(size * 0.85f), Color(255, 214, 90, uint8_t(90 * ctx.ui.alpha)),
+                    Color(255, 214, 90, 0), 20);
+  ctx.renderer.drawTriangles(glow);
+  float bob = 0.06f * float(std::sin(t * 4));
+  kit2d::drawQuad(ctx, "flybird_star", at + Vec2{0, bob}, {size, size}, 0, {spin, 1});
+}
+
+void BirdLook::flap() {
+  flapAt_ = core().time().time();
+  spring_.kick(-4.5f);
+  if (auto* fx = world().findComponent<FlyBirdEffects>()) fx->puff(worldPosition(gameObject()) + Vec2{-0.3f, -0.1f});
+}
+
+void BirdLook::update() {
+  float dt = float(core().time().deltaTime());
+  spring_.step(dt);
+  if (body && body->simulated()) {
+    hanging = false;
+    float target = std::clamp(body->velocity().y * 6.5f, -80.0f, 28.0f);
+    tilt_ += (target - tilt_) * std::min(1.0f, dt * 9);
+  }
+}
+
+void BirdLook::draw2D(const WorldDrawContext& ctx) {
+  double t = core().time().time();
+  Vec2 at = worldPosition(gameObject());
+  if (hanging) at.y += 0.14f * float(std::sin(t * 3.4));
+  Vec2 sq = spring_.scale();
+  kit2d::drawQuad(ctx, "flybird_bird", at, {size, size}, tilt_, sq);
+  // The wing beats hard just after a flap, then glides.
+  double since = t - flapAt_;
+  float beat = since < 0.32 ? float(std::sin(since * 40)) * 38 : float(std::sin(t * 5)) * 8;
+  if (hanging) beat = float(std::sin(t * 14)) * 30;
+  Vec2 offset = rotated({-0.08f * size, -0.03f * size}, tilt_);
+  kit2d::drawQuad(ctx, "flybird_wing", at + offset, {size * 0.5f, size * 0.36f}, tilt_ + beat, sq);
+}
+
+void FlyBirdEffects::puff(Vec2 at) {
+  if (!particles) return;
+  kit2d::Burst b;
+  b.count = 7;
+  b.color = Color(255, 255, 255, 200);
+  b.speedMin = 0.5f, b.speedMax = 1.6f;
+  b.sizeMin = 0.05f, b.sizeMax = 0.11f;
+  b.life = 0.35f;
+  b.direction = 210, b.spread = 70;
+  b.gravity = {0, 0};
+  particles->burst(at, b);
+}
+
+void FlyBirdEffects::starTaken(Vec2 at) {
+  if (!particles) return;
+  kit2d::Burst b;
+  b.count = 16;
+  b.color = Color::hex(0xFFE066);
+  b.colorB = Color(255, 255, 255);
+  b.speedMin = 1.5f, b.speedMax = 3.5f;
+  b.sizeMin = 0.04f, b.sizeMax = 0.09f;
+  b.life = 0.45f;
+  b.gravity = {0, 0};
+  particles->burst(at, b);
+}
+
+void FlyBirdEffects::birdHit(Vec2 at) {
+  if (particles) {
+    kit2d::Burst b;
+    b.count = 28;
+    b.color = Color::hex(0xFFD23F);
+    b.colorB = Color::hex(0xF5A300);
+    b.speedMin = 1.5f, b.speedMax = 5;
+    b.sizeMin = 0.06f, b.sizeMax = 0.13f;
+    b.life = 1.1f;
+    b.drag = 2.5f;
+    b.gravity = {0, -3.5f};
+    particles->burst(at, b);
+  }
+  if (flash) flash->flash(Color(255, 255, 255, 200), 0.3);
+  if (shake) shake->shake(0.22f, 0.4);
+}
+
+}  // namespace zx::flybird
