@@ -26,7 +26,7 @@ void registerJumpUpSounds() {
   static const bool added = [] {
     SoundBank::add({
         {"JumpUpHop", 0.17, false, 0.5f, makeHop},
-        {"JumpUpLand", 0.12, false, 0.45f, makeLand},
+        {"JumpUpLand", 0.3, false, 0.45f, makeLand},
     });
     return true;
   }();
