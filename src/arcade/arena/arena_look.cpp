@@ -7,6 +7,7 @@
 #include "arcade/arena/enemy.h"
 #include "arcade/arena/enemy_manager.h"
 #include "arcade/arena/player_movement.h"
+#include "arcade/kit2d/arcade_screens.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio.h"
 #include "platform/physics2d/physics2d.h"
@@ -59,11 +60,8 @@ void CourtLook::draw2D(const WorldDrawContext& ctx) {
 }
 
 void WallLook::draw2D(const WorldDrawContext& ctx) {
-  Pose2D p = worldPose(gameObject());
-  float w = ctx.toScreenLength(std::fabs(p.scale.x)), h = ctx.toScreenLength(std::fabs(p.scale.y));
-  Vec2 c = ctx.toScreen(p.position);
-  RectF r{c.x - w / 2, c.y - h / 2, w, h};
-  float a = ctx.ui.alpha;
+  RectF r = kit2d::scaledRect(ctx, gameObject());
+  float w = r.w, h = r.h, a = ctx.ui.alpha;
   float rad = std::min(w, h) / 2;
   ctx.renderer.drawShadow(r, rad, rad * 1.2f, color.scaledAlpha(0.45f * a));
   ctx.renderer.fillRoundedRect(r, rad, lerp(color, Color(0, 0, 0), 0.35f).scaledAlpha(a));
@@ -159,16 +157,8 @@ void SpawnLook::draw2D(const WorldDrawContext& ctx) {
 
 void ArenaEffects::ballOut(Vec2 at, Color color) {
   if (particles) {
-    kit2d::Burst b;
-    b.count = 42;
-    b.color = color;
-    b.colorB = Color(255, 255, 255);
-    b.speedMin = 2.5f, b.speedMax = 8;
-    b.sizeMin = 0.08f, b.sizeMax = 0.2f;
-    b.life = 0.9f;
-    b.gravity = {0, 0};
-    b.drag = 2.2f;
-    particles->burst(at, b);
+    particles->burst(at, {.count = 42, .color = color, .colorB = Color(255, 255, 255), .speedMin = 2.5f,
+        .speedMax = 8, .sizeMin = 0.08f, .sizeMax = 0.2f, .life = 0.9f, .drag = 2.2f, .gravity = {0, 0}});
   }
   if (shake) shake->shake(0.35f, 0.45);
   if (flash) flash->flash(Color(color.r, color.g, color.b, 110), 0.35);
@@ -177,15 +167,8 @@ void ArenaEffects::ballOut(Vec2 at, Color color) {
 
 void ArenaEffects::chaserIn(Vec2 at) {
   if (particles) {
-    kit2d::Burst b;
-    b.count = 18;
-    b.color = Color::hex(0xFF4757);
-    b.colorB = Color::hex(0x3A1C8C);
-    b.speedMin = 1.5f, b.speedMax = 4;
-    b.sizeMin = 0.06f, b.sizeMax = 0.14f;
-    b.life = 0.5f;
-    b.gravity = {0, 0};
-    particles->burst(at, b);
+    particles->burst(at, {.count = 18, .color = Color::hex(0xFF4757), .colorB = Color::hex(0x3A1C8C),
+        .speedMin = 1.5f, .speedMax = 4, .sizeMin = 0.06f, .sizeMax = 0.14f, .life = 0.5f, .gravity = {0, 0}});
   }
   app().audio().play("Whoosh", 0.7f);
 }

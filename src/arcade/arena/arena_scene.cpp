@@ -11,6 +11,7 @@
 #include "arcade/arena/game_manager_pc.h"
 #include "arcade/arena/joystick.h"
 #include "arcade/arena/player_movement.h"
+#include "arcade/kit2d/arcade_screens.h"
 #include "arcade/kit2d/effects2d.h"
 #include "arcade/kit2d/world_stage.h"
 #include "platform/app/app.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "results/results_view.h"
-#include "shell/screen_components.h"
 
 namespace zx {
 
@@ -115,14 +115,6 @@ World2D buildWorld(World& world) {
   return w;
 }
 
-Text* headline(GameObject* parent, const std::string& name, const std::string& text, float size, RectF where,
-               Color color = theme::kTextOnDark) {
-  Text* t = label(parent, name, text, size, color, true);
-  place(&t->gameObject(), where);
-  t->shadowColor = theme::kTextShadow;
-  return t;
-}
-
 struct Screens {
   GameObject* selection;
   GameObject* play;
@@ -207,7 +199,7 @@ void buildPlay(GameObject* screen, Screens& s) {
   place(&home->gameObject(), {560, 44, 120, 120});
   s.restart.push_back(restart);
   s.home.push_back(home);
-  Text* count = headline(p, "Countdown", "", 260, {0, 0, 600, 360}, theme::kGold);
+  Text* count = kit2d::headline(p, "Countdown", "", 260, {0, 0, 600, 360}, theme::kGold);
   placeCentred(&count->gameObject(), {240, 780, 600, 360});
   s.countdown = count->gameObject().addComponent<Goanim>();
   s.countdown->label = Ref<Text>(count);
@@ -243,17 +235,10 @@ void buildPlay(GameObject* screen, Screens& s) {
 
 Screens buildScreens(World& world) {
   Screens s{};
-  GameObject* main = canvas(world, "Canvas", 0);
-  GameObject* screen = node(main, "SafeArea");
-  screen->addComponent<SafeArea>();
+  GameObject* screen = kit2d::safeScreen(world);
   buildPlay(screen, s);
   buildSelection(screen, s);
-  GameObject* top = canvas(world, "FlashCanvas", 20);
-  Image* flash = image(top, "Flash", Color(255, 255, 255, 0));
-  flash->raycastTarget = false;
-  stretch(&flash->gameObject());
-  s.flash = flash->gameObject().addComponent<kit2d::ScreenFlash>();
-  flash->gameObject().setActive(false);
+  s.flash = kit2d::addFlashLayer(world);
   return s;
 }
 

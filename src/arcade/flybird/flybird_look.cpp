@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "arcade/kit2d/arcade_screens.h"
 #include "platform/core/app_core.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/renderer.h"
@@ -91,10 +92,8 @@ void Hills::draw2D(const WorldDrawContext& ctx) {
 }
 
 void PillarLook::draw2D(const WorldDrawContext& ctx) {
-  Pose2D p = worldPose(gameObject());
-  float w = ctx.toScreenLength(std::fabs(p.scale.x)), h = ctx.toScreenLength(std::fabs(p.scale.y));
-  Vec2 c = ctx.toScreen(p.position);
-  float a = ctx.ui.alpha;
+  RectF r = kit2d::scaledRect(ctx, gameObject());
+  float w = r.w, a = ctx.ui.alpha;
   auto column = [&](RectF r) {
     float rad = std::min(r.w, r.h) * 0.12f;
     ctx.renderer.fillRoundedRect(r, rad, shade(color, 0.32f).scaledAlpha(a));
@@ -103,7 +102,6 @@ void PillarLook::draw2D(const WorldDrawContext& ctx) {
     ctx.renderer.fillRect({r.x + r.w * 0.18f, r.y + 3, r.w * 0.14f, r.h - 6}, Color(255, 255, 255, uint8_t(110 * a)));
     ctx.renderer.fillRect({r.x + r.w * 0.66f, r.y + 3, r.w * 0.14f, r.h - 6}, shade(color, 0.25f).scaledAlpha(a * 0.7f));
   };
-  RectF r{c.x - w / 2, c.y - h / 2, w, h};
   ctx.renderer.drawShadow(r, w * 0.1f, w * 0.25f, Color(20, 6, 48, uint8_t(60 * a)));
   column(r);
   float capH = ctx.toScreenLength(0.38f), grow = ctx.toScreenLength(0.12f);
@@ -155,42 +153,21 @@ void BirdLook::draw2D(const WorldDrawContext& ctx) {
 
 void FlyBirdEffects::puff(Vec2 at) {
   if (!particles) return;
-  kit2d::Burst b;
-  b.count = 7;
-  b.color = Color(255, 255, 255, 200);
-  b.speedMin = 0.5f, b.speedMax = 1.6f;
-  b.sizeMin = 0.05f, b.sizeMax = 0.11f;
-  b.life = 0.35f;
-  b.direction = 210, b.spread = 70;
-  b.gravity = {0, 0};
-  particles->burst(at, b);
+  particles->burst(at, {.count = 7, .color = Color(255, 255, 255, 200), .speedMin = 0.5f, .speedMax = 1.6f,
+      .sizeMin = 0.05f, .sizeMax = 0.11f, .life = 0.35f, .direction = 210, .spread = 70, .gravity = {0, 0}});
 }
 
 void FlyBirdEffects::starTaken(Vec2 at) {
   if (!particles) return;
-  kit2d::Burst b;
-  b.count = 16;
-  b.color = Color::hex(0xFFE066);
-  b.colorB = Color(255, 255, 255);
-  b.speedMin = 1.5f, b.speedMax = 3.5f;
-  b.sizeMin = 0.04f, b.sizeMax = 0.09f;
-  b.life = 0.45f;
-  b.gravity = {0, 0};
-  particles->burst(at, b);
+  particles->burst(at, {.count = 16, .color = Color::hex(0xFFE066), .colorB = Color(255, 255, 255),
+      .speedMin = 1.5f, .speedMax = 3.5f, .sizeMin = 0.04f, .sizeMax = 0.09f, .life = 0.45f, .gravity = {0, 0}});
 }
 
 void FlyBirdEffects::birdHit(Vec2 at) {
   if (particles) {
-    kit2d::Burst b;
-    b.count = 28;
-    b.color = Color::hex(0xFFD23F);
-    b.colorB = Color::hex(0xF5A300);
-    b.speedMin = 1.5f, b.speedMax = 5;
-    b.sizeMin = 0.06f, b.sizeMax = 0.13f;
-    b.life = 1.1f;
-    b.drag = 2.5f;
-    b.gravity = {0, -3.5f};
-    particles->burst(at, b);
+    particles->burst(at, {.count = 28, .color = Color::hex(0xFFD23F), .colorB = Color::hex(0xF5A300),
+        .speedMin = 1.5f, .speedMax = 5, .sizeMin = 0.06f, .sizeMax = 0.13f, .life = 1.1f, .drag = 2.5f,
+        .gravity = {0, -3.5f}});
   }
   if (flash) flash->flash(Color(255, 255, 255, 200), 0.3);
   if (shake) shake->shake(0.22f, 0.4);

@@ -9,6 +9,7 @@
 #include "arcade/flybird/obstacles.h"
 #include "arcade/flybird/player_control.h"
 #include "arcade/flybird/scrolling.h"
+#include "arcade/kit2d/arcade_screens.h"
 #include "arcade/kit2d/effects2d.h"
 #include "arcade/kit2d/world_stage.h"
 #include "platform/app/app.h"
@@ -16,7 +17,6 @@
 #include "platform/physics2d/physics2d.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
-#include "shell/screen_components.h"
 
 namespace zx {
 
@@ -107,14 +107,6 @@ World2D buildWorld(World& world) {
   return w;
 }
 
-Text* headline(GameObject* parent, const std::string& name, const std::string& text, float size, RectF where,
-               Color color = theme::kTextOnDark) {
-  Text* t = label(parent, name, text, size, color, true);
-  place(&t->gameObject(), where);
-  t->shadowColor = theme::kTextShadow;
-  return t;
-}
-
 // A dark pill with the star and a count.
 Text* starCounter(GameObject* parent, const std::string& name, const std::string& labelName, RectF where) {
   Image* pill = pillShape(parent, name, theme::kShade);
@@ -154,7 +146,7 @@ void buildTutorial(GameObject* screen, Screens& s) {
   Image* icon = picture(s.tutorial, "Icon", "icon_flybird");
   place(&icon->gameObject(), {410, 190, 260, 260});
   icon->gameObject().addComponent<Bob>()->amplitude = 10;
-  headline(s.tutorial, "Title", "Fly Bird", 120, {40, 460, 1000, 150});
+  kit2d::headline(s.tutorial, "Title", "Fly Bird", 120, {40, 460, 1000, 150});
   Text* hint = label(s.tutorial, "Hint", "Tap to flap. Fly through the gaps\nand pick up the stars!", theme::kBodySize,
                      Color(255, 255, 255, 230));
   place(&hint->gameObject(), {90, 600, 900, 140});
@@ -162,7 +154,7 @@ void buildTutorial(GameObject* screen, Screens& s) {
   Image* ring = pillShape(s.tutorial, "TapRing", Color(255, 255, 255, 70));
   placeCentred(&ring->gameObject(), {440, 1180, 200, 200});
   ring->gameObject().addComponent<Bob>()->amplitude = 12;
-  Text* tap = headline(s.tutorial, "TapToFly", "Tap to fly!", theme::kHeadingSize, {140, 1400, 800, 100}, theme::kGold);
+  Text* tap = kit2d::headline(s.tutorial, "TapToFly", "Tap to fly!", theme::kHeadingSize, {140, 1400, 800, 100}, theme::kGold);
   tap->gameObject().addComponent<Bob>()->amplitude = 8;
 }
 
@@ -219,20 +211,13 @@ void buildGameOver(GameObject* dialogs, Screens& s) {
 
 Screens buildScreens(World& world) {
   Screens s{};
-  GameObject* main = canvas(world, "Canvas", 0);
-  GameObject* screen = node(main, "SafeArea");
-  screen->addComponent<SafeArea>();
+  GameObject* screen = kit2d::safeScreen(world);
   buildTutorial(screen, s);
   buildHud(screen, s);
   GameObject* dialogs = canvas(world, "DialogCanvas", 10);
   buildPause(dialogs, s);
   buildGameOver(dialogs, s);
-  GameObject* top = canvas(world, "FlashCanvas", 20);
-  Image* flash = image(top, "Flash", Color(255, 255, 255, 0));
-  flash->raycastTarget = false;
-  stretch(&flash->gameObject());
-  s.flash = flash->gameObject().addComponent<kit2d::ScreenFlash>();
-  flash->gameObject().setActive(false);
+  s.flash = kit2d::addFlashLayer(world);
   return s;
 }
 

@@ -123,15 +123,9 @@ void GameManager::landed(Color barColor) {
   if (BallLook* look = ballLook()) look->land(6);
   if (player)
     if (auto* dust = world().findComponent<kit2d::Particles2D>()) {
-      kit2d::Burst b;
-      b.count = 8;
-      b.color = lerp(barColor, Color(255, 255, 255), 0.35f);
-      b.speedMin = 0.6f, b.speedMax = 1.8f;
-      b.sizeMin = 0.03f, b.sizeMax = 0.07f;
-      b.life = 0.35f;
-      b.direction = 90, b.spread = 150;
-      b.gravity = {0, -3};
-      dust->burst(worldPosition(*player) + Vec2{0, -0.2f}, b);
+      dust->burst(worldPosition(*player) + Vec2{0, -0.2f}, {.count = 8,
+          .color = lerp(barColor, Color(255, 255, 255), 0.35f), .speedMin = 0.6f, .speedMax = 1.8f,
+          .sizeMin = 0.03f, .sizeMax = 0.07f, .life = 0.35f, .direction = 90, .spread = 150, .gravity = {0, -3}});
     }
   if (auto* audio = AudioManager_JumpUP::Instance(app())) audio->PlayEffect(audio->land);
 }
@@ -155,14 +149,8 @@ void GameManager::GameOver() {
     at.x = std::clamp(at.x, -screenSize.x + 0.3f, screenSize.x - 0.3f);
     at.y = std::max(at.y, cameraY() - screenSize.y + 0.3f);
     if (auto* burst = world().findComponent<kit2d::Particles2D>()) {
-      kit2d::Burst b;
-      b.count = 36;
-      b.color = trailMaterial;
-      b.colorB = Color(255, 255, 255);
-      b.speedMin = 2, b.speedMax = 6.5f;
-      b.sizeMin = 0.05f, b.sizeMax = 0.13f;
-      b.life = 0.9f;
-      burst->burst(at, b);
+      burst->burst(at, {.count = 36, .color = trailMaterial, .colorB = Color(255, 255, 255), .speedMin = 2,
+          .speedMax = 6.5f, .sizeMin = 0.05f, .sizeMax = 0.13f, .life = 0.9f});
     }
     if (camObject)
       if (auto* shake = camObject->getComponent<kit2d::ScreenShake>()) shake->shake(0.25f, 0.45);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "arcade/kit2d/arcade_screens.h"
 #include "platform/core/app_core.h"
 #include "platform/physics2d/pose2d.h"
 #include "platform/render/renderer.h"
@@ -51,11 +52,8 @@ void BallLook::draw2D(const WorldDrawContext& ctx) {
 }
 
 void BarLook::draw2D(const WorldDrawContext& ctx) {
-  Pose2D p = worldPose(gameObject());
-  float w = ctx.toScreenLength(std::fabs(p.scale.x)), h = ctx.toScreenLength(std::fabs(p.scale.y));
-  Vec2 c = ctx.toScreen(p.position);
-  RectF r{c.x - w / 2, c.y - h / 2, w, h};
-  float alpha = ctx.ui.alpha;
+  RectF r = kit2d::scaledRect(ctx, gameObject());
+  float h = r.h, alpha = ctx.ui.alpha;
   ctx.renderer.drawShadow(r, h / 2, h * 0.6f, Color(10, 0, 30, uint8_t(70 * alpha)));
   ctx.renderer.fillRoundedRect(r, h / 2, lerp(color, Color(0, 0, 0), 0.3f).scaledAlpha(alpha));
   RectF body{r.x + 1, r.y + 1, r.w - 2, r.h - h * 0.22f};

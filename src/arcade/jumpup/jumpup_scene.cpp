@@ -9,6 +9,7 @@
 #include "arcade/jumpup/obstacle.h"
 #include "arcade/jumpup/score_manager.h"
 #include "arcade/jumpup/ui_manager.h"
+#include "arcade/kit2d/arcade_screens.h"
 #include "arcade/kit2d/effects2d.h"
 #include "arcade/kit2d/world_stage.h"
 #include "platform/app/app.h"
@@ -16,7 +17,6 @@
 #include "platform/physics2d/physics2d.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
-#include "shell/screen_components.h"
 
 namespace zx {
 
@@ -98,15 +98,6 @@ World2D buildWorld(World& world) {
   return {&cam->gameObject(), ball, platform};
 }
 
-// A headline label with the game's soft shadow.
-Text* headline(GameObject* parent, const std::string& name, const std::string& text, float size, RectF where,
-               Color color = theme::kTextOnDark) {
-  Text* t = label(parent, name, text, size, color, true);
-  place(&t->gameObject(), where);
-  t->shadowColor = theme::kTextShadow;
-  return t;
-}
-
 // The best score in a dark pill with a crown, shown on every screen.
 Text* bestPill(GameObject* parent, RectF where) {
   Image* pill = pillShape(parent, "BestPill", theme::kShade);
@@ -161,18 +152,18 @@ void buildTitlePanel(GameObject* screen, Screens& s) {
   Image* icon = picture(panel, "Icon", "icon_jumpup");
   place(&icon->gameObject(), {390, 330, 300, 300});
   icon->gameObject().addComponent<Bob>()->amplitude = 10;
-  headline(panel, "Title", "Jump Up", 120, {40, 650, 1000, 150});
+  kit2d::headline(panel, "Title", "Jump Up", 120, {40, 650, 1000, 150});
   Text* hint = label(panel, "Hint", "Hold to jump from bar to bar.\nDon't fall below or slide off the sides!",
                      theme::kBodySize, Color(255, 255, 255, 220));
   place(&hint->gameObject(), {90, 810, 900, 150});
-  Text* tap = headline(panel, "TapToStart", "Tap to start", theme::kHeadingSize, {140, 1560, 800, 100}, theme::kGold);
+  Text* tap = kit2d::headline(panel, "TapToStart", "Tap to start", theme::kHeadingSize, {140, 1560, 800, 100}, theme::kGold);
   tap->gameObject().addComponent<Bob>()->amplitude = 8;
 }
 
 void buildPlayHud(GameObject* screen, Screens& s) {
   GameObject* panel = node(screen, "gameplayGui");
   s.gameplay = panel;
-  s.score = headline(panel, "currentScoreLabel", "0.0", 150, {240, 60, 600, 180});
+  s.score = kit2d::headline(panel, "currentScoreLabel", "0.0", 150, {240, 60, 600, 180});
   Button* pause = iconButton(panel, "ShowPauseMenu", "arcade_pause");
   place(&pause->gameObject(), {920, 60, 120, 120});
   s.pauseButton = pause;
@@ -229,9 +220,7 @@ GameObject* buildGameOver(GameObject* dialogs, Screens& s) {
 
 Screens buildScreens(World& world) {
   Screens s{};
-  GameObject* main = canvas(world, "Canvas", 0);
-  GameObject* screen = node(main, "SafeArea");
-  screen->addComponent<SafeArea>();
+  GameObject* screen = kit2d::safeScreen(world);
   buildTitlePanel(screen, s);
   buildPlayHud(screen, s);
   s.best = bestPill(screen, {330, 250, 420, 90});
