@@ -63,7 +63,6 @@ void WallLook::draw2D(const WorldDrawContext& ctx) {
   RectF r = kit2d::scaledRect(ctx, gameObject());
   float w = r.w, h = r.h, a = ctx.ui.alpha;
   float rad = std::min(w, h) / 2;
-  ctx.renderer.drawShadow(r, rad, rad * 1.2f, color.scaledAlpha(0.45f * a));
   ctx.renderer.fillRoundedRect(r, rad, lerp(color, Color(0, 0, 0), 0.35f).scaledAlpha(a));
   float inset = std::min(w, h) * 0.22f;
   RectF inner{r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
@@ -75,9 +74,7 @@ void BallLook::draw2D(const WorldDrawContext& ctx) {
   Vec2 c = ctx.toScreen(at);
   float r = ctx.toScreenLength(radius), a = ctx.ui.alpha;
   PlayerMovement* m = ball.get();
-  std::vector<Vertex> under;
-  kit2d::appendDisc(under, {c.x, c.y + r * 0.25f}, r * 1.25f, Color(8, 0, 30, uint8_t(90 * a)), Color(8, 0, 30, 0), 20);
-  ctx.renderer.drawTriangles(under);
+  ctx.renderer.fillCircle({c.x, c.y + r * 0.3f}, r * 1.1f, Color(8, 0, 30, uint8_t(70 * a)));
   if (m && m->playerNumber > 0) ctx.renderer.fillCircle(c, r * 1.18f, Color(255, 255, 255, uint8_t(230 * a)));
   kit2d::drawQuad(ctx, ballPicture(pictureIndex), at, {radius * 2, radius * 2});
   // The eyes look where the ball is turned.
@@ -119,10 +116,7 @@ void ChaserLook::draw2D(const WorldDrawContext& ctx) {
       }
       ctx.renderer.drawTriangles(dots);
     }
-  std::vector<Vertex> glow;
-  kit2d::appendDisc(glow, ctx.toScreen(at), ctx.toScreenLength(radius * 1.9f), Color(255, 60, 90, uint8_t(80 * a)),
-                    Color(255, 60, 90, 0), 24);
-  ctx.renderer.drawTriangles(glow);
+  kit2d::drawGlow(ctx, at, radius * 2, Color(255, 60, 90, 150));
   float spin = float(std::fmod(t * 240, 360));
   kit2d::drawQuad(ctx, "arena_chaser", at, {radius * 2.3f, radius * 2.3f}, spin);
   float angle = transform().localEulerAngles.z;
@@ -136,23 +130,21 @@ void ChaserLook::draw2D(const WorldDrawContext& ctx) {
 }
 
 void SpawnLook::draw2D(const WorldDrawContext& ctx) {
-  Vec2 at = worldPosition(gameObject());
-  Vec2 c = ctx.toScreen(at);
+  Vec2 c = ctx.toScreen(worldPosition(gameObject()));
   float a = ctx.ui.alpha;
   float r = ctx.toScreenLength(0.75f);
-  double t = core().time().unscaledTime();
-  float pulse = 1 + 0.06f * float(std::sin(t * 6));
-  std::vector<Vertex> v;
-  kit2d::appendDisc(v, c, r * 1.7f * pulse, color.scaledAlpha(0.35f * a), Color(color.r, color.g, color.b, 0), 28);
-  kit2d::appendDisc(v, c, r * 0.8f, Color(10, 4, 40, uint8_t(230 * a)), Color(40, 20, 90, uint8_t(230 * a)), 28);
-  appendRing(v, c, r * 0.8f, r * pulse, 360, color.scaledAlpha(a), 48);
+  // Discs of fixed sizes: each colour is drawn from one cached piece.
+  kit2d::drawGlow(ctx, worldPosition(gameObject()), 0.75f * 1.9f, color.scaledAlpha(0.6f));
+  ctx.renderer.fillCircle(c, r, color.scaledAlpha(a));
+  ctx.renderer.fillCircle(c, r * 0.8f, Color(16, 8, 50, uint8_t(240 * a)));
   // The countdown to the next chaser fills a thin ring around the portal.
   EnemyManager* em = EnemyManager::instance(app());
   if (em && !em->enemy && em->maxTime > 0 && em->isonChangeColor) {
     float done = std::clamp(1 - em->setTime / em->maxTime, 0.0f, 1.0f);
+    std::vector<Vertex> v;
     appendRing(v, c, r * 1.12f, r * 1.24f, 360 * done, Color(255, 255, 255, uint8_t(200 * a)), 48);
+    ctx.renderer.drawTriangles(v);
   }
-  ctx.renderer.drawTriangles(v);
 }
 
 void ArenaEffects::ballOut(Vec2 at, Color color) {
@@ -161,7 +153,7 @@ void ArenaEffects::ballOut(Vec2 at, Color color) {
         .speedMax = 8, .sizeMin = 0.08f, .sizeMax = 0.2f, .life = 0.9f, .drag = 2.2f, .gravity = {0, 0}});
   }
   if (shake) shake->shake(0.35f, 0.45);
-  if (flash) flash->flash(Color(color.r, color.g, color.b, 110), 0.35);
+  if (flash) flash->flash(Color(color.r, color.g, color.b, 70), 0.3);
   app().audio().play("ArenaOut", 0.9f);
 }
 

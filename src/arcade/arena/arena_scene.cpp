@@ -212,9 +212,10 @@ void buildPlay(GameObject* screen, Screens& s) {
   GameObject* rain = node(s.win, "Confetti");
   rain->addComponent<ConfettiRain>()->pieces = 60;
   Image* card = ui::card(s.win, "Card");
-  place(&card->gameObject(), {110, 560, 860, 820});
+  placeCentred(&card->gameObject(), {110, 560, 860, 820});
   card->gameObject().addComponent<Appear>();
   GameObject* c = &card->gameObject();
+  kit2d::popInLate(c, 0.7);
   Image* cup = picture(c, "Trophy", "winner_cup");
   place(&cup->gameObject(), {310, 30, 240, 220});
   cup->gameObject().addComponent<Bob>()->amplitude = 8;

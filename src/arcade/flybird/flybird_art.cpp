@@ -1,4 +1,6 @@
 // Fly bird's pictures: the bird (its body and, apart, the wing that beats), the star and a cloud.
+#include <cmath>
+
 #include "arcade/flybird/flybird_module.h"
 #include "shell/art/art_kit.h"
 
@@ -48,6 +50,33 @@ void paintCloud(PaintCanvas& c) {
   fill(c, cloud, vertical(cloud, Color(255, 255, 255), Color(226, 232, 255)));
 }
 
+// One period of the far hills, from their highest point (the picture's top) to the bottom of the view:
+// 2.91 world units high, so the hills' shape is the same whatever size the picture is painted at.
+void paintHills(PaintCanvas& c) {
+  float w = float(c.width()), h = float(c.height());
+  float u = h / 2.91f;  // pixels per world unit
+  const Color top = Color::hex(0x6a3bd6), low = darker(top, 0.35f);
+  for (int x = 0; x < c.width(); ++x) {
+    float t = (float(x) + 0.5f) / w * 2 * kPi;
+    float y = -3.0f + 0.7f * (0.5f + 0.5f * std::sin(t)) + 0.21f * std::sin(3 * t);
+    float from = (-2.09f - y) * u;
+    c.fillRect({float(x), from, 1, h - from}, Paint::linear({0, from}, top, {0, h}, low));
+  }
+}
+
+// One stripe period of the ground: the light edge, the grass lip with its slanted stripe, the dirt.
+void paintGround(PaintCanvas& c) {
+  float w = float(c.width()), h = float(c.height());
+  float u = h / 0.8f;  // the ground is 0.8 world units deep
+  const Color grass = Color::hex(0x2fd37a), stripe = Color::hex(0x6be9a2);
+  float lip = 0.32f * u;
+  c.fillRect({0, 0, w, h}, Paint::linear({0, lip}, darker(grass, 0.55f), {0, h}, darker(grass, 0.35f)));
+  c.fillRect({0, 0, w, lip}, Paint::solid(grass));
+  fill(c, polygon({{0, 0}, {w / 2, 0}, {w / 2 - lip * 0.8f, lip}, {-lip * 0.8f, lip}}), stripe);
+  fill(c, polygon({{w, 0}, {w + w / 2, 0}, {w + w / 2 - lip * 0.8f, lip}, {w - lip * 0.8f, lip}}), stripe);
+  c.fillRect({0, 0, w, std::max(2.0f, lip * 0.18f)}, Paint::solid(lighter(grass, 0.4f)));
+}
+
 }  // namespace
 
 }  // namespace zx::art
@@ -58,7 +87,9 @@ art::PictureList flybirdPictures() {
   return {{"flybird_bird", art::paintBird},
           {"flybird_wing", art::paintWing},
           {"flybird_star", art::paintStar},
-          {"flybird_cloud", art::paintCloud}};
+          {"flybird_cloud", art::paintCloud},
+          {"flybird_hills", art::paintHills},
+          {"flybird_ground", art::paintGround}};
 }
 
 }  // namespace zx

@@ -16,7 +16,6 @@ using namespace physics2d;
 namespace {
 constexpr float kPi = 3.14159265358979f;
 Color shade(Color c, float by) { return lerp(c, Color(0, 0, 0, c.a), by); }
-Color tintUp(Color c, float by) { return lerp(c, Color(255, 255, 255, c.a), by); }
 }  // namespace
 
 void Sky::draw2D(const WorldDrawContext& ctx) {
@@ -27,7 +26,6 @@ void Sky::draw2D(const WorldDrawContext& ctx) {
   // The moon's glow, then the stars of the upper sky, twinkling.
   Vec2 moon = ctx.toScreen({1.55f, 3.55f});
   float mr = ctx.toScreenLength(0.42f);
-  kit2d::appendDisc(v, moon, mr * 3.2f, Color(255, 240, 200, uint8_t(60 * ctx.ui.alpha)), Color(255, 240, 200, 0), 24);
   for (int i = 0; i < 34; ++i) {
     float fx = std::fmod(float(i) * 0.6180339f + 0.07f, 1.0f);
     float fy = std::fmod(float(i) * 0.4142135f + 0.02f, 1.0f) * 0.45f;
@@ -37,63 +35,34 @@ void Sky::draw2D(const WorldDrawContext& ctx) {
     kit2d::appendDisc(v, {view.x + fx * view.w, view.y + fy * view.h}, r, c, Color(255, 255, 255, 0), 8);
   }
   ctx.renderer.drawTriangles(v);
+  kit2d::drawGlow(ctx, {1.55f, 3.55f}, 0.42f * 3, Color(255, 240, 200, 90));
   ctx.renderer.fillCircle(moon, mr, Color(255, 244, 214, uint8_t(235 * ctx.ui.alpha)));
   ctx.renderer.fillCircle({moon.x - mr * 0.35f, moon.y - mr * 0.1f}, mr * 0.22f, Color(236, 220, 190, uint8_t(200 * ctx.ui.alpha)));
 }
 
 void CloudLook::draw2D(const WorldDrawContext& ctx) {
-  kit2d::drawQuad(ctx, "flybird_cloud", worldPosition(gameObject()), size, 0, {1, 1}, Color(255, 255, 255, alpha));
+  Vec2 c = ctx.toScreen(worldPosition(gameObject()));
+  float w = std::round(ctx.toScreenLength(size.x)), h = std::round(ctx.toScreenLength(size.y));
+  ctx.renderer.drawPicture("flybird_cloud", {std::round(c.x - w / 2), std::round(c.y - h / 2), w, h},
+                           Color(255, 255, 255, uint8_t(alpha * ctx.ui.alpha)));
 }
 
 void Hills::draw2D(const WorldDrawContext& ctx) {
-  const HillsStyle& h = style;
   RectF view = ctx.ui.screenRect();
-  float phase = worldPosition(gameObject()).x;
-  float left = ctx.camera.center().x - ctx.camera.halfWidth(), width = 2 * ctx.camera.halfWidth();
-  const int n = 36;
-  Color top = h.color.scaledAlpha(ctx.ui.alpha), low = shade(h.color, 0.35f).scaledAlpha(ctx.ui.alpha);
-  float yBottom = std::max(ctx.toScreen({0, h.bottom}).y, view.bottom());
-  std::vector<Vertex> v;
-  v.reserve(n * 6 + 64 * 6);
-  auto yOf = [&](float x) {
-    float y = h.ground ? h.top
-                       : h.top + h.bump * (0.5f + 0.5f * std::sin(2 * kPi * (x - phase) / h.period)) +
-                             h.bump * 0.3f * std::sin(2 * kPi * (x - phase) / (h.period * 0.37f));
-    return ctx.toScreen({x, y}).y;
-  };
-  for (int i = 0; i < n; ++i) {
-    float x0 = left + width * float(i) / n, x1 = left + width * float(i + 1) / n;
-    float sx0 = ctx.toScreen({x0, 0}).x, sx1 = ctx.toScreen({x1, 0}).x;
-    Vec2 a{sx0, yOf(x0)}, b{sx1, yOf(x1)}, c{sx0, yBottom}, d{sx1, yBottom};
-    v.insert(v.end(), {{a, top, {}}, {b, top, {}}, {c, low, {}}, {b, top, {}}, {d, low, {}}, {c, low, {}}});
-  }
-  if (h.ground) {
-    // The grass lip with slanted stripes that scroll with the ground.
-    float lip = ctx.toScreenLength(0.32f);
-    float y0 = ctx.toScreen({0, h.top}).y;
-    Color s = h.stripe.scaledAlpha(ctx.ui.alpha);
-    float stripeW = h.period / 2;
-    float firstX = left - std::fmod(left - phase, h.period) - h.period;
-    for (float x = firstX; x < left + width + h.period; x += h.period) {
-      float sxa = ctx.toScreen({x, 0}).x, sxb = ctx.toScreen({x + stripeW, 0}).x;
-      float slant = lip * 0.8f;
-      v.insert(v.end(), {{{sxa, y0}, s, {}}, {{sxb, y0}, s, {}}, {{sxa - slant, y0 + lip}, s, {}},
-                         {{sxb, y0}, s, {}}, {{sxb - slant, y0 + lip}, s, {}}, {{sxa - slant, y0 + lip}, s, {}}});
-    }
-    Color edge = tintUp(h.color, 0.4f).scaledAlpha(ctx.ui.alpha);
-    float e = std::max(2.0f, lip * 0.18f);
-    v.insert(v.end(), {{{view.x, y0 - e}, edge, {}}, {{view.right(), y0 - e}, edge, {}}, {{view.x, y0}, edge, {}},
-                       {{view.right(), y0 - e}, edge, {}}, {{view.right(), y0}, edge, {}}, {{view.x, y0}, edge, {}}});
-    Color dirt = shade(h.color, 0.55f).scaledAlpha(ctx.ui.alpha);
-    v.insert(v.end(), {{{view.x, y0 + lip}, dirt, {}}, {{view.right(), y0 + lip}, dirt, {}}, {{view.x, yBottom}, low, {}},
-                       {{view.right(), y0 + lip}, dirt, {}}, {{view.right(), yBottom}, low, {}}, {{view.x, yBottom}, low, {}}});
-  }
-  ctx.renderer.drawTriangles(v);
+  float top = ctx.toScreen({0, style.top}).y;
+  if (top >= view.bottom()) return;
+  // Whole pixels a period, so the copies meet without a seam.
+  float period = std::max(8.0f, std::round(ctx.toScreenLength(style.period)));
+  float phase = std::fmod(ctx.toScreenLength(worldPosition(gameObject()).x), period);
+  if (phase > 0) phase -= period;
+  Color tint = Color(255, 255, 255).scaledAlpha(ctx.ui.alpha);
+  for (float x = view.x + phase; x < view.right(); x += period)
+    ctx.renderer.drawPicture(style.picture, {std::round(x), std::round(top), period, std::round(view.bottom() - top)}, tint);
 }
 
 void PillarLook::draw2D(const WorldDrawContext& ctx) {
   RectF r = kit2d::scaledRect(ctx, gameObject());
-  float w = r.w, a = ctx.ui.alpha;
+  float a = ctx.ui.alpha;
   auto column = [&](RectF r) {
     float rad = std::min(r.w, r.h) * 0.12f;
     ctx.renderer.fillRoundedRect(r, rad, shade(color, 0.32f).scaledAlpha(a));
@@ -102,7 +71,6 @@ void PillarLook::draw2D(const WorldDrawContext& ctx) {
     ctx.renderer.fillRect({r.x + r.w * 0.18f, r.y + 3, r.w * 0.14f, r.h - 6}, Color(255, 255, 255, uint8_t(110 * a)));
     ctx.renderer.fillRect({r.x + r.w * 0.66f, r.y + 3, r.w * 0.14f, r.h - 6}, shade(color, 0.25f).scaledAlpha(a * 0.7f));
   };
-  ctx.renderer.drawShadow(r, w * 0.1f, w * 0.25f, Color(20, 6, 48, uint8_t(60 * a)));
   column(r);
   float capH = ctx.toScreenLength(0.38f), grow = ctx.toScreenLength(0.12f);
   if (capTop) column({r.x - grow, r.y - 1, r.w + 2 * grow, capH});
@@ -113,10 +81,7 @@ void StarLook::draw2D(const WorldDrawContext& ctx) {
   Vec2 at = worldPosition(gameObject());
   double t = core().time().time();
   float spin = 0.3f + 0.7f * float(std::fabs(std::cos(t * 3.2)));
-  std::vector<Vertex> glow;
-  kit2d::appendDisc(glow, ctx.toScreen(at), ctx.toScreenLength(size * 0.85f), Color(255, 214, 90, uint8_t(90 * ctx.ui.alpha)),
-                    Color(255, 214, 90, 0), 20);
-  ctx.renderer.drawTriangles(glow);
+  kit2d::drawGlow(ctx, at, size * 0.95f, Color(255, 214, 90, 170));
   float bob = 0.06f * float(std::sin(t * 4));
   kit2d::drawQuad(ctx, "flybird_star", at + Vec2{0, bob}, {size, size}, 0, {spin, 1});
 }

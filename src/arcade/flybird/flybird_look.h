@@ -3,6 +3,8 @@
 // striped ground, candy-coloured pillars, spinning stars, and the bird, which tilts with its speed,
 // beats its wings on every flap and bobs while it waits. FlyBirdEffects holds the puffs, sparkles and
 // feathers and plays them over a frozen game too.
+#include <string>
+
 #include "arcade/kit2d/effects2d.h"
 #include "platform/core/ref.h"
 #include "platform/physics2d/world_view2d.h"
@@ -25,12 +27,12 @@ class CloudLook : public physics2d::Drawable2D {
   void draw2D(const physics2d::WorldDrawContext& ctx) override;
 };
 
-// A band of hills (or the ground) whose shape repeats every `period` units: its object scrolls one
-// period and starts over, seamlessly.
+// A band of hills (or the ground) painted once as a picture one `period` wide, laid side by side across
+// the view from its top at `top` down to the bottom of the view; its object scrolls one period and
+// starts over, seamlessly.
 struct HillsStyle {
-  Color color, stripe;
-  float top = -3.2f, bottom = -5.5f, bump = 0.45f, period = 3.0f;
-  bool ground = false;  // a flat top with grass stripes instead of hills
+  std::string picture;
+  float top = -3.0f, period = 3.0f;
 };
 
 class Hills : public physics2d::Drawable2D {

@@ -67,15 +67,8 @@ World2D buildWorld(World& world) {
     look->sortingOrder = kClouds;
   }
   World2D w{&cam->gameObject(), nullptr, {}};
-  HillsStyle far;
-  far.color = Color::hex(0x6A3BD6);
-  far.top = -3.0f, far.bottom = -5.5f, far.bump = 0.7f, far.period = 4.6f;
-  w.scenery.push_back(scenery(world, "FarHills", 0.6f, far, kFarHills));
-  HillsStyle ground;
-  ground.color = Color::hex(0x2FD37A);
-  ground.stripe = Color::hex(0x6BE9A2);
-  ground.top = -4.2f, ground.bottom = -5.5f, ground.period = 0.9f, ground.ground = true;
-  w.scenery.push_back(scenery(world, "Ground", 2.5f, ground, kGround));
+  w.scenery.push_back(scenery(world, "FarHills", 0.6f, {"flybird_hills", -2.09f, 4.6f}, kFarHills));
+  w.scenery.push_back(scenery(world, "Ground", 2.5f, {"flybird_ground", -4.2f, 0.9f}, kGround));
 
   // The ground ends the game; the sky's ceiling only stops the bird.
   GameObject* floor = kit2d::worldObject(world, "GroundZone", {0, -4.7f});
@@ -182,6 +175,7 @@ void buildPause(GameObject* dialogs, Screens& s) {
 void buildGameOver(GameObject* dialogs, Screens& s) {
   Image* card = dialog(dialogs, "textOver", 1000, "Game Over");
   GameObject* c = &card->gameObject();
+  kit2d::popInLate(c, 0.6);
   Image* bird = picture(c, "Bird", "flybird_bird");
   placeCentred(&bird->gameObject(), {360, 130, 180, 180});
   bird->gameObject().addComponent<Bob>()->amplitude = 6;

@@ -12,6 +12,17 @@ art::PictureList jumpupPictures() {
     Color c = colors[i];
     out.push_back({jumpup::ballPicture(int(i)), [c](PaintCanvas& canvas) { kit2d::paintGlossyBall(canvas, c); }});
   }
+  // The side borders' glow: white fading to nothing away from the edge (tinted by the scene).
+  for (bool right : {false, true})
+    out.push_back({right ? "jumpup_glow_right" : "jumpup_glow_left", [right](PaintCanvas& canvas) {
+                     float w = float(canvas.width());
+                     for (int x = 0; x < canvas.width(); ++x) {
+                       float f = (float(x) + 0.5f) / w;
+                       float edge = right ? f : 1 - f;
+                       canvas.fillRect({float(x), 0, 1, float(canvas.height())},
+                                       Paint::solid(Color(255, 255, 255, uint8_t(255 * edge * edge))));
+                     }
+                   }});
   return out;
 }
 

@@ -54,7 +54,7 @@ void BallLook::draw2D(const WorldDrawContext& ctx) {
 void BarLook::draw2D(const WorldDrawContext& ctx) {
   RectF r = kit2d::scaledRect(ctx, gameObject());
   float h = r.h, alpha = ctx.ui.alpha;
-  ctx.renderer.drawShadow(r, h / 2, h * 0.6f, Color(10, 0, 30, uint8_t(70 * alpha)));
+  ctx.renderer.fillRoundedRect({r.x, r.y + h * 0.35f, r.w, r.h}, h / 2, Color(10, 0, 30, uint8_t(60 * alpha)));
   ctx.renderer.fillRoundedRect(r, h / 2, lerp(color, Color(0, 0, 0), 0.3f).scaledAlpha(alpha));
   RectF body{r.x + 1, r.y + 1, r.w - 2, r.h - h * 0.22f};
   ctx.renderer.fillRoundedGradient(body, body.h / 2, lerp(color, Color(255, 255, 255), 0.35f).scaledAlpha(alpha),
@@ -64,12 +64,12 @@ void BarLook::draw2D(const WorldDrawContext& ctx) {
 }
 
 void SideGlow::draw2D(const WorldDrawContext& ctx) {
+  // A painted strip (fading inwards) blitted at the view's height: no per-pixel shading each frame.
   RectF view = ctx.ui.screenRect();
   float x = ctx.toScreen(worldPosition(gameObject())).x;
-  float inward = -direction * ctx.toScreenLength(0.45f);
-  Color edge = color.scaledAlpha(ctx.ui.alpha), clear(color.r, color.g, color.b, 0);
-  Vec2 a{x, view.y}, b{x, view.bottom()}, c{x + inward, view.y}, d{x + inward, view.bottom()};
-  ctx.renderer.drawTriangles({{a, edge, {}}, {b, edge, {}}, {c, clear, {}}, {b, edge, {}}, {d, clear, {}}, {c, clear, {}}});
+  float w = ctx.toScreenLength(0.45f);
+  RectF r{direction > 0 ? x - w : x, view.y, w, view.h};
+  ctx.renderer.drawPicture(direction > 0 ? "jumpup_glow_right" : "jumpup_glow_left", r, color.scaledAlpha(ctx.ui.alpha));
 }
 
 }  // namespace zx::jumpup

@@ -65,7 +65,7 @@ World2D buildWorld(World& world) {
     s->addComponent<Side>()->cam = Ref<GameObject>(&cam->gameObject());
     SideGlow* glow = s->addComponent<SideGlow>();
     glow->direction = side;
-    glow->color = Color(255, 79, 154, 90);
+    glow->color = Color(255, 79, 154, 110);
     glow->sortingOrder = kSides;
   }
 
@@ -189,6 +189,7 @@ GameObject* buildPause(GameObject* dialogs, Screens& s) {
 GameObject* buildGameOver(GameObject* dialogs, Screens& s) {
   Image* card = dialog(dialogs, "gameOverGui", 1000, "Game Over");
   GameObject* c = &card->gameObject();
+  kit2d::popInLate(c, 0.55);
   Text* heading = label(c, "ScoreHeading", "SCORE", theme::kSmallSize, theme::kTextMuted, true);
   place(&heading->gameObject(), {40, 150, 820, 50});
   s.overScore = label(c, "currentScoreGameOverLabel", "0.0", 170, theme::kPurple, true);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/physics2d/pose2d.h"
+#include "platform/ui/motion.h"
+#include "results/results_view.h"
 #include "shell/screen_components.h"
 
 namespace zx::kit2d {
@@ -24,12 +26,16 @@ ui::Text* headline(GameObject* parent, const std::string& name, const std::strin
 
 ScreenFlash* addFlashLayer(World& world) {
   GameObject* top = ui::canvas(world, "FlashCanvas", 20);
-  ui::Image* flash = ui::image(top, "Flash", Color(255, 255, 255, 0));
-  flash->raycastTarget = false;
-  ui::stretch(&flash->gameObject());
-  ScreenFlash* f = flash->gameObject().addComponent<ScreenFlash>();
-  flash->gameObject().setActive(false);
+  GameObject* flash = ui::node(top, "Flash");
+  ScreenFlash* f = flash->addComponent<ScreenFlash>();
+  flash->setActive(false);
   return f;
+}
+
+void popInLate(GameObject* card, double delay) {
+  if (auto* appear = card->getComponent<ui::Appear>()) appear->setEnabled(false);
+  card->addComponent<DelayedPop>()->delay = delay;
+  if (GameObject* panel = card->parent()) panel->addComponent<FadeIn>()->delay = delay;
 }
 
 RectF scaledRect(const physics2d::WorldDrawContext& ctx, const GameObject& object) {

@@ -18,6 +18,10 @@ ui::Text* headline(GameObject* parent, const std::string& name, const std::strin
 // A full-screen flash above every other canvas, hidden until flashed.
 ScreenFlash* addFlashLayer(World& world);
 
+// Lets a dialog's card (made by ui::dialog) wait `delay` seconds after its panel is shown, so the burst
+// of a game's end is seen first; then the panel fades in and the card pops.
+void popInLate(GameObject* card, double delay);
+
 // The screen rectangle of a world object whose scale is its size (bars, pillars, walls).
 RectF scaledRect(const physics2d::WorldDrawContext& ctx, const GameObject& object);
 

@@ -6,7 +6,7 @@
 #include "platform/core/app_core.h"
 #include "platform/physics2d/pose2d.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/image.h"
+#include "platform/ui/canvas.h"
 
 namespace zx::kit2d {
 
@@ -135,25 +135,27 @@ void ScreenShake::update() {
   cam->shakeOffset = {a * r(), a * r()};
 }
 
-void ScreenFlash::flash(Color color, double seconds) {
-  color_ = color;
+void ScreenFlash::flash(Color c, double seconds) {
+  color = c;
   seconds_ = seconds;
   startedAt_ = core().time().unscaledTime();
   gameObject().setActive(true);
-  update();
 }
 
 void ScreenFlash::update() {
-  auto* image = gameObject().getComponent<ui::Image>();
-  if (!image || startedAt_ < 0) return;
-  double t = (core().time().unscaledTime() - startedAt_) / seconds_;
-  if (t >= 1) {
+  if (startedAt_ >= 0 && core().time().unscaledTime() - startedAt_ >= seconds_) {
     startedAt_ = -1;
-    image->color.a = 0;
     gameObject().setActive(false);
-    return;
   }
-  image->color = color_.scaledAlpha(float(1 - t));
+}
+
+void ScreenFlash::draw(ui::DrawContext& ctx) {
+  if (startedAt_ < 0) return;
+  double t = std::clamp((core().time().unscaledTime() - startedAt_) / seconds_, 0.0, 1.0);
+  Color c = color.scaledAlpha(float(1 - t) * ctx.alpha);
+  RectF r = ctx.screenRect();
+  Vec2 a{r.x, r.y}, b{r.right(), r.y}, d{r.x, r.bottom()}, e{r.right(), r.bottom()};
+  ctx.renderer.drawTriangles({{a, c, {}}, {b, c, {}}, {d, c, {}}, {b, c, {}}, {e, c, {}}, {d, c, {}}});
 }
 
 void SquashSpring::step(float dt) {
@@ -170,6 +172,26 @@ void SquashSpring::step(float dt) {
 Vec2 SquashSpring::scale() const {
   float a = std::clamp(amount, -0.45f, 0.45f);
   return {1 + a, 1 / (1 + a)};
+}
+
+void drawGlow(const physics2d::WorldDrawContext& ctx, Vec2 center, float radius, Color color) {
+  float r = std::round(ctx.toScreenLength(radius));
+  if (r < 1) return;
+  Vec2 c = ctx.toScreen(center);
+  ctx.renderer.drawPicture("arcade_glow", {std::round(c.x - r), std::round(c.y - r), 2 * r, 2 * r},
+                           color.scaledAlpha(ctx.ui.alpha));
+}
+
+void FadeIn::onEnable() {
+  shownAt_ = core().time().unscaledTime();
+  gameObject().getOrAddComponent<ui::CanvasGroup>()->alpha = 0;
+}
+
+void FadeIn::update() {
+  if (shownAt_ < 0) return;
+  double t = std::clamp((core().time().unscaledTime() - shownAt_ - delay) / duration, 0.0, 1.0);
+  gameObject().getOrAddComponent<ui::CanvasGroup>()->alpha = float(t);
+  if (t >= 1) shownAt_ = -1;
 }
 
 void drawQuad(const physics2d::WorldDrawContext& ctx, const std::string& picture, Vec2 center, Vec2 size,

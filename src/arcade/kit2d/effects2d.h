@@ -9,6 +9,7 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/physics2d/world_view2d.h"
+#include "platform/ui/graphic.h"
 
 namespace zx::kit2d {
 
@@ -82,14 +83,16 @@ class ScreenShake : public Component {
   std::minstd_rand random_{7u};
 };
 
-// A full-screen flash on a UI image: shown at once, fading out over the given time (real time).
-class ScreenFlash : public Component {
+// A full-screen flash on a UI object: shown at once, fading out over the given time (real time). It
+// draws its own two triangles, so a shade that changes every frame leaves no texture behind.
+class ScreenFlash : public ui::Graphic {
  public:
+  ScreenFlash() { raycastTarget = false; }
   void flash(Color color, double seconds = 0.35);
   void update() override;
+  void draw(ui::DrawContext& ctx) override;
 
  private:
-  Color color_;
   double startedAt_ = -1, seconds_ = 0;
 };
 
@@ -103,6 +106,21 @@ struct SquashSpring {
   void set(float to) { amount = to; }
   void step(float dt);
   Vec2 scale() const;
+};
+
+// A soft glow of `radius` (world units) at `center` in `color` (its alpha the glow's strength).
+void drawGlow(const physics2d::WorldDrawContext& ctx, Vec2 center, float radius, Color color);
+
+// Fades its object in `delay` seconds after it is shown, over `duration` (real time): a game-over panel
+// that lets the last burst be seen first.
+class FadeIn : public Component {
+ public:
+  double delay = 0.5, duration = 0.25;
+  void onEnable() override;
+  void update() override;
+
+ private:
+  double shownAt_ = -1;
 };
 
 // Draws a named picture on a quad centred at `center` (world units), `size` wide and high before the

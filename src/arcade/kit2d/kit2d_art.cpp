@@ -1,5 +1,7 @@
 #include "arcade/kit2d/kit2d_art.h"
 
+#include <algorithm>
+
 #include "platform/render/picture_library.h"
 #include "shell/art/art_kit.h"
 #include "shell/art/shell_art.h"
@@ -24,6 +26,13 @@ void paintMusicOff(PaintCanvas& c) {
   fill(c, slash, Color(255, 255, 255));
 }
 
+// A soft round glow: white at the middle fading to nothing at the edge (tinted where it is drawn).
+void paintGlow(PaintCanvas& c) {
+  Vec2 m = c.center();
+  float r = std::min(c.width(), c.height()) * 0.5f;
+  c.fillCircle(m, r, Paint::radial(m, Color(255, 255, 255, 255), r, Color(255, 255, 255, 0)));
+}
+
 }  // namespace
 
 void paintGlossyBall(PaintCanvas& c, Color color) {
@@ -35,7 +44,7 @@ void paintGlossyBall(PaintCanvas& c, Color color) {
 
 void registerKit2dArt() {
   static const bool added = [] {
-    addToArtSet({{"arcade_pause", paintPause}, {"arcade_music_off", paintMusicOff}});
+    addToArtSet({{"arcade_pause", paintPause}, {"arcade_music_off", paintMusicOff}, {"arcade_glow", paintGlow}});
     return true;
   }();
   (void)added;

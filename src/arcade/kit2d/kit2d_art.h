@@ -6,7 +6,8 @@
 
 namespace zx::kit2d {
 
-// Adds "arcade_pause" and "arcade_music_off" to the app's picture set; safe to call more than once.
+// Adds "arcade_pause", "arcade_music_off" and "arcade_glow" (a soft white disc) to the app's picture
+// set; safe to call more than once.
 void registerKit2dArt();
 
 // A glossy ball filling the canvas: darker rim, light-to-dark body, the soft top highlight and a glint.
