@@ -27,7 +27,8 @@ void appendRing(std::vector<Vertex>& v, Vec2 c, float r0, float r1, float sweep,
     float a0 = (float(i) / n * sweep - 90) * kPi / 180, a1 = (float(i + 1) / n * sweep - 90) * kPi / 180;
     Vec2 p0{c.x + std::cos(a0) * r0, c.y + std::sin(a0) * r0}, p1{c.x + std::cos(a0) * r1, c.y + std::sin(a0) * r1};
     Vec2 q0{c.x + std::cos(a1) * r0, c.y + std::sin(a1) * r0}, q1{c.x + std::cos(a1) * r1, c.y + std::sin(a1) * r1};
-    v.insert(v.end(), {{p0, color, {}}, {p1, color, {}}, {q1, color, {}}, {p0, color, {}}, {q1, color, {}}, {q0, color, {}}});
+    v.insert(v.end(),
+             {{p0, color, {}}, {p1, color, {}}, {q1, color, {}}, {p0, color, {}}, {q1, color, {}}, {q0, color, {}}});
   }
 }
 }  // namespace
@@ -92,7 +93,8 @@ void BallLook::draw2D(const WorldDrawContext& ctx) {
     style.size = r * 0.9f;
     style.bold = true;
     Vec2 tag = ctx.toScreen(at + Vec2{0, radius + 0.42f});
-    ctx.renderer.drawText("P" + std::to_string(m->playerNumber), style, {tag.x - r * 1.5f, tag.y - r * 0.55f, r * 3, r * 1.1f},
+    RectF box{tag.x - r * 1.5f, tag.y - r * 0.55f, r * 3, r * 1.1f};
+    ctx.renderer.drawText("P" + std::to_string(m->playerNumber), style, box,
                           Color(255, 255, 255, uint8_t(240 * a)));
   }
 }

@@ -74,7 +74,10 @@ World2D buildWorld(World& world) {
   Border* border = world.create("Border")->addComponent<Border>();
   const struct {
     Vec2 at, size;
-  } walls[] = {{{-halfW, 0}, {1, 2 * halfH + 1}}, {{halfW, 0}, {1, 2 * halfH + 1}}, {{0, 0}, {2 * halfW + 1, 1}}, {{0, 0}, {2 * halfW + 1, 1}}};
+  } walls[] = {{{-halfW, 0}, {1, 2 * halfH + 1}},
+               {{halfW, 0}, {1, 2 * halfH + 1}},
+               {{0, 0}, {2 * halfW + 1, 1}},
+               {{0, 0}, {2 * halfW + 1, 1}}};
   for (int i = 0; i < 4; ++i) {
     GameObject* o = kit2d::worldObject(world, "Wall" + std::to_string(i), walls[i].at);
     o->transform().localScale = {walls[i].size.x, walls[i].size.y, 1};
@@ -179,7 +182,8 @@ void buildJoysticks(GameObject* panel, Screens& s) {
     knob->gradientBottom = lerp(colors[size_t(i)].second, Color(0, 0, 0), 0.25f);
     knob->shadowColor = theme::kSoftShadow;
     anchorAt(&knob->gameObject(), {0.5f, 0.5f}, {130, 130});
-    Text* tag = label(&knob->gameObject(), "Player", "P" + std::to_string(i + 1), theme::kSmallSize, theme::kTextOnDark, true);
+    Text* tag =
+        label(&knob->gameObject(), "Player", "P" + std::to_string(i + 1), theme::kSmallSize, theme::kTextOnDark, true);
     stretch(&tag->gameObject());
     base->gameObject().addComponent<CanvasGroup>();
     Joystick* stick = base->gameObject().addComponent<Joystick>();

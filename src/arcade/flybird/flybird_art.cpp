@@ -88,8 +88,8 @@ art::PictureList flybirdPictures() {
           {"flybird_wing", art::paintWing},
           {"flybird_star", art::paintStar},
           {"flybird_cloud", art::paintCloud},
-          {"flybird_hills", art::paintHills},
-          {"flybird_ground", art::paintGround}};
+          {"flybird_hills_band", art::paintHills},
+          {"flybird_ground_band", art::paintGround}};
 }
 
 }  // namespace zx

@@ -37,7 +37,8 @@ void Sky::draw2D(const WorldDrawContext& ctx) {
   ctx.renderer.drawTriangles(v);
   kit2d::drawGlow(ctx, {1.55f, 3.55f}, 0.42f * 3, Color(255, 240, 200, 90));
   ctx.renderer.fillCircle(moon, mr, Color(255, 244, 214, uint8_t(235 * ctx.ui.alpha)));
-  ctx.renderer.fillCircle({moon.x - mr * 0.35f, moon.y - mr * 0.1f}, mr * 0.22f, Color(236, 220, 190, uint8_t(200 * ctx.ui.alpha)));
+  ctx.renderer.fillCircle({moon.x - mr * 0.35f, moon.y - mr * 0.1f}, mr * 0.22f,
+                          Color(236, 220, 190, uint8_t(200 * ctx.ui.alpha)));
 }
 
 void CloudLook::draw2D(const WorldDrawContext& ctx) {

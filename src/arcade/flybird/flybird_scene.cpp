@@ -67,8 +67,8 @@ World2D buildWorld(World& world) {
     look->sortingOrder = kClouds;
   }
   World2D w{&cam->gameObject(), nullptr, {}};
-  w.scenery.push_back(scenery(world, "FarHills", 0.6f, {"flybird_hills", -2.09f, 4.6f}, kFarHills));
-  w.scenery.push_back(scenery(world, "Ground", 2.5f, {"flybird_ground", -4.2f, 0.9f}, kGround));
+  w.scenery.push_back(scenery(world, "FarHills", 0.6f, {"flybird_hills_band", -2.09f, 4.6f}, kFarHills));
+  w.scenery.push_back(scenery(world, "Ground", 2.5f, {"flybird_ground_band", -4.2f, 0.9f}, kGround));
 
   // The ground ends the game; the sky's ceiling only stops the bird.
   GameObject* floor = kit2d::worldObject(world, "GroundZone", {0, -4.7f});
@@ -147,7 +147,8 @@ void buildTutorial(GameObject* screen, Screens& s) {
   Image* ring = pillShape(s.tutorial, "TapRing", Color(255, 255, 255, 70));
   placeCentred(&ring->gameObject(), {440, 1180, 200, 200});
   ring->gameObject().addComponent<Bob>()->amplitude = 12;
-  Text* tap = kit2d::headline(s.tutorial, "TapToFly", "Tap to fly!", theme::kHeadingSize, {140, 1400, 800, 100}, theme::kGold);
+  Text* tap =
+      kit2d::headline(s.tutorial, "TapToFly", "Tap to fly!", theme::kHeadingSize, {140, 1400, 800, 100}, theme::kGold);
   tap->gameObject().addComponent<Bob>()->amplitude = 8;
 }
 

@@ -14,7 +14,7 @@ art::PictureList jumpupPictures() {
   }
   // The side borders' glow: white fading to nothing away from the edge (tinted by the scene).
   for (bool right : {false, true})
-    out.push_back({right ? "jumpup_glow_right" : "jumpup_glow_left", [right](PaintCanvas& canvas) {
+    out.push_back({right ? "jumpup_edge_right_band" : "jumpup_edge_left_band", [right](PaintCanvas& canvas) {
                      float w = float(canvas.width());
                      for (int x = 0; x < canvas.width(); ++x) {
                        float f = (float(x) + 0.5f) / w;

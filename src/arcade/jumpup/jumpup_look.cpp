@@ -69,7 +69,8 @@ void SideGlow::draw2D(const WorldDrawContext& ctx) {
   float x = ctx.toScreen(worldPosition(gameObject())).x;
   float w = ctx.toScreenLength(0.45f);
   RectF r{direction > 0 ? x - w : x, view.y, w, view.h};
-  ctx.renderer.drawPicture(direction > 0 ? "jumpup_glow_right" : "jumpup_glow_left", r, color.scaledAlpha(ctx.ui.alpha));
+  const char* band = direction > 0 ? "jumpup_edge_right_band" : "jumpup_edge_left_band";
+  ctx.renderer.drawPicture(band, r, color.scaledAlpha(ctx.ui.alpha));
 }
 
 }  // namespace zx::jumpup
