@@ -118,7 +118,6 @@ void GameManager::jump() {
 }
 
 void GameManager::landed(Color barColor) {
-  if (!inAir) return;
   inAir = false;
   if (BallLook* look = ballLook()) look->land(6);
   if (player)

@@ -57,7 +57,7 @@ class GameManager : public Component {
   // A new bar of the run, initialised (its colour drawn from the table).
   Obstacle* makeBar(Vec2 position, float speed, float width, bool createdNewLine);
   Color drawColor();
-  // The ball came down on a bar (the bars tell it): it may jump again.
+  // The ball came down on a bar (the bars tell it): it may jump again, and it squashes onto the bar.
   void landed(Color barColor);
   float cameraY() const;
 
