@@ -20,13 +20,13 @@ constexpr float kStart = 4.0f, kEnd = -4.2f, kSpeed = 2.5f;
 constexpr float kGround = -4.6f, kSky = 6.0f;  // where the pillars end, out of sight
 constexpr int kPillarOrder = 6, kStarOrder = 7;
 
-struct Part {
+struct Pillar {
   float dx, bottom, top;  // a pillar from `bottom` to `top` (world units), `dx` from the group's place
   bool capTop, capBottom;
 };
 
 struct GroupShape {
-  std::vector<Part> parts;
+  std::vector<Pillar> parts;
   float width = 1.0f;
   Color color;
   bool star = false;
@@ -82,7 +82,7 @@ GameObject* makeGroup(World& world, int k) {
   move->speed = kSpeed, move->start = kStart, move->end = kEnd;
   move->gameManager_Single = Ref<GameManager_Single>(world.findComponent<GameManager_Single>());
   int i = 0;
-  for (const Part& p : shape.parts) {
+  for (const Pillar& p : shape.parts) {
     GameObject* pillar = world.create("Pillar" + std::to_string(i++), group);
     pillar->setTag("GameOver");
     pillar->transform().localPosition = {p.dx, (p.bottom + p.top) / 2, 0};

@@ -25,19 +25,19 @@ float Particles2D::uniform(float a, float b) {
   return a + (b - a) * float(random_() - random_.min()) / float(random_.max() - random_.min());
 }
 
-void Particles2D::burst(Vec2 at, const Burst& spec) {
-  for (int i = 0; i < spec.count; ++i) {
-    float angle = (spec.direction + uniform(-0.5f, 0.5f) * spec.spread) * kPi / 180;
-    float speed = uniform(spec.speedMin, spec.speedMax);
+void Particles2D::burst(Vec2 at, const Burst& how) {
+  for (int i = 0; i < how.count; ++i) {
+    float angle = (how.direction + uniform(-0.5f, 0.5f) * how.spread) * kPi / 180;
+    float speed = uniform(how.speedMin, how.speedMax);
     Particle p;
     p.position = at;
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
-    p.gravity = spec.gravity;
-    p.radius = uniform(spec.sizeMin, spec.sizeMax);
-    p.life = spec.life * uniform(0.6f, 1.0f);
+    p.gravity = how.gravity;
+    p.radius = uniform(how.sizeMin, how.sizeMax);
+    p.life = how.life * uniform(0.6f, 1.0f);
     p.age = 0;
-    p.drag = spec.drag;
-    p.color = spec.colorB.a > 0 ? lerp(spec.color, spec.colorB, uniform(0, 1)) : spec.color;
+    p.drag = how.drag;
+    p.color = how.colorB.a > 0 ? lerp(how.color, how.colorB, uniform(0, 1)) : how.color;
     particles_.push_back(p);
   }
 }

@@ -33,7 +33,7 @@ class Particles2D : public physics2d::Drawable2D {
   // Keeps moving while the game's time stands still (the freeze of a game over).
   bool unscaledTime = false;
 
-  void burst(Vec2 at, const Burst& spec);
+  void burst(Vec2 at, const Burst& how);
   size_t alive() const { return particles_.size(); }
   void clear() { particles_.clear(); }
 

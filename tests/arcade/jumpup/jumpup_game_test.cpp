@@ -188,6 +188,10 @@ TEST(JumpUp, GameOverKeepsTheBestAsAFloatAndNeverLowersAnotherGamesWholeNumber) 
   EXPECT_EQ(stored["type"], "float");
   EXPECT_EQ(scoreText(stored["value"].get<float>()), score);
   EXPECT_FALSE(t.h.active("Player")) << "the lost ball is gone from the screen";
+  // The interstitial is asked for on a draw of 3 or 4 of 0..4.
+  int drawn = t.ui().rNum;
+  EXPECT_TRUE(drawn >= 0 && drawn <= 4);
+  EXPECT_EQ(t.h.logged("ads: jump up asks for an interstitial at game over (ShowInterstitialAd)"), drawn >= 3) << drawn;
 }
 
 TEST(JumpUp, RestartMakesAFreshRunAndLogsItsEvent) {
