@@ -3,7 +3,6 @@
 // in each scene. Run: build/bin/bench_arcade_2d_games
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 
 #include "arcade/arena/game_manager_pc.h"
@@ -17,14 +16,6 @@ namespace zx::bench {
 namespace {
 
 using namespace physics2d;
-
-double residentMegabytes() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
 
 void toGame(GameDriver& d, const std::string& card) {
   d.closeRatePanel();
