@@ -101,7 +101,8 @@ TEST(RoomClientRecovery, AConnectionCutOrGoneSilentIsTakenUpAgainAndThePlaceTake
     EXPECT_FALSE(guest->isReconnecting());
     EXPECT_EQ(guest.log->find("disconnected"), "") << "the game never heard of a disconnection";
     EXPECT_EQ(guest.log->find("connected"), "") << "nor of a new start";
-    EXPECT_TRUE(host.log->has("entered 2"));
+    // The host hears of the guest's return in its own time (the service tells it after seating the guest).
+    EXPECT_TRUE(pumpUntil(both, [&] { return host.log->has("entered 2"); }, 5000)) << host.history();
     EXPECT_EQ(guest->currentRoom()->playerCount(), 2);
     if (c.silent) {
       // The service still held the silent connection: the rejoin's token took the seat over at once.
