@@ -192,8 +192,10 @@ void Engine::onHello(Connection& c, Hello& m) {
     log_->debug("event=hello conn={} version={} nickname={}", c.id, quoted(c.gameVersion), quoted(c.nickname));
 }
 
-// A message goes through at most three shards (a random join may find its room gone or full twice).
-bool Engine::canMigrate(int shard) const { return shard != shard_ && hops_ < 2; }
+// A message goes through at most nine shards: a random join whose room another joiner took meanwhile
+// looks again where the next one is (each lost race means another player was seated, so this ends), and
+// players arriving together chase the same oldest rooms.
+bool Engine::canMigrate(int shard) const { return shard != shard_ && hops_ < 8; }
 
 void Engine::migrate(Connection& c, int shard, ClientMessage&& m) {
   Handoff h{c, std::move(m), hops_ + 1};
