@@ -54,7 +54,10 @@ struct SpawnedServer {
   uint16_t port = 0;
   std::string portFile;
   bool start(int threads, const std::string& bin, const std::string& cores, const std::string& extra) {
-    portFile = (std::filesystem::temp_directory_path() / ("zarnimix-load-port-" + std::to_string(getpid()))).string();
+    static int spawned = 0;
+    portFile = (std::filesystem::temp_directory_path() /
+                ("zarnimix-load-port-" + std::to_string(getpid()) + "-" + std::to_string(spawned++)))
+                   .string();
     std::filesystem::remove(portFile);
     std::vector<std::string> args;
     if (!cores.empty()) args = {"/usr/bin/taskset", "-c", cores};  // taskset runs the server in its own place

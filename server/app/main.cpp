@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 #include <algorithm>
@@ -78,6 +79,15 @@ int main(int argc, char** argv) {
     if (!url) {
       std::fprintf(stderr, "zarnimix-server: %s\n", error.c_str());
       return 2;
+    }
+    if (!settings.cluster.passwordEnv.empty()) {
+      const char* password = std::getenv(settings.cluster.passwordEnv.c_str());
+      if (!password || !*password) {
+        std::fprintf(stderr, "zarnimix-server: the environment variable %s (the cluster's Redis password) is not set\n",
+                     settings.cluster.passwordEnv.c_str());
+        return 2;
+      }
+      url->password = password;
     }
     zx::server::cluster::ClusterSettings cs;
     cs.redis = *url;

@@ -70,6 +70,7 @@ std::string applyFile(const std::string& path, ServerSettings& s) {
   section("cluster", [&](const std::string& k, toml::node& n) {
     if (k == "redis") return str(n, s.cluster.redis);
     if (k == "public_url") return str(n, s.cluster.publicUrl);
+    if (k == "password_env") return str(n, s.cluster.passwordEnv);
     if (k == "heartbeat_ms") return integer(n, s.cluster.heartbeatMs);
     if (k == "node_ttl_ms") return integer(n, s.cluster.nodeTtlMs);
     if (k == "timeout_ms") return integer(n, s.cluster.timeoutMs);
@@ -159,6 +160,9 @@ std::string validate(const ServerSettings& s) {
     if (c.nodeTtlMs < 2 * c.heartbeatMs || c.nodeTtlMs > 600000)
       return "node_ttl_ms must be at least twice heartbeat_ms and at most 600000";
     if (c.timeoutMs < 10 || c.timeoutMs > 10000) return "timeout_ms must be between 10 and 10000";
+    if (c.redis.find('@') != std::string::npos)
+      return "the cluster's Redis address must not carry a password: name the environment variable that holds it "
+             "with password_env (--redis-password-env)";
     if (!c.publicUrl.empty() && c.publicUrl.rfind("ws://", 0) != 0 && c.publicUrl.rfind("wss://", 0) != 0)
       return "public_url must be a ws:// or wss:// address";
     if (c.publicUrl.empty() && (s.transport.bind == "0.0.0.0" || s.transport.bind == "::"))
@@ -210,6 +214,8 @@ std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s,
                  "run as a node of a cluster whose room directory is this Redis (redis://HOST:PORT/N)");
   app.add_option("--public-url", flags.cluster.publicUrl,
                  "how clients reach this node, for redirects (default: ws://BIND:PORT/PATH)");
+  app.add_option("--redis-password-env", flags.cluster.passwordEnv,
+                 "the environment variable that holds the password of the cluster's Redis");
   app.add_option("--heartbeat-ms", flags.cluster.heartbeatMs, "how often a node renews its registration")
       ->capture_default_str();
   app.add_option("--node-ttl-ms", flags.cluster.nodeTtlMs,
@@ -256,6 +262,7 @@ std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s,
   if (given("--port-file")) s.portFile = flags.portFile;
   if (given("--cluster")) s.cluster.redis = flags.cluster.redis;
   if (given("--public-url")) s.cluster.publicUrl = flags.cluster.publicUrl;
+  if (given("--redis-password-env")) s.cluster.passwordEnv = flags.cluster.passwordEnv;
   if (given("--heartbeat-ms")) s.cluster.heartbeatMs = flags.cluster.heartbeatMs;
   if (given("--node-ttl-ms")) s.cluster.nodeTtlMs = flags.cluster.nodeTtlMs;
   if (given("--drain-timeout-ms")) s.transport.drainTimeoutMs = flags.transport.drainTimeoutMs;

@@ -12,6 +12,7 @@ namespace zx::server {
 struct ClusterOptions {
   std::string redis;      // redis://HOST:PORT/N
   std::string publicUrl;  // how clients reach this node (default: from bind, port, path and TLS)
+  std::string passwordEnv;  // names the environment variable holding Redis's password (never the password)
   int heartbeatMs = 1000;
   int nodeTtlMs = 5000;
   int timeoutMs = 500;

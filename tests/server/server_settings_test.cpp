@@ -33,6 +33,18 @@ TEST(ServerSettings, BadSettingsAreRefusedWithAReason) {
       {"--config " + write("unknown.toml", "[limits]\nmax_roms = 5\n"), 2, "unknown or mistyped setting limits.max_roms"},
       {"--bind not-an-address --port 0", 1, "cannot bind to \"not-an-address\": not an IP address"},
       {"--tls-cert /nonexistent.pem --tls-key /nonexistent.pem --port 0", 1, "cannot use the TLS certificate"},
+      // Cluster mode.
+      {"--cluster http://127.0.0.1:6379", 2, "must be a redis://HOST:PORT/N address"},
+      {"--cluster redis://127.0.0.1:99999/0", 2, "the port of the cluster's directory"},
+      {"--cluster redis://:secret@127.0.0.1:6379/0", 2, "must not carry a password"},
+      {"--cluster redis://127.0.0.1:6379/0 --redis-password-env ZX_TEST_UNSET_PASSWORD --port 0", 2,
+       "ZX_TEST_UNSET_PASSWORD (the cluster's Redis password) is not set"},
+      {"--cluster redis://127.0.0.1:6379/0 --bind 0.0.0.0", 2, "needs public_url"},
+      {"--cluster redis://127.0.0.1:6379/0 --heartbeat-ms 1000 --node-ttl-ms 1500", 2, "node_ttl_ms must be at least twice"},
+      {"--public-url ws://h:1/rooms", 2, "public_url is for cluster mode"},
+      {"--config " + write("cluster.toml", "[cluster]\nredis = \"redis://127.0.0.1:1/0\"\nheartbeat = 5\n"), 2,
+       "unknown or mistyped setting cluster.heartbeat"},
+      {"--drain-timeout-ms -1", 2, "drain_timeout_ms must be between"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.args);
