@@ -65,6 +65,7 @@ std::string applyFile(const std::string& path, ServerSettings& s) {
     if (k == "threads") return integer(n, s.transport.threads);
     if (k == "port_file") return str(n, s.portFile);
     if (k == "drain_timeout_ms") return integer(n, s.transport.drainTimeoutMs);
+    if (k == "batch_us") return integer(n, s.transport.batchUs);
     return false;
   });
   section("cluster", [&](const std::string& k, toml::node& n) {
@@ -151,6 +152,7 @@ std::string validate(const ServerSettings& s) {
   if (s.engine.maxPlayersPerRoom < 1 || s.engine.maxPlayersPerRoom > 1000) return "max_players_per_room must be 1 to 1000";
   if (s.engine.appId.empty()) return "the application identity must not be empty";
   if (s.transport.path.empty() || s.transport.path.front() != '/') return "the rooms path must start with /";
+  if (s.transport.batchUs < 0 || s.transport.batchUs > 50000) return "batch_us must be between 0 and 50000";
   if (s.transport.drainTimeoutMs < 0 || s.transport.drainTimeoutMs > 86400000)
     return "drain_timeout_ms must be between 0 and 86400000";
   auto& c = s.cluster;
@@ -221,6 +223,9 @@ std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s,
   app.add_option("--node-ttl-ms", flags.cluster.nodeTtlMs,
                  "a node whose heartbeat stops is removed with its rooms after this time")
       ->capture_default_str();
+  app.add_option("--batch-us", flags.transport.batchUs,
+                 "make each turn of an event loop last this long, to handle and send in batches (0: no wait)")
+      ->capture_default_str();
   app.add_option("--drain-timeout-ms", flags.transport.drainTimeoutMs,
                  "on SIGTERM take no new rooms and stop when the rooms are empty or after this time (0: stop at once)")
       ->capture_default_str();
@@ -266,6 +271,7 @@ std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s,
   if (given("--heartbeat-ms")) s.cluster.heartbeatMs = flags.cluster.heartbeatMs;
   if (given("--node-ttl-ms")) s.cluster.nodeTtlMs = flags.cluster.nodeTtlMs;
   if (given("--drain-timeout-ms")) s.transport.drainTimeoutMs = flags.transport.drainTimeoutMs;
+  if (given("--batch-us")) s.transport.batchUs = flags.transport.batchUs;
   auto error = validate(s);
   if (!error.empty()) {
     message = "zarnimix-server: " + error + "\n";

@@ -981,6 +981,7 @@ void WsServer::Impl::Shard::run() {
     if (stopping_ && (conns_.empty() || nowMs_ >= stopDeadline_)) break;
     int timeout = int(std::max<int64_t>(0, nextTickMs_ - nowMs_));
     int n = epoll_wait(ep_, events, 256, timeout);
+    auto turnStart = std::chrono::steady_clock::now();
     nowMs_ = steadyMs();
     heartbeat_ = nowMs_;
     for (int i = 0; i < n; ++i) static_cast<Pollable*>(events[i].data.ptr)->onEvents(events[i].events);
@@ -989,6 +990,10 @@ void WsServer::Impl::Shard::run() {
       nextTickMs_ = nowMs_ + server_.options_.tickIntervalMs;
     }
     endOfTurn();
+    if (int batchUs = server_.options_.batchUs; batchUs > 0 && n > 0) {
+      auto until = turnStart + std::chrono::microseconds(batchUs);
+      if (std::chrono::steady_clock::now() < until) std::this_thread::sleep_until(until);
+    }
   }
   // Those that did not take their close in time.
   if (!conns_.empty() && server_.log_)

@@ -24,6 +24,10 @@ struct WsServerOptions {
   std::string tlsCertFile, tlsKeyFile;  // both set: wss
   size_t maxQueuedBytes = 1 << 20;      // a connection that falls further behind is closed
   int tickIntervalMs = 100;
+  // A turn of an event loop lasts at least this long (0: a turn per wake-up): what arrives meanwhile is
+  // handled in the next turn together and leaves in one write per connection, so a busy server wakes
+  // (and wakes its clients) once per batch instead of once per message, at up to this much latency.
+  int batchUs = 0;
   int httpTimeoutMs = 10000;
   int shutdownGraceMs = 2000;  // how long a graceful stop waits for clients to take their close
   // Answers the HTTP requests that are not the upgrade, /healthz or /metrics (none: 404).

@@ -45,6 +45,7 @@ TEST(ServerSettings, BadSettingsAreRefusedWithAReason) {
       {"--config " + write("cluster.toml", "[cluster]\nredis = \"redis://127.0.0.1:1/0\"\nheartbeat = 5\n"), 2,
        "unknown or mistyped setting cluster.heartbeat"},
       {"--drain-timeout-ms -1", 2, "drain_timeout_ms must be between"},
+      {"--config " + write("batch.toml", "[server]\nbatch_us = 60000\n"), 2, "batch_us must be between 0 and 50000"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.args);
