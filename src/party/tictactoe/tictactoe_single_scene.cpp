@@ -99,6 +99,8 @@ void buildPlayers(App& app, GameObject* screen, TicTacToeStatus* status) {
   Image* you = playerCard(screen, "CrossesCard", {kColumnCentre - 435, 240, 420, 220}, &avatar, &who, "mark_x", "Crosses");
   who->text = displayName(app);
   status->crossesCard = Ref<Image>(you);
+  status->crossesAvatar = Ref<Image>(avatar);
+  status->crossesName = Ref<Text>(who);
 
   Image* cpuPic = nullptr;
   Text* cpuName = nullptr;
@@ -113,6 +115,7 @@ void buildPlayers(App& app, GameObject* screen, TicTacToeStatus* status) {
   dummy->playerIcon = Ref<Image>(cpuPic);
   dummy->playerName = Ref<Text>(cpuName);
   status->circlesCard = Ref<Image>(cpu);
+  status->circlesAvatar = Ref<Image>(cpuPic);
   status->opponentName = Ref<Text>(cpuName);
 
   Image* pill = pillShape(screen, "Status", theme::kShade.withAlpha(110));
