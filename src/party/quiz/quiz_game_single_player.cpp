@@ -54,7 +54,8 @@ Routine QuizGameSinglePlayer::BeginFirstQuestion() {
   CurrentTime = TimerMax + 1;
   ShowQuestionNumbered(CurrentQuestionIndex, 1);
   IsGameStarted = true;
-  if (ProfileTimer) ProfileTimer->Begain(200);
+  // The bar shows the time this question really has: full when it is put up, empty at its time-out.
+  if (ProfileTimer) ProfileTimer->beginSeconds(CurrentTime);
   scheduleResultsIfLast();
 }
 
@@ -95,7 +96,6 @@ void QuizGameSinglePlayer::OnNextButtonClicked() {
   if (IsGameEnded) return;
   EnableCurrentQuestionAllOptions();
   UpdateOptionSpriteToNormal();
-  if (ProfileTimer) ProfileTimer->Begain(100);
   CurrentQuestionAnswered = false;
 
   if (GameQuestionList) GameQuestionList->erase(CurrentQuestionIndex);
@@ -106,6 +106,7 @@ void QuizGameSinglePlayer::OnNextButtonClicked() {
   CurrentQuestionIndex = GetRandomNumber(CurrentQuestionIndex);
   CurrentQuestionAllOptionsDisabled = false;
   CurrentTime = TimerMax;
+  if (ProfileTimer) ProfileTimer->beginSeconds(CurrentTime);
   ShowQuestionNumbered(CurrentQuestionIndex, TotalQuestionsAsked + 1);
   scheduleResultsIfLast();
 }

@@ -117,6 +117,30 @@ TEST(QuizGame, WholeQuizFromTheMenuRightWrongAndUnanswered) {
   EXPECT_TRUE(h.quiz()->Exclude.empty());
 }
 
+TEST(QuizGame, TheTimerBarShowsTheTimeReallyLeft) {
+  QuizApp h;
+  h.startFromMenu();
+  h.waitForFirstQuestion();
+  // The first question has 12 s, the later ones 11 s: each bar starts full and is empty at its time-out,
+  // draining at one speed all the way (it once stayed full for 5 s, then ran at double speed).
+  for (double length : {12.0, 11.0}) {
+    SCOPED_TRACE("a question of " + std::to_string(length) + " s");
+    double now = length - h.quiz()->CurrentTime;  // how long the question has been up
+    for (double at : {0.02, 0.25, 0.5, 0.75, 0.98}) {
+      h.advance(at * length - now);
+      now = at * length;
+      EXPECT_NEAR(h.quiz()->CurrentTime, length - now, 0.05);
+      EXPECT_NEAR(h.get("TimerFill")["fill"].get<double>(), 1 - at, 0.015) << "at " << at << " of the time";
+    }
+    h.advance(length + 0.15 - now);  // the time-out: the bar is empty
+    EXPECT_NEAR(h.get("TimerFill")["fill"].get<double>(), 0.0, 0.01);
+    h.advance(1.3);
+    EXPECT_NEAR(h.get("TimerFill")["fill"].get<double>(), 0.0, 0.01);
+    h.advance(0.1);  // the next question is put up 1.5 s after the time-out, with a full bar
+    EXPECT_NEAR(h.get("TimerFill")["fill"].get<double>(), 1.0, 0.015);
+  }
+}
+
 TEST(QuizGame, DummyOpponentCostsTheEntryFeeAndIsShown) {
   for (bool dummy : {false, true}) {
     SCOPED_TRACE(dummy ? "dummy game" : "plain game");
