@@ -129,6 +129,42 @@ void ConsolationBadge::update() {
   if (badge->activeSelf() != on) badge->setActive(on);
 }
 
+// ---- SingleResultsLayout ----------------------------------------------------------------------------------
+
+void SingleResultsLayout::arrange(const SinglePlayerDecision& d) {
+  const bool twoRows = d.secondShown;
+  const float cardHeight = cardPadding * 2 + rows[0].height + (twoRows ? rowGap + rows[1].height : 0);
+  const float block = heroHeight - titleOverlap + titleHeight + cardGap + cardHeight;
+  const float top = regionTop + std::max(0.0f, (regionBottom - regionTop - block) / 2);
+  auto moveTo = [](const Ref<GameObject>& o, float y) {
+    if (o) o->transform().rect.anchoredPosition.y = y;
+  };
+  // The consolation medal sits where the cup would, a little lower in its taller frame.
+  const float consolationDrop = consolation && hero ? consolation->transform().rect.anchoredPosition.y -
+                                                          hero->transform().rect.anchoredPosition.y
+                                                    : 0;
+  moveTo(hero, top);
+  moveTo(consolation, top + consolationDrop);
+  moveTo(title, top + heroHeight - titleOverlap);
+  moveTo(board, top + heroHeight - titleOverlap + titleHeight + cardGap);
+  if (board) board->transform().rect.sizeDelta.y = cardHeight;
+
+  const SinglePlayerSlot* slots[2] = {&d.first, &d.second};
+  const bool firstPlaceTaken = !d.first.rank.empty();
+  for (int i = 0; i < 2; ++i) {
+    Row& r = rows[i];
+    if (r.body) r.body->transform().rect.anchoredPosition.x = slots[i]->rank.empty() ? -medalWidth : 0;
+    // Without a score under it, a name sits in the middle of its row.
+    if (r.name) {
+      auto& l = r.name->gameObject().transform().rect;
+      l.anchoredPosition.y = d.scoresShown ? r.height * 0.5f - 78 : (r.height - l.sizeDelta.y) * 0.5f;
+    }
+    const bool lit = i == 0 && firstPlaceTaken;
+    if (r.back) r.back->color = lit ? leaderTint : plainTint;
+    if (r.ring) r.ring->outlineColor = lit ? leaderRing : plainRing;
+  }
+}
+
 // ---- HideWhenEmpty ----------------------------------------------------------------------------------------
 
 void HideWhenEmpty::update() {

@@ -8,6 +8,8 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/ui/theme.h"
+#include "results/single_player_decision.h"
 
 namespace zx {
 
@@ -71,6 +73,32 @@ class ConsolationBadge : public Component {
   Ref<ui::Text> title;
   Ref<GameObject> badge;
   void update() override;
+};
+
+// Arranges the single-player results screen for what it shows: the winner's picture, the title and the
+// ranking card as one block centred between the top bar and the buttons, the card as tall as its rows
+// (one when the game was played alone), the names centred in their rows when there are no scores, a row
+// without a place medal drawn without the medal's gap, and the first row lit only for a real first place.
+class SingleResultsLayout : public Component {
+ public:
+  Ref<GameObject> hero, consolation, title, board;
+  struct Row {
+    Ref<ui::Image> back;       // the row's tinted background
+    Ref<ui::Image> ring;       // the ring around the face
+    Ref<GameObject> body;      // face, name and score, which move left when there is no medal
+    Ref<ui::Text> name;
+    float height = 0;
+  };
+  Row rows[2];
+  // The design frame's band the block is centred in, and the pieces' heights.
+  float regionTop = 190, regionBottom = 1395;
+  float heroHeight = 480, titleHeight = 120, titleOverlap = 10, cardGap = 24;
+  float cardPadding = 24, rowGap = 16;
+  float medalWidth = 130;  // what a row's body moves left by without a medal
+  Color leaderTint = Color::hex(0xFFF4D6), leaderRing = theme::kGold, plainTint = theme::kCardTint,
+        plainRing = theme::kGrey;
+
+  void arrange(const SinglePlayerDecision& d);
 };
 
 // Shows `target` (a medal) only while `source` (its rank label) has text.
