@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build ccache pkg-config
-  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libsdl2-mixer-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-droid-fallback fonts-noto-color-emoji
+  libsdl2-mixer-dev libsdl2-image-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
   libboost-dev libssl-dev libmsgpack-cxx-dev
   libtomlplusplus-dev libcli11-dev libspdlog-dev

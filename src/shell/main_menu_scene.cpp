@@ -64,6 +64,7 @@ void buildTopBar(GameObject* screen, MainMenu1* menu, GameObject* music) {
   Text* name = label(&who->gameObject(), "PlayerName", "", theme::kBodySize, theme::kTextOnDark, true);
   place(&name->gameObject(), {126, 10, 290, 100});
   name->halign = HAlign::Left;
+  name->wrap = false;  // a long name gets smaller on its one line rather than breaking in two
   name->shadowColor = theme::kTextShadow;
   menu->PlayerName = Ref<Text>(name);
   Button* edit = iconButton(&who->gameObject(), "OpenNameDialog", "glyph_edit", Color(255, 255, 255, 70));
@@ -293,6 +294,8 @@ GameObject* buildGamePlayMode(GameObject* screen, MainMenu1* menu, MenuScenePart
 
 void buildNameDialog(GameObject* dialogs, MainMenu1* menu) {
   Image* c = dialog(dialogs, "NameDialog", 640, "What should we call you?");
+  // The title keeps clear of the close button in the card's corner.
+  if (GameObject* title = c->gameObject().find("Title")) place(title, {120, 40, 660, 90});
   GameObject* d = c->gameObject().parent();
   UserNameHandler* h = d->addComponent<UserNameHandler>();
   InputField* field = inputField(&c->gameObject(), "playerName", "Your name", InputField::ContentType::Standard, 16);
