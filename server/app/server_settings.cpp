@@ -1,4 +1,5 @@
 #include "server/app/server_settings.h"
+#include "version/version.h"
 
 #include <CLI/CLI.hpp>
 #include <toml++/toml.h>
@@ -131,6 +132,7 @@ std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s,
       ->capture_default_str();
   app.add_option("--log-level", flags.logLevel, "trace, debug, info, warn, error or off")->capture_default_str();
   app.add_option("--port-file", flags.portFile, "write the bound port to this file once listening");
+  app.set_version_flag("--version", build::versionLine("zarnimix-server"), "print the version and the commit it was built from");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

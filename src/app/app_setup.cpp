@@ -4,6 +4,7 @@
 
 #include "app/embedded_room_service.h"
 #include "app/game_modules.h"
+#include "app/room_scene_rule.h"
 #include "online/online_menu_scene.h"
 #include "results/results_multi_scene.h"
 #include "results/results_single_scene.h"
@@ -41,6 +42,7 @@ std::unique_ptr<App> createApp(AppOptions options) {
   registerAppContent();
   if (options.firstScene.empty()) options.firstScene = scene::kMainMenu;
   if (!options.startEmbeddedRoomService) options.startEmbeddedRoomService = startEmbeddedRoomService;
+  if (!options.acceptRoomSceneLoad) options.acceptRoomSceneLoad = acceptRoomSceneLoad;
   auto app = std::make_unique<App>(std::move(options), appScenes());
   // The first frame starts the menu's objects, so the app answers in a settled state.
   app->runFrames(1);

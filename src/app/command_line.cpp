@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "app/app_setup.h"
+#include "version/version.h"
 
 namespace zx {
 
@@ -77,6 +78,8 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv) {
   cli.add_option("--players", plan.botPlayers, "Player count of the bot's search (2 to 4)")->check(CLI::Range(2, 4));
   cli.add_flag("--verbose", verbose, "Also write the debug log to standard error");
   cli.add_flag("--mute", mute, "Play no sound in the window");
+  bool version = false;
+  cli.add_flag("--version", version, "Print the version and the commit it was built from, then exit");
 
   try {
     cli.parse(argc, argv);
@@ -87,6 +90,12 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv) {
   } catch (const CLI::ParseError& e) {
     out.output = std::string("zarnimix: ") + e.what() + "\n\n" + cli.help();
     out.exitCode = 2;
+    return out;
+  }
+
+  if (version) {
+    out.output = build::versionLine("zarnimix") + "\n";
+    out.exitCode = 0;
     return out;
   }
 

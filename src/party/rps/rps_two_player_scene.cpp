@@ -5,6 +5,7 @@
 #include "party/rps/rps_two_player_scene.h"
 
 #include "party/rps/rps_art.h"
+#include "online/departure_screens.h"
 #include "online/online_view.h"
 #include "party/rps/rps_two_player.h"
 #include "party/rps/rps_two_player_view.h"
@@ -225,6 +226,7 @@ void buildRpsTwoPlayerScene(App& app) {
   game->InternetIssue = Ref<GameObject>(internetIssueBanner(screen, 1240));
   buildPlayerStrip(screen, game);
   buildHandButtons(screen, game);
+  game->departures = addPlayerDepartures(app, game);
 }
 
 }  // namespace zx

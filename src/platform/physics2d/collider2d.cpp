@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "platform/app/app.h"
+#include "platform/core/app_core.h"
 #include "platform/physics2d/box2d_bridge.h"
 #include "platform/physics2d/physics_world2d.h"
 #include "platform/physics2d/pose2d.h"
@@ -107,7 +107,7 @@ void Collider2D::rebuild() {
 }
 
 void Collider2D::enterWorld() {
-  PhysicsWorld2D& w = PhysicsWorld2D::of(app());
+  PhysicsWorld2D& w = PhysicsWorld2D::of(core());
   Rigidbody2D* rb = nearestBody(gameObject());
   if (rb && !rb->simulated()) return;  // the body brings its colliders in when it enters the world
   Pose2D self = worldPose(gameObject());
@@ -155,7 +155,7 @@ void Collider2D::enterWorld() {
 
 void Collider2D::leaveWorld() {
   if (fixtures_.empty() && !ownBody_) return;
-  PhysicsWorld2D& w = PhysicsWorld2D::of(app());
+  PhysicsWorld2D& w = PhysicsWorld2D::of(core());
   w.removeCollider(this);
   if (ownBody_) {
     w.box2d().DestroyBody(ownBody_);  // takes its fixtures with it
@@ -215,7 +215,7 @@ void PolygonCollider2D::setPoints(std::vector<Vec2> points) {
 
 void PolygonCollider2D::makeShapes(const BodyFrame& f, std::vector<b2Shape*>& out) const {
   if (points_.size() < 3 || points_.size() > size_t(b2_maxPolygonVertices)) {
-    app().log("polygon collider " + gameObject().path() + " needs 3 to 8 points, has " +
+    core().log("polygon collider " + gameObject().path() + " needs 3 to 8 points, has " +
               std::to_string(points_.size()));
     return;
   }
@@ -224,7 +224,7 @@ void PolygonCollider2D::makeShapes(const BodyFrame& f, std::vector<b2Shape*>& ou
   // Box2D takes the convex hull of the points and stops on one that collapses (points on a line, or all
   // in one spot), so such input is refused here.
   if (convexHullArea(pts) < 1e-5f) {
-    app().log("polygon collider " + gameObject().path() + " is not a proper convex shape");
+    core().log("polygon collider " + gameObject().path() + " is not a proper convex shape");
     return;
   }
   auto* s = new b2PolygonShape;
@@ -239,7 +239,7 @@ void EdgeCollider2D::setPoints(std::vector<Vec2> points) {
 
 void EdgeCollider2D::makeShapes(const BodyFrame& f, std::vector<b2Shape*>& out) const {
   if (points_.size() < 2) {
-    app().log("edge collider " + gameObject().path() + " needs at least 2 points");
+    core().log("edge collider " + gameObject().path() + " needs at least 2 points");
     return;
   }
   for (size_t i = 0; i + 1 < points_.size(); ++i) {

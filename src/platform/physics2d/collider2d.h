@@ -2,8 +2,11 @@
 // Colliders of the 2D physics world: boxes, circles, convex polygons and edge chains, in the local frame of
 // their object (offset and size in local units, grown by the object's accumulated scale).
 //
-// A collider belongs to the nearest Rigidbody2D on its object or above it; with none it stands on a static
-// body of its own that follows the object. A trigger (isTrigger) has no collision response: it reports
+// A collider belongs to the nearest enabled Rigidbody2D on its object or above it; with none it stands on a
+// static body of its own that follows the object. It finds its body when it enters the world: moving its
+// object under another parent keeps it where it is, while switching a body off or on (or rebuild()) moves
+// the colliders to the body that is nearest then (the knife game lets everything stuck in its target ride
+// on the target's one body that way, and gives each its own body back when it flies off). A trigger (isTrigger) has no collision response: it reports
 // every other collider that comes to overlap it and leaves it again, whatever the kinds of the two bodies
 // (a knife moved by code passing through a coin on a static target is reported), except colliders of its
 // own body.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/app/app.h"
+#include "platform/core/app_core.h"
 #include "platform/physics2d/box2d_bridge.h"
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/pose2d.h"
@@ -92,15 +92,15 @@ struct PhysicsWorld2D::ContactRecorder : b2ContactListener {
   void EndContact(b2Contact* contact) override { record(contact, false); }
 };
 
-PhysicsWorld2D& PhysicsWorld2D::of(App& app) {
+PhysicsWorld2D& PhysicsWorld2D::of(AppCore& app) {
   auto& slot = app.state<WorldSlot>();
   if (!slot.world) slot.world = std::make_unique<PhysicsWorld2D>(app);
   return *slot.world;
 }
 
-PhysicsWorld2D* PhysicsWorld2D::find(App& app) { return app.state<WorldSlot>().world.get(); }
+PhysicsWorld2D* PhysicsWorld2D::find(AppCore& app) { return app.state<WorldSlot>().world.get(); }
 
-PhysicsWorld2D::PhysicsWorld2D(App& app)
+PhysicsWorld2D::PhysicsWorld2D(AppCore& app)
     : app_(app),
       world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
       recorder_(std::make_unique<ContactRecorder>()),
@@ -162,6 +162,13 @@ void PhysicsWorld2D::writeBack() {
 
 std::vector<PhysicsWorld2D::Overlap> PhysicsWorld2D::findTriggerOverlaps() {
   std::vector<Overlap> found;
+  struct Query : b2QueryCallback {
+    std::vector<b2Fixture*> hits;
+    bool ReportFixture(b2Fixture* f) override {
+      hits.push_back(f);
+      return true;
+    }
+  } q;
   for (Collider2D* t : triggers_) {
     for (b2Fixture* tf : t->fixtures()) {
       const b2Shape* ts = tf->GetShape();
@@ -169,13 +176,7 @@ std::vector<PhysicsWorld2D::Overlap> PhysicsWorld2D::findTriggerOverlaps() {
       for (int32 ti = 0; ti < ts->GetChildCount(); ++ti) {
         b2AABB box;
         ts->ComputeAABB(&box, txf, ti);
-        struct Query : b2QueryCallback {
-          std::vector<b2Fixture*> hits;
-          bool ReportFixture(b2Fixture* f) override {
-            hits.push_back(f);
-            return true;
-          }
-        } q;
+        q.hits.clear();
         world_->QueryAABB(&q, box);
         for (b2Fixture* of : q.hits) {
           Collider2D* o = colliderOf(of);
@@ -185,8 +186,12 @@ std::vector<PhysicsWorld2D::Overlap> PhysicsWorld2D::findTriggerOverlaps() {
           const b2Shape* os = of->GetShape();
           const b2Transform& oxf = of->GetBody()->GetTransform();
           bool touching = false;
-          for (int32 oi = 0; oi < os->GetChildCount() && !touching; ++oi)
-            touching = b2TestOverlap(ts, ti, os, oi, txf, oxf);
+          for (int32 oi = 0; oi < os->GetChildCount() && !touching; ++oi) {
+            // The tree holds widened boxes: the exact boxes first, the exact shapes only when those meet.
+            b2AABB ob;
+            os->ComputeAABB(&ob, oxf, oi);
+            touching = b2TestOverlap(box, ob) && b2TestOverlap(ts, ti, os, oi, txf, oxf);
+          }
           if (touching) found.push_back({t->serial(), o->serial(), Ref<Collider2D>(t), Ref<Collider2D>(o)});
         }
       }

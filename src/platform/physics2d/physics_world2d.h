@@ -27,7 +27,7 @@
 #include "platform/core/signal.h"
 
 namespace zx {
-class App;
+class AppCore;
 class GameObject;
 }  // namespace zx
 
@@ -80,16 +80,16 @@ struct RaycastHit2D {
 class PhysicsWorld2D {
  public:
   // The app's world, made on first use.
-  static PhysicsWorld2D& of(App& app);
+  static PhysicsWorld2D& of(AppCore& app);
   // The world of the app, if one was made (nullptr otherwise).
-  static PhysicsWorld2D* find(App& app);
+  static PhysicsWorld2D* find(AppCore& app);
 
-  explicit PhysicsWorld2D(App& app);
+  explicit PhysicsWorld2D(AppCore& app);
   ~PhysicsWorld2D();
   PhysicsWorld2D(const PhysicsWorld2D&) = delete;
   PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
 
-  App& app() const { return app_; }
+  AppCore& app() const { return app_; }
 
   Vec2 gravity() const;
   void setGravity(Vec2 g);  // default (0, -9.81)
@@ -147,7 +147,7 @@ class PhysicsWorld2D {
   std::optional<RaycastHit2D> shapeCast(const void* shape, Vec2 origin, float angle, Vec2 direction, float distance,
                                         const QueryFilter& filter);
 
-  App& app_;
+  AppCore& app_;
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactRecorder> recorder_;
   std::unique_ptr<Events> events_;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/app/app.h"
+#include "platform/core/app_core.h"
 #include "platform/physics2d/box2d_bridge.h"
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/physics_world2d.h"
@@ -115,7 +115,7 @@ void Rigidbody2D::onDestroy() { destroyBody(); }
 
 void Rigidbody2D::createBody() {
   if (body_) return;
-  PhysicsWorld2D& w = PhysicsWorld2D::of(app());
+  PhysicsWorld2D& w = PhysicsWorld2D::of(core());
   Pose2D p = worldPose(gameObject());
   b2BodyDef def;
   def.type = toB2(type_);
@@ -137,7 +137,7 @@ void Rigidbody2D::createBody() {
 
 void Rigidbody2D::destroyBody() {
   if (!body_) return;
-  PhysicsWorld2D& w = PhysicsWorld2D::of(app());
+  PhysicsWorld2D& w = PhysicsWorld2D::of(core());
   std::vector<Collider2D*> mine;
   for (Collider2D* c : gameObject().getComponentsInChildren<Collider2D>(true))
     if (c->attachedBody() == this) {
@@ -160,15 +160,18 @@ void Rigidbody2D::applySettings() {
   body_->SetFixedRotation(fixedRotation_);
   body_->SetBullet(bullet_);
   body_->ResetMassData();
-  if (mass_ > 0 && type_ == BodyType::Dynamic) {
-    b2MassData md;
-    body_->GetMassData(&md);
-    float old = md.mass > 0 ? md.mass : 1;
-    md.I = md.I * (mass_ / old);
-    md.mass = mass_;
-    if (md.I <= 0) md.I = mass_ * 0.1f;
-    body_->SetMassData(&md);
-  }
+  if (type_ != BodyType::Dynamic) return;
+  b2MassData md;
+  body_->GetMassData(&md);
+  // A dynamic body whose colliders are all switched off (a knife falling away) would have no mass, and
+  // Box2D leaves a massless body where it is: it weighs its set mass, else 1 kg, and turns as a small disc.
+  if (mass_ <= 0 && md.mass > 0) return;
+  float mass = mass_ > 0 ? mass_ : 1;
+  float old = md.mass > 0 ? md.mass : 1;
+  md.I = md.I * (mass / old);
+  md.mass = mass;
+  if (md.I <= 0) md.I = mass * 0.1f;
+  body_->SetMassData(&md);
 }
 
 void Rigidbody2D::syncFromObject(bool force) {

@@ -35,7 +35,8 @@ class Rigidbody2D : public Component {
   void setFixedRotation(bool fixed);
   // Continuous collision against other dynamic bodies (fast small bodies).
   void setBullet(bool bullet);
-  // Mass in kilograms; a positive value overrides the mass computed from the colliders' densities.
+  // Mass in kilograms; a positive value overrides the mass computed from the colliders' densities. A
+  // dynamic body with no collider in the world weighs this (1 kg when unset) and turns as a small disc.
   void setMass(float kilograms);
   float mass() const;
 

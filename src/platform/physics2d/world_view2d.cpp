@@ -4,14 +4,14 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/app/app.h"
+#include "platform/core/app_core.h"
 #include "platform/physics2d/pose2d.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 
 namespace zx::physics2d {
 
-Camera2D* Camera2D::main(App& app) {
+Camera2D* Camera2D::main(AppCore& app) {
   Camera2D* found = nullptr;
   app.world().forEachRoot([&](GameObject& root) {
     if (!found) found = root.getComponentInChildren<Camera2D>();
@@ -67,11 +67,11 @@ void collect(GameObject& o, std::vector<Drawable2D*>& out) {
 }  // namespace
 
 void WorldView2D::draw(ui::DrawContext& ctx) {
-  Camera2D* cam = Camera2D::main(app());
+  Camera2D* cam = Camera2D::main(core());
   if (!cam) return;
   cam->viewRect = ctx.rect;
   std::vector<Drawable2D*> items;
-  app().world().forEachRoot([&](GameObject& root) {
+  core().world().forEachRoot([&](GameObject& root) {
     if (!root.getComponent<ui::Canvas>()) collect(root, items);
   });
   std::stable_sort(items.begin(), items.end(),

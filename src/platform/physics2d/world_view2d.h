@@ -18,7 +18,7 @@
 #include "platform/ui/graphic.h"
 
 namespace zx {
-class App;
+class AppCore;
 class Renderer;
 }  // namespace zx
 
@@ -33,7 +33,7 @@ class Camera2D : public Component {
   RectF viewRect{0, 0, 1080, 1920};
 
   // The first active camera of the app's world (nullptr: none).
-  static Camera2D* main(App& app);
+  static Camera2D* main(AppCore& app);
 
   Vec2 center() const;
   float halfWidth() const { return orthographicSize * viewRect.w / viewRect.h; }
