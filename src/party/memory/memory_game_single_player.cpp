@@ -81,11 +81,6 @@ void MemoryGameSinglePlayer::showStats() {
   }
 }
 
-void MemoryGameSinglePlayer::update() {
-  // The phone's back key asks before leaving a game in progress.
-  if (app().input().getKeyDown(Key::Escape) && LeaveDialog) LeaveDialog->setActive(!LeaveDialog->activeSelf());
-}
-
 void MemoryGameSinglePlayer::OnCardClicked(const std::string& buttonName) {
   if (auto* audio = AudioManager::instance(app())) audio->Play("MemoryAlphabetTap");
   auto k = memory::cardIndex(buttonName);

@@ -80,6 +80,8 @@ void QuizGameSinglePlayer::update() {
   CurrentTime = 0;
   if (!isDelayNextQuestionCalled) {
     isDelayNextQuestionCalled = true;
+    if (!CurrentQuestionAnswered)
+      if (AudioManager* audio = AudioManager::instance(app())) audio->Play("TimeUp");
     invoke([this] {
       isDelayNextQuestionCalled = false;
       OnNextButtonClicked();
@@ -127,7 +129,8 @@ void QuizGameSinglePlayer::WaitForLoadWinnerScene() {
 }
 
 void QuizGameSinglePlayer::showQuestionBankError() {
-  if (QuestionBankErrorText) QuestionBankErrorText->text = questionBankError;
+  // The reason (a file and what is wrong with it) is in the log; the player gets what to do about it.
+  if (QuestionBankErrorText) QuestionBankErrorText->text = kQuestionBankAdvice;
   if (QuestionBankErrorPanel) QuestionBankErrorPanel->setActive(true);
   // Nothing counts down behind the message.
   if (ProfileTimer) {

@@ -1,12 +1,28 @@
 #include "platform/ui/layout.h"
 
+#include <algorithm>
+
+#include "platform/core/app_core.h"
 #include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/grid_layout.h"
 
 namespace zx::ui {
 
 RectF referenceRect() { return {0, 0, kReferenceWidth, kReferenceHeight}; }
+
+ScreenFrame screenFrame(int width, int height, RectI safeArea) {
+  const ScreenMapping m = screenMapping(width, height);
+  ScreenFrame f;
+  const Vec2 lo = m.toReference({0, 0}), hi = m.toReference({float(width), float(height)});
+  f.window = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  const float safeTop = m.toReference({0, float(safeArea.y)}).y;
+  const float safeBottom = m.toReference({0, float(safeArea.y + safeArea.h)}).y;
+  f.topShift = std::min(0.0f, safeTop);
+  f.bottomShift = std::max(0.0f, safeBottom - kReferenceHeight);
+  return f;
+}
 
 namespace {
 
@@ -32,13 +48,24 @@ Placement place(const GameObject& child, const Placement& parent, const GridLayo
     r.x = ax0 + (ax1 - ax0) * l.pivot.x + l.anchoredPosition.x * ps - r.w * l.pivot.x;
     r.y = ay0 + (ay1 - ay0) * l.pivot.y + l.anchoredPosition.y * ps - r.h * l.pivot.y;
   }
+  switch (l.edge) {
+    case ScreenEdge::None: break;
+    case ScreenEdge::Top: r.y += parent.frame.topShift; break;
+    case ScreenEdge::Bottom: r.y += parent.frame.bottomShift; break;
+    case ScreenEdge::Window: r = parent.frame.window; break;
+  }
   // The object's own scale shrinks or grows it about its pivot, and everything inside with it.
   float s = child.transform().localScale.x;
   if (s != 1.0f) {
     float px = r.x + r.w * l.pivot.x, py = r.y + r.h * l.pivot.y;
     r = {px - r.w * s * l.pivot.x, py - r.h * s * l.pivot.y, r.w * s, r.h * s};
   }
-  return {r, ps * s};
+  if (const float c = l.centreScale; c != 1.0f) {
+    const float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
+    r = {cx - r.w * c * 0.5f, cy - r.h * c * 0.5f, r.w * c, r.h * c};
+    s *= c;
+  }
+  return {r, ps * s, parent.frame};
 }
 
 }  // namespace
@@ -65,9 +92,9 @@ void forEachChildPlacement(const GameObject& parent, const Placement& at,
 
 Placement placementOf(const GameObject& object) {
   if (!object.parent()) {
-    Placement root{referenceRect(), 1};
-    // A root is the canvas itself; it fills the reference space.
-    return root;
+    // A root is the canvas itself; it fills the reference space, in the app's window.
+    const AppCore& app = object.world().core();
+    return rootPlacement(screenFrame(app.screenWidth(), app.screenHeight(), app.safeArea()));
   }
   return placeChild(object, placementOf(*object.parent()));
 }
