@@ -158,7 +158,7 @@ TitleParts buildCupAndTitle(GameObject* screen, WinnersMultiPlayer* results, Gam
 
 // The ranking, centred in the space between the title and the buttons and as tall as the list.
 OnlineRankingLook* buildRanking(GameObject* screen, WinnersMultiPlayer* results, GameObject* cover, const TitleParts& top) {
-  const float regionTop = 764, regionHeight = 756;
+  const float regionTop = 764, regionHeight = 740;
   Image* board = card(screen, "Ranking");
   board->raycastTarget = false;
   place(&board->gameObject(), {40, regionTop, 1000, regionHeight});
@@ -181,6 +181,11 @@ OnlineRankingLook* buildRanking(GameObject* screen, WinnersMultiPlayer* results,
   look->rowHeight = 152;
   look->rowGap = 14;
   look->consolation = Ref<Image>(top.consolation);
+  for (GameObject* part : {top.cupArea, &top.consolation->gameObject(), &top.title->gameObject(), &top.subtitle->gameObject()})
+    look->heading.push_back(Ref<GameObject>(part));
+  look->headingTop = 150;
+  look->headingSpan = 746 - 150;  // from the cup's top to the outcome line's bottom
+  look->spaceTop = 190;           // below the game's icon and the balance
 
   return look;
 }
@@ -196,9 +201,11 @@ void buildButtons(GameObject* screen, WinnersMultiPlayer* results, Rematch2Playe
   Button* menu = onClick(button(screen, "ClickOnMenuButton", "Menu", ButtonStyle::purple(), "glyph_home"),
                          [results] { results->ClickOnMenuButton(); });
   placeCentred(&menu->gameObject(), {110, 1715, 860, 150});
+  for (GameObject* b : {&again->gameObject(), &re->gameObject(), &menu->gameObject()}) keepToBottom(b);
   auto* chooser = controllerObj->addComponent<SetPlayAgainAndRematchButton>();
   chooser->PlayAgainButton = Ref<GameObject>(&again->gameObject());
   chooser->RematchButton = Ref<GameObject>(&re->gameObject());
+  chooser->rematch = Ref<Rematch2Players>(rematch);
 
 }
 

@@ -39,7 +39,16 @@ void OnlineRankingLook::layout(int n) {
     auto& l = board->transform().rect;
     float h = n > 0 ? padding * 2 + n * rowHeight + (n - 1) * rowGap : 220.0f;
     l.sizeDelta.y = h;
-    l.anchoredPosition.y = regionTop + (regionHeight - h) / 2;
+    const float top = regionTop + regionHeight - h;
+    l.anchoredPosition.y = top;
+    if (headingBase_.empty())
+      for (auto& part : heading) headingBase_.push_back(part ? part->transform().rect.anchoredPosition.y : 0);
+    if (!heading.empty()) {
+      const float at = spaceTop + std::max(0.0f, (top - spaceTop - headingSpan) / 2);
+      const float by = at - headingTop;
+      for (size_t i = 0; i < heading.size(); ++i)
+        if (heading[i]) heading[i]->transform().rect.anchoredPosition.y = headingBase_[i] + by;
+    }
   }
   int row = 0;
   for (auto& s : slots) {

@@ -172,7 +172,10 @@ void buildButtons(GameObject* screen, WinnersSinglePlayer* w, GameObject* cover)
                          [w] { w->ClickMemuButton(); });
   place(&menu->gameObject(), {110, 1630, 860, 160});
   GameObject* buttons[] = {&replay->gameObject(), &rematch->gameObject(), &menu->gameObject()};
-  for (int i = 0; i < 3; ++i) popIn(buttons[i], cover, 0.35 + 0.1 * (i / 2));
+  for (int i = 0; i < 3; ++i) {
+    popIn(buttons[i], cover, 0.35 + 0.1 * (i / 2));
+    keepToBottom(buttons[i]);
+  }
 }
 
 // The invitation to a rematch against the dummy seen in the game (its picture and name shown again).

@@ -52,9 +52,12 @@ ui::Button* closingButton(GameObject& o) {
 
 void collect(GameObject& o, std::vector<OpenLayer>& out) {
   if (!o.activeSelf() || o.isPendingDestroy()) return;
-  if (o.transform().rect.edge == ScreenEdge::Window && takesPresses(o) && !fadedOut(o)) {
+  const ClosesOnEscape* mark = o.getComponent<ClosesOnEscape>();
+  if (mark && !mark->enabled()) mark = nullptr;
+  const bool covers = o.transform().rect.edge == ScreenEdge::Window && takesPresses(o);
+  if ((mark || covers) && !fadedOut(o)) {
     ui::Button* close = nullptr;
-    if (auto* mark = o.getComponent<ClosesOnEscape>(); mark && mark->enabled())
+    if (mark)
       close = mark->closeButton && mark->closeButton->isInteractable() ? mark->closeButton.get() : nullptr;
     else
       close = closingButton(o);

@@ -30,9 +30,9 @@ struct EscapeDecision {
 EscapeDecision decideEscape(const std::vector<EscapeLayer>& open, bool sceneHasBack);
 
 // The open layers of a world in draw order, each with the button that closes it (nullptr: none). A layer
-// is an active object that covers the whole window and takes presses; its closing button is the one a
-// ClosesOnEscape on it names, else the first active, usable button inside it whose name starts with
-// "Close" or "OnBack".
+// is an active object that covers the whole window and takes presses, or one marked ClosesOnEscape (a
+// page of the menu); its closing button is the one a ClosesOnEscape on it names, else the first active,
+// usable button inside it whose name starts with "Close" or "OnBack".
 struct OpenLayer {
   GameObject* layer = nullptr;
   ui::Button* close = nullptr;

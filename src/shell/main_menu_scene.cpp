@@ -47,6 +47,7 @@ GameObject* pageWithHeader(GameObject* parent, const std::string& name, const st
   page->addComponent<Appear>();
   Button* b = onClick(iconButton(page, backName, "glyph_back"), std::move(back));
   place(&b->gameObject(), {40, 430, 120, 120});
+  page->addComponent<ClosesOnEscape>()->closeButton = Ref<Button>(b);
   Text* t = label(page, "Title", title, theme::kTitleSize, theme::kTextOnDark, true);
   place(&t->gameObject(), {180, 430, 720, 120});
   t->shadowColor = theme::kTextShadow;
@@ -56,6 +57,7 @@ GameObject* pageWithHeader(GameObject* parent, const std::string& name, const st
 void buildTopBar(GameObject* screen, MainMenu1* menu, GameObject* music) {
   GameObject* bar = node(screen, "TopBar");
   place(bar, {0, 24, 1080, 170});
+  keepToTop(bar);
   // The player's card: avatar, name and the pencil that opens the name dialog.
   Image* who = pillShape(bar, "PlayerCard", Color(255, 255, 255, 40));
   place(&who->gameObject(), {30, 25, 520, 120});
@@ -85,6 +87,8 @@ void buildTopBar(GameObject* screen, MainMenu1* menu, GameObject* music) {
   Button* on = iconButton(screen, "OnUnMuteButtonClicked", "glyph_sound_off");
   place(&off->gameObject(), {960, 1760, 90, 90});
   place(&on->gameObject(), {960, 1760, 90, 90});
+  keepToBottom(&off->gameObject());
+  keepToBottom(&on->gameObject());
   on->gameObject().setActive(false);
   GameObject* offObj = &off->gameObject();
   GameObject* onObj = &on->gameObject();
@@ -342,6 +346,7 @@ void buildRateAndUpdate(GameObject* dialogs, MainMenu1* menu) {
   Button* later = button(&rate->gameObject(), "ClickOnLaterBtn", "Later", ButtonStyle::grey());
   place(&later->gameObject(), {570, 470, 270, 140});
   later->onClick.subscribe([menu] { menu->ClickOnLaterBtn(); });
+  r->addComponent<ClosesOnEscape>()->closeButton = Ref<Button>(later);
   r->setActive(false);
 
   Image* upd = dialog(dialogs, "inAppUpdateObj", 620, "A new version is here!");
@@ -358,6 +363,7 @@ void buildRateAndUpdate(GameObject* dialogs, MainMenu1* menu) {
   Button* no = button(&upd->gameObject(), "ClickOnNoUpdate", "Not now", ButtonStyle::grey());
   place(&no->gameObject(), {570, 420, 270, 140});
   no->onClick.subscribe([menu] { menu->ClickOnNoUpdate(); });
+  u->addComponent<ClosesOnEscape>()->closeButton = Ref<Button>(no);
   u->setActive(false);
 }
 
@@ -406,6 +412,7 @@ GameObject* buildLoadingScreen(App& app, MainMenu1* menu, AdsDemo* ads) {
   Image* panel = image(root, "LoadingPanel", theme::kBackdropTop);
   panel->gradientBottom = theme::kBackdropBottom;
   GameObject* p = &panel->gameObject();
+  coverWindow(p);
   menu->LoadingPanel = Ref<GameObject>(p);
   bar->LoadingbarPanel = Ref<GameObject>(p);
   p->addComponent<LoadingOn>()->adsDemo = Ref<AdsDemo>(ads);

@@ -29,9 +29,9 @@ class QuitOnEscapeOrBack : public Component {
   void update() override;
 };
 
-// Names the button that closes its layer (a dialog or page covering the window) when the escape key
-// closes it, where that button's name does not say so ("ClickOnLaterBtn"); with none named the layer
-// keeps the key.
+// Marks a dialog or page that the escape key closes, with the button that closes it where the layer
+// does not cover the window or the button's name does not say so ("ClickOnLaterBtn"); with no button
+// named the layer keeps the key.
 class ClosesOnEscape : public Component {
  public:
   Ref<ui::Button> closeButton;

@@ -67,6 +67,9 @@ void buildTopBar(GameObject* screen, TicTacToeController* ctl, TicTacToeAudioman
   place(&on->gameObject(), {920, 50, 120, 120});
   place(&off->gameObject(), {920, 50, 120, 120});
   off->gameObject().setActive(false);
+  for (GameObject* o : {&home->gameObject(), &icon->gameObject(), &title->gameObject(), &replay->gameObject(),
+                        &on->gameObject(), &off->gameObject()})
+    keepToTop(o);
   music->Soundbutton = Ref<GameObject>(&on->gameObject());
   music->mutebutton = Ref<GameObject>(&off->gameObject());
 }

@@ -35,24 +35,25 @@ const GridLayout* enabledGrid(const GameObject& parent) {
 Placement place(const GameObject& child, const Placement& parent, const GridLayout* grid, int cell, int cells) {
   const RectLayout& l = child.transform().rect;
   const float ps = parent.scale;
+  const RectF& in = parent.inner;
   RectF r;
   if (grid) {
-    r = grid->cell(cell, cells, parent.rect, ps);
+    r = grid->cell(cell, cells, in, ps);
   } else {
-    float ax0 = parent.rect.x + l.anchorMin.x * parent.rect.w;
-    float ax1 = parent.rect.x + l.anchorMax.x * parent.rect.w;
-    float ay0 = parent.rect.y + l.anchorMin.y * parent.rect.h;
-    float ay1 = parent.rect.y + l.anchorMax.y * parent.rect.h;
+    float ax0 = in.x + l.anchorMin.x * in.w;
+    float ax1 = in.x + l.anchorMax.x * in.w;
+    float ay0 = in.y + l.anchorMin.y * in.h;
+    float ay1 = in.y + l.anchorMax.y * in.h;
     r.w = (ax1 - ax0) + l.sizeDelta.x * ps;
     r.h = (ay1 - ay0) + l.sizeDelta.y * ps;
     r.x = ax0 + (ax1 - ax0) * l.pivot.x + l.anchoredPosition.x * ps - r.w * l.pivot.x;
     r.y = ay0 + (ay1 - ay0) * l.pivot.y + l.anchoredPosition.y * ps - r.h * l.pivot.y;
   }
   switch (l.edge) {
-    case ScreenEdge::None: break;
+    case ScreenEdge::None:
+    case ScreenEdge::Window: break;
     case ScreenEdge::Top: r.y += parent.frame.topShift; break;
     case ScreenEdge::Bottom: r.y += parent.frame.bottomShift; break;
-    case ScreenEdge::Window: r = parent.frame.window; break;
   }
   // The object's own scale shrinks or grows it about its pivot, and everything inside with it.
   float s = child.transform().localScale.x;
@@ -65,7 +66,9 @@ Placement place(const GameObject& child, const Placement& parent, const GridLayo
     r = {cx - r.w * c * 0.5f, cy - r.h * c * 0.5f, r.w * c, r.h * c};
     s *= c;
   }
-  return {r, ps * s, parent.frame};
+  // Covering the window: drawn over all of it, while what it holds keeps to the layout.
+  if (l.edge == ScreenEdge::Window) return {parent.frame.window, ps * s, parent.frame, r};
+  return {r, ps * s, parent.frame, r};
 }
 
 }  // namespace

@@ -23,9 +23,12 @@ struct ScreenFrame {
 
 // The rectangle and the accumulated scale of a UI object, and the window it is laid out in.
 struct Placement {
-  RectF rect;
+  RectF rect;       // where the object is drawn and takes presses
   float scale = 1;  // product of the localScale.x of the object and its ancestors
   ScreenFrame frame;
+  // Where its children are laid out: the same as `rect`, except for an object that covers the window,
+  // whose children keep to the rectangle the layout gave it.
+  RectF inner;
 };
 
 // The reference rectangle of the whole UI (a root object with a Canvas).
@@ -33,7 +36,7 @@ RectF referenceRect();
 // The frame of a screen of `width` x `height` pixels with the given safe area (in the same pixels).
 ScreenFrame screenFrame(int width, int height, RectI safeArea);
 // Where a root object (a canvas) is placed in an app whose screen is `frame`.
-inline Placement rootPlacement(const ScreenFrame& frame) { return {referenceRect(), 1, frame}; }
+inline Placement rootPlacement(const ScreenFrame& frame) { return {referenceRect(), 1, frame, referenceRect()}; }
 
 // Placement of `child` inside a parent placed at `parent`.
 Placement placeChild(const GameObject& child, const Placement& parent);
