@@ -231,15 +231,18 @@ GameObject* buildGamePlayMode(GameObject* screen, MainMenu1* menu, MenuScenePart
   for (const PartyGame& game : games().party()) {
     Image* panel = card(gpm, game.objectName("PlayMode"));
     GameObject* p = &panel->gameObject();
-    anchorAt(p, {0.5f, 0.5f}, {960, 1320}, {0, 40});
+    anchorAt(p, {0.5f, 0.5f}, {960, 1370}, {0, 30});
     p->addComponent<Appear>();
     menu->playModePanels[game.key] = Ref<GameObject>(p);
     parts.modePanels[game.key] = p;
-    // Header band in the game's colour.
+    // Header band in the game's colour: rounded with the card at the top, square where the white begins
+    // (its rounded lower corners lie under a strip of the card's white).
     Image* band = decor(p, "Header", game.accent);
     band->gradientBottom = lerp(game.accent, Color(0, 0, 0), 0.25f);
     band->cornerRadius = theme::kCardRadius;
-    place(&band->gameObject(), {0, 0, 960, 380});
+    place(&band->gameObject(), {0, 0, 960, 380 + theme::kCardRadius});
+    Image* sheet = decor(p, "Sheet", theme::kCard);
+    place(&sheet->gameObject(), {0, 380, 960, 2 * theme::kCardRadius});
     Image* icon = picture(p, "Icon", game.icon);
     place(&icon->gameObject(), {330, 30, 300, 300});
     icon->gameObject().addComponent<Bob>();
@@ -257,6 +260,12 @@ GameObject* buildGamePlayMode(GameObject* screen, MainMenu1* menu, MenuScenePart
       Button* c = button(p, "SelectionPlayerButton(" + std::to_string(n) + ")", std::to_string(n),
                          ButtonStyle::purple(), "glyph_user");
       place(&c->gameObject(), {x, 675, w, 110});
+      // A small person beside a big number: the number is what the button chooses.
+      if (GameObject* ic = c->gameObject().find("Icon")) pinToSide(ic, 0, 34, 58, 0, 0.24f, 0.76f);
+      if (GameObject* t = c->gameObject().find("Text")) {
+        stretch(t, 96, 6, 28, 6);
+        if (auto* number = t->getComponent<Text>()) number->fontSize = 70;
+      }
       c->onClick.subscribe([menu, n] { menu->SelectionPlayerButton(n); });
       auto* hl = c->gameObject().addComponent<ChoiceHighlight>();
       hl->value = n;
@@ -278,7 +287,7 @@ GameObject* buildGamePlayMode(GameObject* screen, MainMenu1* menu, MenuScenePart
     ButtonStyle small = ButtonStyle::gold();
     small.fontSize = theme::kSmallSize;
     Button* practice = button(p, "CallCoumputerGame", "Quick coin match: win 1000", small, "coin");
-    place(&practice->gameObject(), {140, 1250, 680, 56});
+    place(&practice->gameObject(), {140, 1264, 680, 64});
     practice->onClick.subscribe([menu] {
       auto* profile = PlayerFabManager::instance(menu->app());
       if (profile && profile->GetCoins() < PlayerFabManager::kEntryFee) {

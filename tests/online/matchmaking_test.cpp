@@ -8,6 +8,7 @@
 #include "platform/prefs/prefs.h"
 #include "shell/audio_manager.h"
 #include "shell/main_menu.h"
+#include "shell/user_name.h"
 #include "support/online_table.h"
 
 namespace zx {
@@ -305,6 +306,22 @@ TEST_P(RpsTwoPlayersLeaving, ThePlayerLeftAloneGetsTheFeeBackAndTheWayHome) {
   EXPECT_FALSE(t[stays].app().rooms().isConnected());
 }
 INSTANTIATE_TEST_SUITE_P(MasterOrNot, RpsTwoPlayersLeaving, ::testing::Values(0, 1));
+
+}  // namespace
+}  // namespace zx
+
+namespace zx {
+namespace {
+
+TEST(OnlinePages, TheTicTacToePageShowsThePlayersOwnNameBeforeAnyConnection) {
+  test::Harness h;
+  h.closeRatePanel();
+  h.tap("SelectYourMood(1)");
+  h.tap("OnTicTacToeGameButtonClick");
+  h.tap("OnClickPlayerWithOnline");
+  h.advance(0.5);
+  EXPECT_EQ(h.text("TicTacToePlayerOnlineLocalPlayerName"), displayName(h.app()));
+}
 
 }  // namespace
 }  // namespace zx

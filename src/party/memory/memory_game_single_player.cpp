@@ -128,6 +128,7 @@ Routine MemoryGameSinglePlayer::CheckMatch() {
     score = memory::handedOverScore(running);
     if (btns[size_t(a)] && btns[size_t(b)])
       showPairFound(effects.get(), btns[size_t(a)]->gameObject(), btns[size_t(b)]->gameObject(), worth);
+    if (auto* audio = AudioManager::instance(app())) audio->Play("Match");
   } else {
     ++countGuess;
     showStats();
