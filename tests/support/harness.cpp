@@ -34,6 +34,8 @@ Harness::Harness(HarnessOptions o) {
   opts.serverUrl = o.server;
   opts.settings.roomServiceUrl = o.server;
   opts.internet = o.internet;
+  opts.screenWidth = o.screenWidth;
+  opts.screenHeight = o.screenHeight;
   app_ = createApp(opts);
   automation_ = std::make_unique<Automation>(*app_);
 }

@@ -29,6 +29,7 @@ struct HarnessOptions {
   std::string dataDir;  // empty: a temp folder of the harness
   std::string server;
   bool internet = true;
+  int screenWidth = 540, screenHeight = 960;  // the window, as --screen gives it
 };
 
 class Harness {
