@@ -59,6 +59,7 @@ class OnlineRankingLook : public Component {
     Slot slots[4];
     std::string title, nickname;
     bool covered = false;
+    float topShift = 0, bottomShift = 0;  // where the window's edges put the top bar and the buttons
     bool operator==(const Inputs&) const = default;
   };
   Inputs read() const;

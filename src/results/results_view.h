@@ -2,6 +2,7 @@
 // The celebration on the results screens: the balance counting up to what was paid, pieces of the screen
 // popping in once the loading cover has lifted, falling confetti over a win, and medals that go with
 // their rank label. They only show things; the controller decides what is shown.
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -76,7 +77,8 @@ class ConsolationBadge : public Component {
 };
 
 // Arranges the single-player results screen for what it shows: the winner's picture, the title and the
-// ranking card as one block centred between the top bar and the buttons, the card as tall as its rows
+// ranking card as one block centred between the top bar and the buttons (where they are in the window:
+// at its edges), the card as tall as its rows
 // (one when the game was played alone), the names centred in their rows when there are no scores, a row
 // without a place medal drawn without the medal's gap, and the first row lit only for a real first place.
 class SingleResultsLayout : public Component {
@@ -92,13 +94,24 @@ class SingleResultsLayout : public Component {
   Row rows[2];
   // The design frame's band the block is centred in, and the pieces' heights.
   float regionTop = 190, regionBottom = 1395;
-  float heroHeight = 480, titleHeight = 120, titleOverlap = 10, cardGap = 24;
+  float heroHeight = 500, titleHeight = 120, titleOverlap = 10, cardGap = 24;
+  float maxHeroGrowth = 220;  // how much bigger the picture may grow with room to spare
   float cardPadding = 24, rowGap = 16;
   float medalWidth = 130;  // what a row's body moves left by without a medal
   Color leaderTint = Color::hex(0xFFF4D6), leaderRing = theme::kGold, plainTint = theme::kCardTint,
         plainRing = theme::kGrey;
 
+  // Arranges for `d`, and again whenever the window changes shape.
   void arrange(const SinglePlayerDecision& d);
+  void update() override;
+
+ private:
+  void apply();
+  std::optional<SinglePlayerDecision> decision_;
+  float topShift_ = 0, bottomShift_ = 0;
+  bool based_ = false;  // the consolation medal's place and size as built, read once
+  float consolationDrop_ = 0;
+  Vec2 consolationSize_;
 };
 
 // Shows `target` (a medal) only while `source` (its rank label) has text.

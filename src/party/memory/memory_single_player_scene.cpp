@@ -77,11 +77,13 @@ void buildMemorySinglePlayerScene(App& app) {
   place(&title->gameObject(), {476, 44, 400, 120});
   title->halign = HAlign::Left;
   title->shadowColor = theme::kTextShadow;
+  for (GameObject* o : {&home->gameObject(), &icon->gameObject(), &title->gameObject()}) keepToTop(o);
 
   // Who plays: the player alone, or beside the opponent a dummy game stands in for; the row centres
   // whichever it holds.
   GameObject* players = node(screen, "Players");
   place(players, {40, 196, 1000, 112});
+  keepToTop(players);
   GridLayout* row = players->addComponent<GridLayout>();
   row->cellSize = {470, 112};
   row->spacing = {60, 0};
@@ -101,6 +103,7 @@ void buildMemorySinglePlayerScene(App& app) {
   // Score, pairs and misses.
   Image* stats = card(screen, "ScoreCard");
   place(&stats->gameObject(), {40, 334, 1000, 200});
+  keepToTop(&stats->gameObject());
   GameObject* sc = &stats->gameObject();
   Text* scoreValue = stat(sc, "SCORE", "score", 13, theme::kPurple);
   scoreValue->gameObject().addComponent<ScoreManagement>()->score = Ref<Text>(scoreValue);

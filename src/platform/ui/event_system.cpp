@@ -88,7 +88,7 @@ ScreenMapping screenMapping(int width, int height) {
 ScreenMapping EventSystem::mapping() const { return screenMapping(app_.screenWidth(), app_.screenHeight()); }
 
 Placement EventSystem::root() const {
-  return rootPlacement(screenFrame(app_.screenWidth(), app_.screenHeight(), app_.safeArea()));
+  return rootPlacement(screenFrameOf(app_));
 }
 
 std::vector<Canvas*> EventSystem::canvasesInDrawOrder() const {

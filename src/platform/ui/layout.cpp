@@ -93,12 +93,11 @@ void forEachChildPlacement(const GameObject& parent, const Placement& at,
   }
 }
 
+ScreenFrame screenFrameOf(const AppCore& app) { return screenFrame(app.screenWidth(), app.screenHeight(), app.safeArea()); }
+
 Placement placementOf(const GameObject& object) {
-  if (!object.parent()) {
-    // A root is the canvas itself; it fills the reference space, in the app's window.
-    const AppCore& app = object.world().core();
-    return rootPlacement(screenFrame(app.screenWidth(), app.screenHeight(), app.safeArea()));
-  }
+  // A root is the canvas itself; it fills the reference space, in the app's window.
+  if (!object.parent()) return rootPlacement(screenFrameOf(object.world().core()));
   return placeChild(object, placementOf(*object.parent()));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/event_system.h"
 
 namespace zx {
+class AppCore;
 class GameObject;
 }
 
@@ -35,6 +36,8 @@ struct Placement {
 RectF referenceRect();
 // The frame of a screen of `width` x `height` pixels with the given safe area (in the same pixels).
 ScreenFrame screenFrame(int width, int height, RectI safeArea);
+// The frame of an app's screen as it is now.
+ScreenFrame screenFrameOf(const AppCore& app);
 // Where a root object (a canvas) is placed in an app whose screen is `frame`.
 inline Placement rootPlacement(const ScreenFrame& frame) { return {referenceRect(), 1, frame, referenceRect()}; }
 
