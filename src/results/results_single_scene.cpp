@@ -64,6 +64,7 @@ Slot rankingRow(GameObject* parent, const std::string& rowName, RectF where, int
   Text* name = label(body, nameField, nameText, place_ == 1 ? 54.0f : 46.0f, theme::kTextDark, true);
   place(&name->gameObject(), {x, h * 0.5f - 78, where.w - x - 20, 80});
   name->halign = HAlign::Left;
+  name->wrap = false;  // a long name gets smaller on its one line
   Text* score = label(body, scoreField, "", theme::kBodySize, theme::kTextMuted, true);
   place(&score->gameObject(), {x, h * 0.5f + 8, 270, 64});
   score->halign = HAlign::Left;

@@ -88,6 +88,7 @@ Image* playerCard(GameObject* screen, const std::string& name, RectF where, Imag
   *who = label(o, "Name", "", 46, kPanelInk, true);
   place(&(*who)->gameObject(), {198, 34, 206, 80});
   (*who)->halign = HAlign::Left;
+  (*who)->wrap = false;  // a long name gets smaller on its one line
   Image* m = picture(o, "Mark", mark);
   place(&m->gameObject(), {196, 118, 78, 78});
   Text* s = label(o, "Side", side, theme::kSmallSize, theme::kTextMuted, true);
