@@ -181,7 +181,8 @@ OnlineRankingLook* buildRanking(GameObject* screen, WinnersMultiPlayer* results,
   look->rowHeight = 152;
   look->rowGap = 14;
   look->consolation = Ref<Image>(top.consolation);
-  for (GameObject* part : {top.cupArea, &top.consolation->gameObject(), &top.title->gameObject(), &top.subtitle->gameObject()})
+  for (GameObject* part :
+       {top.cupArea, &top.consolation->gameObject(), &top.title->gameObject(), &top.subtitle->gameObject()})
     look->heading.push_back(Ref<GameObject>(part));
   look->headingTop = 150;
   look->headingSpan = 746 - 150;  // from the cup's top to the outcome line's bottom

@@ -184,7 +184,8 @@ BingoCardParts buildBingoCard(GameObject* parent, RectF where) {
   points->gameObject().setActive(false);
   view->pointsLabel = Ref<GameObject>(&points->gameObject());
   Image* notCalled = pillShape(c, "NotCalledYet", theme::kShade.withAlpha(220));
-  Text* notCalledText = label(&notCalled->gameObject(), "Text", "Not called yet", theme::kSmallSize, theme::kTextOnDark, true);
+  Text* notCalledText =
+      label(&notCalled->gameObject(), "Text", "Not called yet", theme::kSmallSize, theme::kTextOnDark, true);
   stretch(&notCalledText->gameObject(), 16, 0, 16, 0);
   notCalled->gameObject().addComponent<FloatAway>()->rise = 60;
   notCalled->gameObject().setActive(false);

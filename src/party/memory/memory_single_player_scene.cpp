@@ -141,8 +141,9 @@ void buildMemorySinglePlayerScene(App& app) {
 
   // Leaving a game in progress asks first: its score would be lost (and a coin match's fee).
   GameObject* homeObj = &home->gameObject();
-  LeaveGame* leave = buildLeaveDialog(dialogs, &game->gameObject(), homeObj, "The cards you found so far will not count.",
-                                      {[&app] { return dummyOpponent(app).active(); }, [game] { game->OnHomeButtonClicked(); }});
+  LeaveGame::Hooks hooks{[&app] { return dummyOpponent(app).active(); }, [game] { game->OnHomeButtonClicked(); }};
+  LeaveGame* leave = buildLeaveDialog(dialogs, &game->gameObject(), homeObj,
+                                      "The cards you found so far will not count.", std::move(hooks));
   game->LeaveDialog = leave->LeaveDialog;
 }
 

@@ -347,7 +347,8 @@ SDL_Surface* renderRunsLocked(Registry& r, const std::vector<Run>& runs, int px,
   for (size_t i = 0; i < runs.size(); ++i) {
     const Run& run = runs[i];
     TTF_Font* f = fontLocked(r, size_t(run.face), px, bold, nullptr);
-    SDL_Surface* glyphs = f ? toArgb(TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255})) : nullptr;
+    SDL_Surface* glyphs =
+        f ? toArgb(TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255})) : nullptr;
     if (glyphs) {
       if (r.chain[bold ? 1 : 0][size_t(run.face)].colour) {
         // Drawn at the font's own size, then scaled into the line box.

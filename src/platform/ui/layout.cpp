@@ -93,7 +93,9 @@ void forEachChildPlacement(const GameObject& parent, const Placement& at,
   }
 }
 
-ScreenFrame screenFrameOf(const AppCore& app) { return screenFrame(app.screenWidth(), app.screenHeight(), app.safeArea()); }
+ScreenFrame screenFrameOf(const AppCore& app) {
+  return screenFrame(app.screenWidth(), app.screenHeight(), app.safeArea());
+}
 
 Placement placementOf(const GameObject& object) {
   // A root is the canvas itself; it fills the reference space, in the app's window.

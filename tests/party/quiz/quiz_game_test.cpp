@@ -262,7 +262,8 @@ TEST(QuizGame, AnUnusableBankShowsAMessageWithTheWayBackAndCostsNothing) {
     EXPECT_EQ(h.text("QuestionBankErrorText"), QuizGameSinglePlayer::kQuestionBankAdvice);
     bool logged = false;
     for (auto& line : h.app().debugLog().lines())
-      logged = logged || (line.text.find(c.reason) != std::string::npos && line.text.find("JSONTextEnglish") != std::string::npos);
+      logged = logged ||
+               (line.text.find(c.reason) != std::string::npos && line.text.find("JSONTextEnglish") != std::string::npos);
     EXPECT_TRUE(logged) << "the reason " << c.reason;
     EXPECT_FALSE(h.quiz()->IsGameStarted);
     EXPECT_EQ(h.get("TimerFill")["fill"].get<double>(), 1.0) << "nothing counts down behind the message";
