@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <mutex>
@@ -21,7 +24,9 @@ namespace {
 
 // Open faces are kept per (font, size, weight); the least recently used is closed when too many are
 // open, since shrink-to-fit text asks for many sizes.
-constexpr size_t kMaxOpenFonts = 64;
+constexpr size_t kMaxOpenFonts = 48;
+// The size the fallback faces are asked at whether they have a character (coverage does not depend on it).
+constexpr int kProbePx = 16;
 
 // One font of the chain.
 struct Face {
@@ -122,10 +127,14 @@ TTF_Font* fontLocked(Registry& r, size_t face, int px, bool bold, std::string* e
     if (error) *error = fail->second;
     return nullptr;
   }
-  // A colour font has fixed bitmap sizes: any size asked opens its strike.
-  TTF_Font* font = TTF_OpenFont(f.path.c_str(), f.colour ? 109 : px);
+  // A colour font has fixed bitmap sizes: any size asked opens its strike. The file is opened so that it
+  // is closed in programs the app starts (a font stays open while it is in use).
+  FILE* file = std::fopen(f.path.c_str(), "rbe");
+  SDL_RWops* rw = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+  if (file && !rw) std::fclose(file);
+  TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, f.colour ? 109 : px) : nullptr;
   if (!font) {
-    std::string why = "cannot open font " + f.path + ": " + TTF_GetError();
+    std::string why = "cannot open font " + f.path + ": " + (file ? TTF_GetError() : std::strerror(errno));
     r.failures[key] = why;
     if (error) *error = why;
     return nullptr;
@@ -183,7 +192,7 @@ bool emojiFirst(uint32_t cp) { return cp >= 0x1F000 && cp <= 0x1FAFF; }
 // Caller holds the lock. The face that draws `cp`: the first of the chain that has it (a colour face
 // first for emoji, or when `asEmoji` because a variation selector asks for the emoji look), DejaVu when
 // none does (it shows its box), -1 for a character to leave out.
-int faceFor(Registry& r, uint32_t cp, int px, bool bold, bool asEmoji) {
+int faceFor(Registry& r, uint32_t cp, bool bold, bool asEmoji) {
   if (cp < 0x250) return 0;  // Latin and the basics: DejaVu has them all
   asEmoji = asEmoji || emojiFirst(cp);
   auto& cache = r.faceOf[bold ? 1 : 0];
@@ -194,7 +203,7 @@ int faceFor(Registry& r, uint32_t cp, int px, bool bold, bool asEmoji) {
     const std::vector<Face>& chain = r.chain[bold ? 1 : 0];
     int found = -1, colour = -1;
     for (size_t f = 0; f < chain.size() && (found < 0 || (asEmoji && colour < 0)); ++f) {
-      TTF_Font* font = fontLocked(r, f, px, bold, nullptr);
+      TTF_Font* font = fontLocked(r, f, kProbePx, bold, nullptr);
       if (!font || !TTF_GlyphIsProvided32(font, cp)) continue;
       if (found < 0) found = int(f);
       if (chain[f].colour && colour < 0) colour = int(f);
@@ -212,7 +221,7 @@ struct Run {
 };
 
 // Caller holds the lock. Empty when the whole line is DejaVu's (the common case, drawn as before).
-std::vector<Run> runsLocked(Registry& r, std::string_view s, int px, bool bold) {
+std::vector<Run> runsLocked(Registry& r, std::string_view s, bool bold) {
   std::vector<Run> runs;
   bool mixed = false;
   for (size_t i = 0; i < s.size();) {
@@ -220,7 +229,7 @@ std::vector<Run> runsLocked(Registry& r, std::string_view s, int px, bool bold) 
     const uint32_t cp = decode(s, i, &n);
     size_t nextLength = 0;
     const bool asEmoji = i + n < s.size() && decode(s, i + n, &nextLength) == 0xFE0F;
-    int face = static_cast<unsigned char>(s[i]) < 0x80 ? 0 : faceFor(r, cp, px, bold, asEmoji);
+    int face = static_cast<unsigned char>(s[i]) < 0x80 ? 0 : faceFor(r, cp, bold, asEmoji);
     if (face != 0) mixed = true;
     if (face >= 0) {
       // Spaces and marks keep the face of what they follow, so a phrase stays one run.
@@ -262,7 +271,7 @@ bool lineBoxLocked(Registry& r, int px, bool bold, LineBox* box) {
 
 int lineWidthLocked(Registry& r, std::string_view utf8, int px, bool bold) {
   if (utf8.empty()) return 0;
-  std::vector<Run> runs = runsLocked(r, utf8, px, bold);
+  std::vector<Run> runs = runsLocked(r, utf8, bold);
   if (runs.empty()) {
     std::string s(utf8);
     TTF_Font* f = fontLocked(r, 0, px, bold, nullptr);
@@ -403,7 +412,7 @@ size_t fittingBytes(std::string_view utf8, int px, bool bold, int maxWidth) {
   size_t first = std::min(utf8CharLength(static_cast<unsigned char>(s[0])), s.size());
   auto& r = registry();
   std::lock_guard lock(r.mutex);
-  if (!runsLocked(r, s, px, bold).empty()) {
+  if (!runsLocked(r, s, bold).empty()) {
     // A mixed line: the longest prefix of whole characters that fits, found by halving.
     std::vector<size_t> ends;
     for (size_t i = 0; i < s.size();) {
@@ -440,7 +449,7 @@ SDL_Surface* renderLine(std::string_view utf8, int px, bool bold, SDL_Surface** 
   std::string s(utf8);
   auto& r = registry();
   std::lock_guard lock(r.mutex);
-  std::vector<Run> runs = runsLocked(r, s, px, bold);
+  std::vector<Run> runs = runsLocked(r, s, bold);
   if (!runs.empty()) return renderRunsLocked(r, runs, px, bold, colourLayer);
   TTF_Font* f = fontLocked(r, 0, px, bold, nullptr);
   if (!f) return nullptr;
