@@ -97,6 +97,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tovar.de/zarnimix")
 set(CPACK_DEBIAN_APP_PACKAGE_NAME zarnimix)
 set(CPACK_DEBIAN_APP_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "fonts-dejavu-core")
+# Names in other scripts and emoji are drawn with these where they are installed (see ZX_FALLBACK_FONTS).
+set(CPACK_DEBIAN_APP_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-droid-fallback, fonts-noto-color-emoji")
 set(CPACK_COMPONENT_APP_DESCRIPTION "party games and arcade games in one app
 Five party games (rock-paper-scissors, memory, quiz, bingo and tic-tac-toe)
 against the computer, online against random players, or with friends in a
