@@ -141,6 +141,8 @@ std::string loadSettingsFile(LaunchPlan& plan, bool explicitFile) {
   str("app_link", s.appLink);
   str("store_id", s.storeId);
   str("internet_probe", s.internetProbe);
+  str("ad_service", s.adService);
+  str("analytics_collector", s.analyticsCollector);
   str("banner_ad_unit", s.bannerAdUnit);
   str("interstitial_ad_unit", s.interstitialAdUnit);
   str("rewarded_ad_unit", s.rewardedAdUnit);

@@ -34,6 +34,8 @@ Harness::Harness(HarnessOptions o) {
   opts.serverUrl = o.server;
   opts.settings.roomServiceUrl = o.server;
   opts.internet = o.internet;
+  opts.settings.webServiceBase = o.webService;
+  opts.safeArea = o.safeArea;
   app_ = createApp(opts);
   automation_ = std::make_unique<Automation>(*app_);
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_setup.h"
@@ -29,6 +30,10 @@ struct HarnessOptions {
   std::string dataDir;  // empty: a temp folder of the harness
   std::string server;
   bool internet = true;
+  // The maker's web service (adverts, analytics, version check): off unless a test names one, so apps
+  // under test never reach for a server they did not start.
+  std::string webService = "none";
+  std::optional<RectI> safeArea;  // screen pixels; none: the whole screen
 };
 
 class Harness {

@@ -7,14 +7,22 @@
 namespace zx {
 
 struct Settings {
-  std::string webServiceBase = "http://127.0.0.1:7751";  // the maker's web API (version check, question bank)
+  // The maker's web API (version check, question bank, house adverts, analytics collector). Empty: the
+  // server of the room service (the embedded one by default); "none": no web service at all.
+  std::string webServiceBase;
   std::string roomServiceUrl;                             // empty: the embedded default
   std::string appId = "de.tovar.zarnimix";
   std::string region;  // empty: whatever region the room service serves
   std::string appLink = "market://details?id=de.tovar.zarnimix";  // the app's store page
   std::string storeId = "de.tovar.zarnimix";
-  std::string internetProbe = "127.0.0.1:7750";  // host:port that counts as "the internet is reachable"
-  std::string bannerAdUnit, interstitialAdUnit, rewardedAdUnit;
+  // Address whose answer counts as "the internet is reachable" (host:port or a URL); empty: the web
+  // service's /healthz.
+  std::string internetProbe;
+  std::string adService;           // house adverts; empty: the web service; "none": no adverts
+  std::string analyticsCollector;  // empty: the web service; "none": events stay on the device
+  std::string bannerAdUnit = "zarnimix-banner";
+  std::string interstitialAdUnit = "zarnimix-interstitial";
+  std::string rewardedAdUnit = "zarnimix-rewarded";
   std::string mailRelayHost, mailRelayUser, mailTo;
   int mailRelayPort = 587;
   std::string mailPasswordEnv = "ZARNIMIX_MAIL_PASSWORD";  // name of the variable holding the relay password
