@@ -1,15 +1,18 @@
 // zarnimix-server: the room service. Listens on --bind:--port (default 127.0.0.1:7750), serves the
-// WebSocket upgrade on /rooms, /healthz and /metrics, logs one key=value line per event on standard
-// error, and stops gracefully on SIGTERM (clients are told, then closed).
+// WebSocket upgrade on /rooms, /healthz and /metrics, and the maker's web service on the same port; logs
+// one key=value line per event on standard error, and stops gracefully on SIGTERM (clients are told,
+// then closed).
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 
 #include "server/app/server_settings.h"
 #include "server/transport/ws_server.h"
+#include "server/web/web_service.h"
 
 namespace {
 
@@ -37,6 +40,17 @@ int main(int argc, char** argv) {
   log->set_level(spdlog::level::from_str(settings.logLevel));
   log->flush_on(spdlog::level::info);
 
+  if (settings.web.enabled) {
+    auto web = std::make_shared<zx::server::WebService>(settings.web, [] {
+      using namespace std::chrono;
+      return int64_t(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+    }, log);
+    if (std::string err = web->start(); !err.empty()) {
+      log->error("event=start_failed reason=\"{}\"", err);
+      return 1;
+    }
+    settings.transport.http = web;
+  }
   zx::server::WsServer server(settings.transport, settings.engine, log);
   std::string error;
   if (!server.start(error)) {

@@ -142,8 +142,11 @@ class WsServer::Impl {
   }
   std::string metrics() {
     TransportCounters t{httpRequests_.load(), upgrades_.load(), droppedUnreliable_.load()};
-    return withEngine([&](Engine& e) { return prometheusMetrics(e, t, double(uptimeMs()) / 1000.0); });
+    std::string out = withEngine([&](Engine& e) { return prometheusMetrics(e, t, double(uptimeMs()) / 1000.0); });
+    if (options_.http) out += options_.http->metrics();
+    return out;
   }
+  size_t bodyLimit() const { return options_.http ? std::max<size_t>(4 * 1024, options_.http->maxBodyBytes()) : 4 * 1024; }
   void stopOnSignals() {
     signals_.add(SIGTERM);
     signals_.add(SIGINT);
@@ -390,13 +393,18 @@ class WsServer::Impl::HttpSession : public std::enable_shared_from_this<HttpSess
   void read() {
     parser_.emplace();
     parser_->header_limit(8 * 1024);
-    parser_->body_limit(4 * 1024);
+    parser_->body_limit(server_.bodyLimit());
     beast::get_lowest_layer(stream_).expires_after(std::chrono::milliseconds(server_.options_.httpTimeoutMs));
     http::async_read(stream_, buffer_, *parser_,
                      [self = this->shared_from_this()](error_code ec, size_t) { self->onRead(ec); });
   }
 
   void onRead(error_code ec) {
+    if (ec == http::error::body_limit && parser_->is_header_done()) {
+      auto req = parser_->release();
+      req.keep_alive(false);
+      return respond(req, http::status::payload_too_large, "text/plain", "request body too large\n");
+    }
     if (ec) return shutdown();
     server_.httpRequests_++;
     auto req = parser_->release();
@@ -410,6 +418,7 @@ class WsServer::Impl::HttpSession : public std::enable_shared_from_this<HttpSess
       }
       return respond(req, http::status::not_found, "text/plain", "no room service at this path\n");
     }
+    if (server_.options_.http && path != "/healthz" && path != "/metrics") return handOff(std::move(req), target);
     if (req.method() != http::verb::get && req.method() != http::verb::head)
       return respond(req, http::status::method_not_allowed, "text/plain", "only GET is served\n");
     if (path == "/healthz") {
@@ -420,10 +429,37 @@ class WsServer::Impl::HttpSession : public std::enable_shared_from_this<HttpSess
     respond(req, http::status::not_found, "text/plain", "not found\n");
   }
 
-  void respond(const http::request<http::string_body>& req, http::status status, const char* type, std::string body) {
+  // The web service's requests: answered whenever the handler replies, on this session's thread.
+  void handOff(http::request<http::string_body> req, std::string_view target) {
+    HttpRequest r;
+    r.method = std::string(req.method_string());
+    size_t q = target.find('?');
+    r.path = std::string(target.substr(0, q));
+    if (q != std::string_view::npos) r.query = std::string(target.substr(q + 1));
+    for (auto& f : req) {
+      std::string name(f.name_string());
+      for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+      r.headers[name] = std::string(f.value());
+    }
+    r.body = std::move(req.body());
+    r.peer = peer_;
+    req.body().clear();
+    auto self = this->shared_from_this();
+    auto head = std::make_shared<http::request<http::string_body>>(std::move(req));
+    server_.options_.http->handle(std::move(r), [self, head](HttpAnswer a) {
+      asio::post(self->stream_.get_executor(), [self, head, a = std::move(a)]() mutable {
+        self->respond(*head, http::status(a.status), a.contentType.c_str(), std::move(a.body), &a.headers);
+      });
+    });
+  }
+
+  void respond(const http::request<http::string_body>& req, http::status status, const char* type, std::string body,
+               const std::map<std::string, std::string>* headers = nullptr) {
     auto res = std::make_shared<http::response<http::string_body>>(status, req.version());
     res->set(http::field::server, "zarnimix-server");
     res->set(http::field::content_type, type);
+    if (headers)
+      for (auto& [name, value] : *headers) res->set(name, value);
     res->keep_alive(req.keep_alive() && !server_.stopping_);
     if (req.method() != http::verb::head) res->body() = std::move(body);
     res->prepare_payload();

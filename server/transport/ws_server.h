@@ -8,6 +8,7 @@
 #include <string>
 
 #include "server/engine/engine.h"
+#include "server/transport/http_handler.h"
 
 namespace zx::server {
 
@@ -21,6 +22,8 @@ struct WsServerOptions {
   int tickIntervalMs = 100;
   int httpTimeoutMs = 10000;
   int shutdownGraceMs = 2000;  // how long a graceful stop waits for clients to take their close
+  // Answers the HTTP requests other than the upgrade, /healthz and /metrics (the web service); none: 404.
+  std::shared_ptr<HttpHandler> http;
 };
 
 class WsServer {
