@@ -40,15 +40,12 @@ int main(int argc, char** argv) {
   log->set_level(spdlog::level::from_str(settings.logLevel));
   log->flush_on(spdlog::level::info);
 
+  std::shared_ptr<zx::server::WebService> web;
   if (settings.web.enabled) {
-    auto web = std::make_shared<zx::server::WebService>(settings.web, [] {
+    web = std::make_shared<zx::server::WebService>(settings.web, [] {
       using namespace std::chrono;
       return int64_t(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
     }, log);
-    if (std::string err = web->start(); !err.empty()) {
-      log->error("event=start_failed reason=\"{}\"", err);
-      return 1;
-    }
     settings.transport.http = web;
   }
   zx::server::WsServer server(settings.transport, settings.engine, log);
@@ -56,6 +53,14 @@ int main(int argc, char** argv) {
   if (!server.start(error)) {
     log->error("event=start_failed reason=\"{}\"", error);
     return 1;
+  }
+  // The web service's files are opened once the port is ours (until then it answers 503).
+  if (web) {
+    if (std::string err = web->start(); !err.empty()) {
+      log->error("event=start_failed reason=\"{}\"", err);
+      server.stop();
+      return 1;
+    }
   }
   if (!settings.portFile.empty()) {
     // Written whole under a temporary name and renamed, so a reader never sees half a number.

@@ -62,6 +62,7 @@ std::string WebService::start() {
   if (settings_.securityKey.empty() && log_)
     log_->warn("event=web_setup reason=\"no security key configured: version checks are refused\"");
   if (auto err = analytics_->open(); !err.empty()) return err;
+  ready_ = true;
   if (log_)
     log_->info("event=web_ready creatives={} question_bank={} analytics_dir={}", ads_->creativeCount(),
                haveQuestionBank_, settings_.analyticsDir);
@@ -86,6 +87,7 @@ void WebService::handle(HttpRequest r, std::function<void(HttpAnswer)> reply) {
   };
   const std::string& p = r.path;
   bool get = r.method == "GET" || r.method == "HEAD";
+  if (!ready_) return answer(kUnknown, jsonError(503, "the web service is starting"));
   if (p == "/app_versions/get_version") {
     if (r.method != "POST") return answer(kVersion, methodNotAllowed("POST"));
     VersionCheckOutcome o = checkVersion(settings_, r.body);

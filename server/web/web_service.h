@@ -53,6 +53,7 @@ class WebService : public HttpHandler {
   std::unique_ptr<AnalyticsCollector> analytics_;
   std::string questionBank_;
   bool haveQuestionBank_ = false;
+  std::atomic<bool> ready_{false};
   std::array<std::array<std::atomic<uint64_t>, kStatuses.size()>, kEndpointCount> answers_{};
   std::array<std::atomic<uint64_t>, 5> versionResults_{};  // ok, wrong_key, unknown_app, bad_request, no_key
 };

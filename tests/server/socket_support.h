@@ -42,7 +42,7 @@ class ServerProcess {
     std::string portFile = (dir_ / "port").string();
     logFile_ = (dir_ / "server.log").string();
     std::vector<std::string> argv = {std::string(ZX_BIN_DIR) + "/zarnimix-server", "--port", "0", "--port-file",
-                                     portFile, "--log-level", "info"};
+                                     portFile, "--log-level", "info", "--analytics-dir", (dir_ / "analytics").string()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
@@ -86,6 +86,7 @@ class ServerProcess {
     pid_ = 0;
     return -1;
   }
+  const std::filesystem::path& dir() const { return dir_; }
   std::string log() const {
     std::ifstream in(logFile_);
     std::stringstream s;
