@@ -10,7 +10,7 @@
 
 #include "app/app_setup.h"
 #include "platform/automation/automation.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/net/room_client.h"
 #include "server/engine/engine.h"
 #include "server/transport/memory_hub.h"

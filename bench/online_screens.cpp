@@ -19,7 +19,7 @@
 
 #include "app/app_setup.h"
 #include "platform/automation/automation.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/net/room_client.h"
 #include "party/tictactoe/outcome_flags.h"
 #include "platform/prefs/prefs.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_modules.h"
 #include "platform/render/renderer.h"
 #include "shell/art/shell_art.h"
 
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
       prefix = a;
     }
   }
-  zx::registerShellArt();
+  zx::registerGameModules();
   std::vector<std::string> names = only.empty() ? zx::shellArtNames() : only;
 
   const int big = large > 0 ? large : 160, small = large > 0 ? 0 : 48;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/game_modules.h"
 #include "platform/render/renderer.h"
 #include "shell/art/shell_art.h"
 
@@ -76,7 +77,7 @@ void drawMenu(zx::Renderer& r, int frame) {
 }
 
 void BM_MenuFrameWarm(benchmark::State& state) {
-  zx::registerShellArt();
+  zx::registerGameModules();
   auto r = zx::makeOffscreenRenderer(540, 960);
   int frame = 0;
   for (int i = 0; i < 10; ++i) drawMenu(*r, frame++);  // fill the caches
@@ -89,7 +90,7 @@ void BM_MenuFrameWarm(benchmark::State& state) {
 BENCHMARK(BM_MenuFrameWarm)->Unit(benchmark::kMillisecond);
 
 void BM_MenuFrameCold(benchmark::State& state) {
-  zx::registerShellArt();
+  zx::registerGameModules();
   for (auto _ : state) {
     auto r = zx::makeOffscreenRenderer(540, 960);
     drawMenu(*r, 0);

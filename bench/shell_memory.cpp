@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/app_setup.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 
 static long residentKiB() {
   std::ifstream status("/proc/self/status");

@@ -11,11 +11,13 @@
 
 #include <thread>
 
+#include "app/game_modules.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/core/sequenced_log.h"
 
 int main(int argc, char** argv) {
+  zx::registerGameModules();  // the shell's and the games' recipes
   std::string wavDir;
   bool startup = false;
   for (int i = 1; i < argc; ++i) {

@@ -11,7 +11,7 @@
 
 #include "app/app_setup.h"
 #include "platform/automation/automation.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 
 namespace zx::bench {
 

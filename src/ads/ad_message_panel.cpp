@@ -1,6 +1,6 @@
 #include "ads/ad_message_panel.h"
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 

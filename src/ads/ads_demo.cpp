@@ -1,7 +1,7 @@
 #include "ads/ads_demo.h"
 
 #include "ads/ad_message_panel.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/core/single_instance.h"
 #include "platform/ui/text.h"

@@ -2,21 +2,12 @@
 
 #include <mutex>
 
-#include "party/rps/rps_art.h"
-#include "party/rps/rps_single_scene.h"
-#include "party/tictactoe/tictactoe_art.h"
-#include "party/tictactoe/tictactoe_single_scene.h"
-#include "results/results_single_scene.h"
-#include "party/memory/memory_single_player_scene.h"
-#include "party/bingo/bingo_art.h"
-#include "party/bingo/bingo_scenes.h"
-#include "party/quiz/quiz_art.h"
-#include "party/quiz/quiz_game_single_player_scene.h"
 #include "app/embedded_room_service.h"
+#include "app/game_modules.h"
 #include "online/online_menu_scene.h"
-#include "party/rps/rps_two_player_scene.h"
 #include "results/results_multi_scene.h"
-#include "shell/art/shell_art.h"
+#include "results/results_single_scene.h"
+#include "shell/game_registry.h"
 #include "shell/main_menu_scene.h"
 #include "shell/scene_names.h"
 
@@ -24,16 +15,15 @@ namespace zx {
 
 const SceneRegistry& appScenes() {
   static const SceneRegistry registry = [] {
+    registerGameModules();
     SceneRegistry r;
     addShellScenes(r);
-    addRpsScenes(r);
-    addRpsTwoPlayerScene(r);
     addResultsMultiScene(r);
     addResultsScenes(r);
-    addMemorySinglePlayerScene(r);
-    addBingoScenes(r);
-    addQuizSinglePlayerScene(r);
-    addTicTacToeScenes(r);
+    for (const PartyGame& g : games().party())
+      for (auto& [name, build] : g.scenes) r.add(name, build);
+    for (const ArcadeGame& g : games().arcade())
+      for (auto& [name, build] : g.scenes) r.add(name, build);
     return r;
   }();
   return registry;
@@ -42,12 +32,8 @@ const SceneRegistry& appScenes() {
 void registerAppContent() {
   static std::once_flag once;
   std::call_once(once, [] {
-    registerShellArt();
+    registerGameModules();
     registerOnlineMenu();
-    registerRpsArt();
-    registerBingoArt();
-    registerQuizArt();
-    registerTicTacToePictures();
   });
 }
 
@@ -60,6 +46,5 @@ std::unique_ptr<App> createApp(AppOptions options) {
   app->runFrames(1);
   return app;
 }
-
 
 }  // namespace zx

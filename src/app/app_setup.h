@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/scenes.h"
 
 namespace zx {

@@ -12,8 +12,9 @@
 
 #include "app/app_setup.h"
 #include "app/run_loops.h"
+#include "online/dummy_player.h"
 #include "platform/automation/automation.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/net/room_client.h"
 #include "platform/prefs/prefs.h"
 #include "shell/audio_manager.h"
@@ -95,7 +96,7 @@ class BotDriver {
         } else if (s == game_.singleScene || active("NoOnePlayerLivePanel")) {
           // Nobody came in time: a bot waits for people rather than playing the computer.
           say("nobody came; searching again");
-          if (auto* audio = AudioManager::instance()) audio->isCreateDummyOnlinePlayer = false;
+          dummyOpponent(app_).end();
           app_.scenes().load(scene::kMainMenu);
           state_ = State::Menu;
         }

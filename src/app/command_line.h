@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 
 namespace zx {
 

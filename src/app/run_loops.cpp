@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/automation/automation.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
 

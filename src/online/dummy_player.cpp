@@ -1,6 +1,6 @@
 #include "online/dummy_player.h"
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -21,25 +21,54 @@ const std::vector<std::string>& dummyPictures() {
   return pictures;
 }
 
+bool DummyOpponent::active() const {
+  AudioManager* audio = AudioManager::instance(app_);
+  return audio && audio->isCreateDummyOnlinePlayer;
+}
+
+void DummyOpponent::begin() {
+  if (AudioManager* audio = AudioManager::instance(app_)) audio->isCreateDummyOnlinePlayer = true;
+}
+
+void DummyOpponent::end() {
+  if (AudioManager* audio = AudioManager::instance(app_)) audio->isCreateDummyOnlinePlayer = false;
+}
+
+void DummyOpponent::choose(const std::string& name, const std::string& picture) {
+  if (AudioManager* audio = AudioManager::instance(app_)) {
+    audio->dummyTempPlayerName = name;
+    audio->dummyTempPlayerPic = picture;
+  }
+}
+
+std::string DummyOpponent::name() const {
+  AudioManager* audio = AudioManager::instance(app_);
+  return audio ? audio->dummyTempPlayerName : "";
+}
+
+std::string DummyOpponent::picture() const {
+  AudioManager* audio = AudioManager::instance(app_);
+  return audio ? audio->dummyTempPlayerPic : "";
+}
+
 void SetDummyPlayer::start() {
-  AudioManager* audio = AudioManager::instance();
-  if (!audio || !audio->isCreateDummyOnlinePlayer) return;
+  DummyOpponent dummy = dummyOpponent(app());
+  if (!dummy.active()) return;
   if (dummyPic.empty() || dummyName.empty()) return;
   const std::string& pic = dummyPic[size_t(app().random().range(0, int(dummyPic.size())))];
   const std::string& name = dummyName[size_t(app().random().range(0, int(dummyName.size())))];
   if (playerIcon) playerIcon->sprite = pic;
   if (playerName) playerName->text = name;
-  audio->dummyTempPlayerPic = pic;
-  audio->dummyTempPlayerName = name;
+  dummy.choose(name, pic);
 }
 
 void ShowDummyPlayerDetails::start() {
-  AudioManager* audio = AudioManager::instance();
-  if (!audio) return;
-  if (icon) icon->sprite = audio->dummyTempPlayerPic;
+  if (!AudioManager::instance(app())) return;
+  DummyOpponent dummy = dummyOpponent(app());
+  if (icon) icon->sprite = dummy.picture();
   if (name) {
-    name->text = audio->dummyTempPlayerName;
-    logLine(audio->dummyTempPlayerName + " - " + name->gameObject().name());
+    name->text = dummy.name();
+    logLine(dummy.name() + " - " + name->gameObject().name());
   }
 }
 

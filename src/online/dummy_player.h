@@ -16,6 +16,28 @@ class Image;
 class Text;
 }  // namespace ui
 
+// The dummy opponent's state in an app: whether the game being played stands in for an online match, and
+// the dummy's name and picture. Every screen asks here. The values are kept in the sound player's fields
+// (`AudioManager.isCreateDummyOnlinePlayer`, `dummyTempPlayerName`, `dummyTempPlayerPic`, as the games
+// know them), because the sound player survives every scene load; nothing else touches them.
+class DummyOpponent {
+ public:
+  explicit DummyOpponent(App& app) : app_(app) {}
+  // A game against a dummy is on (its entry fee is charged and its win pays).
+  bool active() const;
+  // The menu starts a game against a dummy; the game's results or its way home ends it.
+  void begin();
+  void end();
+  // The dummy drawn for this game, shown again on the results screen.
+  void choose(const std::string& name, const std::string& picture);
+  std::string name() const;
+  std::string picture() const;
+
+ private:
+  App& app_;
+};
+inline DummyOpponent dummyOpponent(App& app) { return DummyOpponent(app); }
+
 // The names and pictures dummies are drawn from (scene content shared by every game).
 const std::vector<std::string>& dummyNames();
 const std::vector<std::string>& dummyPictures();

@@ -1,7 +1,7 @@
 #include "online/network_manager.h"
 
 #include "online/online_layouts.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/core/single_instance.h"
 #include "platform/net/room_client.h"
@@ -13,6 +13,7 @@
 
 namespace zx {
 
+NetworkManager1* NetworkManager1::instance(App& app) { return instanceOf<NetworkManager1>(app).get(); }
 NetworkManager1* NetworkManager1::instance() { return currentInstance<NetworkManager1>(); }
 
 void NetworkManager1::awake() {
@@ -33,13 +34,13 @@ void NetworkManager1::start() {
 }
 
 void NetworkManager1::onEnable() {
-  joinedId_ = app().rooms().joinedRoom.subscribe([this] { DisplayPlayerWaitingArea(); });
+  joined_ = app().rooms().joinedRoom.connect([this] { DisplayPlayerWaitingArea(); });
 }
 
-void NetworkManager1::onDisable() { app().rooms().joinedRoom.unsubscribe(joinedId_); }
+void NetworkManager1::onDisable() { joined_.reset(); }
 
 void NetworkManager1::playClick() {
-  if (auto* a = AudioManager::instance()) a->Play("AllButtonClick");
+  if (auto* a = AudioManager::instance(app())) a->Play("AllButtonClick");
 }
 
 void NetworkManager1::update() {
@@ -84,7 +85,7 @@ void NetworkManager1::SetNameofUserNameandOpponentPlayersName() {
   auto it = screens.find(layout->game);
   if (it == screens.end()) return;
   Screens& s = it->second;
-  if (layout->ticTacToe()) {
+  if (layout->namesOnModePanel) {
     // Tic-tac-toe's layouts are its two mode panels.
     fillLayout(s.onlineLocalName, s.onlineSlots, {s.onlineModePanel}, layout->counts, false);
     fillLayout(s.friendsLocalName, s.friendsSlots, {s.friendsModePanel}, layout->counts, true);
@@ -123,7 +124,7 @@ void NetworkManager1::OnJoinButtonClickedInJoinRoomScreen() {
   std::string code = s.joinInput ? s.joinInput->text : "";
   app().rooms().joinRoom(code);
   if (code == roomCode) {
-    if (layout->ticTacToe()) {
+    if (layout->namesOnModePanel) {
       if (s.friendsModePanel) s.friendsModePanel->setActive(true);
     } else {
       int index = layout->indexOf(TotalNumberOfPlayers);

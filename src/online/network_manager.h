@@ -22,6 +22,8 @@ struct OnlineLayout;
 
 class NetworkManager1 : public Component, public LobbyChoice {
  public:
+  static NetworkManager1* instance(App& app);
+  // The same for the app whose frame is running (tests and tools poking at an app between frames).
   static NetworkManager1* instance();
 
   // One game's screens as the lobby controller sees them.
@@ -63,7 +65,7 @@ class NetworkManager1 : public Component, public LobbyChoice {
   void playClick();
   void fillLayout(const std::vector<Ref<ui::Text>>& localNames, const std::vector<std::vector<Ref<ui::Text>>>& slots,
                   const std::vector<Ref<GameObject>>& panels, const std::vector<int>& counts, bool friends);
-  Signal<>::Id joinedId_ = 0;
+  Subscription joined_;
   bool internetWasMissing_ = false;
 };
 

@@ -1,6 +1,6 @@
 #include "online/online_buttons.h"
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/net/room_client.h"
 #include "shell/main_menu.h"
 #include "shell/scene_names.h"
@@ -8,7 +8,7 @@
 namespace zx {
 
 void NoOnePlayerIsLiveSetting::ClickOnYes() {
-  if (MainMenu1* m = menu ? menu.get() : MainMenu1::Instace()) m->CallCoumputerGame();
+  if (MainMenu1* m = menu ? menu.get() : MainMenu1::Instace(app())) m->CallCoumputerGame();
 }
 
 void NoOnePlayerIsLiveSetting::ClickOnNo() { app().scenes().load(scene::kMainMenu); }

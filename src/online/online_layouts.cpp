@@ -10,26 +10,20 @@ int OnlineLayout::indexOf(int count) const {
 
 namespace {
 // Every game names its pages, their first children and the code input after its prefix.
-OnlineLayout named(const std::string& game, const std::string& prefix) {
+OnlineLayout layoutOf(const PartyGame& g) {
   OnlineLayout l;
-  l.game = game;
-  l.prefix = prefix;
-  l.onlinePanel = prefix + "GamePlayWithOnlinePanel";
-  l.friendsPanel = prefix + "GamePlayWithFriendsPanel";
-  l.onlineModePanel = prefix + "PlayOnlineModePanel";
-  l.friendsModePanel = prefix + "PlayWithFriendsModePanel";
-  l.joinInput = prefix + "JoinRoomInputField";
-  return l;
-}
-
-// Memory, quiz and bingo share one pattern of names for their screens, too.
-OnlineLayout fourPlayerGame(const std::string& game, int firstCode) {
-  OnlineLayout l = named(game, game);
-  l.counts = {2, 3, 4};
-  l.searching = {game + "TwoPlayerMode", game + "ThreePlayerMode", game + "FourPlayerMode"};
-  l.timers = {game + "Sarchingfor_2_PlayerTimer", game + "Sarchingfor_3_PlayerTimer", game + "Sarchingfor_4_PlayerTimer"};
-  l.friendWaiting = {game + "TwoPlaywithfriendMode", game + "ThreePlaywithfriendMode", game + "FourePlaywithfriendMode"};
-  l.roomCodeIndex = {firstCode, firstCode + 1, firstCode + 2};
+  static_cast<OnlineScreenNames&>(l) = g.online;
+  l.game = g.key;
+  l.prefix = g.prefix;
+  l.title = g.title;
+  l.icon = g.icon;
+  l.accent = g.accent;
+  l.counts = g.onlineCounts();
+  l.onlinePanel = g.prefix + "GamePlayWithOnlinePanel";
+  l.friendsPanel = g.prefix + "GamePlayWithFriendsPanel";
+  l.onlineModePanel = g.prefix + "PlayOnlineModePanel";
+  l.friendsModePanel = g.prefix + "PlayWithFriendsModePanel";
+  l.joinInput = g.prefix + "JoinRoomInputField";
   return l;
 }
 }  // namespace
@@ -37,23 +31,8 @@ OnlineLayout fourPlayerGame(const std::string& game, int firstCode) {
 const std::vector<OnlineLayout>& onlineLayouts() {
   static const std::vector<OnlineLayout> layouts = [] {
     std::vector<OnlineLayout> v;
-    OnlineLayout rps = named("RPS", "RPS");
-    rps.counts = {2, 3};
-    rps.searching = {"RPSTwoPlayerMode", "RPSThreePlayerMode"};
-    rps.timers = {"Sarchingfor_2_PlayerTimer", "Sarchingfor_3_PlayerTimer"};
-    rps.friendWaiting = {"RPSTwoPlaywithfriendMode", "RPSThreePlaywithfriendMode"};
-    rps.roomCodeIndex = {0, 1};
-    v.push_back(rps);
-    v.push_back(fourPlayerGame("Memory", 2));
-    OnlineLayout ttt = named("Tic Tac Toe", "TicTacToe");
-    ttt.counts = {2};
-    ttt.searching = {"TicTacToePlayerSarchingMode"};
-    ttt.timers = {"TicTacToePlayerTimer"};
-    ttt.friendWaiting = {"TicTacToePlayWithFriend"};
-    ttt.roomCodeIndex = {5};
-    v.push_back(ttt);
-    v.push_back(fourPlayerGame("Quiz", 6));
-    v.push_back(fourPlayerGame("Bingo", 9));
+    for (const PartyGame& g : games().party())
+      if (!g.onlineScenes.empty()) v.push_back(layoutOf(g));
     return v;
   }();
   return layouts;

@@ -3,9 +3,10 @@
 #include <cstdio>
 
 #include "ads/ads_demo.h"
+#include "online/dummy_player.h"
 #include "online/network_manager.h"
 #include "online/online_layouts.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/net/room_client.h"
 #include "platform/prefs/prefs.h"
@@ -26,25 +27,23 @@ void OnlineMenu::awake() {
   if (MainMenu1* m = menu.get()) {
     m->gameSelectModeClicked = [this] { GameSelectModeClicked(); };
     m->onlineFrame = [this] { checkFullRoom(); };
+    m->startDummyOpponent = [this] { dummyOpponent(app()).begin(); };
   }
 }
 
 void OnlineMenu::onEnable() {
   net::RoomClient& rooms = app().rooms();
-  subscriptions_ = {rooms.connectedToMaster.subscribe([this] { onConnectedToMaster(); }),
-                    rooms.joinRandomFailed.subscribe([this](const net::Failure& f) { onJoinRandomFailed(f); }),
-                    rooms.createRoomFailed.subscribe([this](const net::Failure& f) { onCreateRoomFailed(f); })};
+  subscriptions_.push_back(rooms.connectedToMaster.connect([this] { onConnectedToMaster(); }));
+  subscriptions_.push_back(rooms.joinRandomFailed.connect([this](const net::Failure& f) { onJoinRandomFailed(f); }));
+  subscriptions_.push_back(rooms.createRoomFailed.connect([this](const net::Failure& f) { onCreateRoomFailed(f); }));
 }
 
 void OnlineMenu::onDisable() {
-  net::RoomClient& rooms = app().rooms();
-  rooms.connectedToMaster.unsubscribe(subscriptions_[0]);
-  rooms.joinRandomFailed.unsubscribe(subscriptions_[1]);
-  rooms.createRoomFailed.unsubscribe(subscriptions_[2]);
+  subscriptions_.clear();
 }
 
 void OnlineMenu::playClick() {
-  if (auto* a = AudioManager::instance()) a->Play("AllButtonClick");
+  if (auto* a = AudioManager::instance(app())) a->Play("AllButtonClick");
 }
 
 OnlineMenu::Panels* OnlineMenu::panelsOf(const std::string& game) {
@@ -53,7 +52,7 @@ OnlineMenu::Panels* OnlineMenu::panelsOf(const std::string& game) {
 }
 
 bool OnlineMenu::enoughCoins() {
-  auto* profile = PlayerFabManager::instance();
+  auto* profile = PlayerFabManager::instance(app());
   if (profile && profile->GetCoins() >= PlayerFabManager::kEntryFee) return true;
   if (menu) show(menu->NotenoughcoinsPanel, true);
   return false;
@@ -229,13 +228,13 @@ void OnlineMenu::OnCheckJoinRoomButton() {
     if (s == l->screens.end() || !p || !shown(s->second.friendsModePanel)) continue;
     std::string code = s->second.joinInput ? s->second.joinInput->text : "";
     if (!enoughCoins()) return;
-    int count = layout.game == "RPS" ? l->TotalNumberOfPlayers : m->TotalNumberOfPlayers;
+    int count = layout.joinCountFromLobby ? l->TotalNumberOfPlayers : m->TotalNumberOfPlayers;
     int index = layout.indexOf(count);
     if (index < 0) return;
     const Ref<GameObject>& waiting = p->friendWaiting[size_t(index)];
     show(waiting, true);
     // The joiner does not get the creator's part of the waiting screen (bingo keeps it).
-    if (waiting && waiting->childCount() > 0 && layout.game != "Bingo") waiting->child(0)->setActive(false);
+    if (waiting && waiting->childCount() > 0 && !layout.joinerKeepsHostArea) waiting->child(0)->setActive(false);
     app().rooms().joinRoom(code);
     return;
   }

@@ -69,7 +69,7 @@ class OnlineMenu : public Component {
   bool enoughCoins();
   void playClick();
   Panels* panelsOf(const std::string& game);
-  std::vector<unsigned> subscriptions_;
+  std::vector<Subscription> subscriptions_;
 };
 
 }  // namespace zx

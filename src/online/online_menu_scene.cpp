@@ -10,7 +10,7 @@
 #include "online/online_layouts.h"
 #include "online/online_menu.h"
 #include "online/online_view.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/motion.h"
@@ -27,28 +27,6 @@ namespace {
 using namespace ui;
 
 const char* kWaiting = "Waiting…";
-
-const char* gameTitle(const std::string& game) {
-  if (game == "RPS") return "Rock Paper Scissors";
-  if (game == "Tic Tac Toe") return "Tic Tac Toe";
-  return game == "Memory" ? "Memory" : game == "Quiz" ? "Quiz" : "Bingo";
-}
-
-const char* gameIcon(const std::string& game) {
-  if (game == "RPS") return "icon_rps";
-  if (game == "Memory") return "icon_memory";
-  if (game == "Quiz") return "icon_quiz";
-  if (game == "Bingo") return "icon_bingo";
-  return "icon_tictactoe";
-}
-
-Color gameAccent(const std::string& game) {
-  if (game == "RPS") return theme::kAccentRps;
-  if (game == "Memory") return theme::kAccentMemory;
-  if (game == "Quiz") return theme::kAccentQuiz;
-  if (game == "Bingo") return theme::kAccentBingo;
-  return theme::kAccentTicTacToe;
-}
 
 std::string indexed(const std::string& field, size_t i) { return field + "[" + std::to_string(i) + "]"; }
 
@@ -78,9 +56,7 @@ Text* note(GameObject* parent, const std::string& name, const std::string& text,
 // A small pill with a picture and a caption (the entry fee, the pot).
 Text* chip(GameObject* parent, const std::string& name, const std::string& icon, const std::string& text, RectF where,
            Color fillColor, Color textColor) {
-  Image* pill = image(parent, name, fillColor);
-  pill->cornerRadius = theme::kPillRadius;
-  pill->raycastTarget = false;
+  Image* pill = pillShape(parent, name, fillColor);
   place(&pill->gameObject(), where);
   Image* ic = picture(&pill->gameObject(), "Icon", icon);
   place(&ic->gameObject(), {10, 8, where.h - 16, where.h - 16});
@@ -102,11 +78,10 @@ void vsBurst(GameObject* parent, Vec2 centre, float size) {
 // A player's place on a waiting screen: a face in a white disc (a dashed circle while the place is
 // free), the name label the lobby fills, and a tag. Upright, or, for wide short places, side by side.
 Text* playerPlace(GameObject* parent, const std::string& labelName, RectF where, bool local, bool wide = false) {
-  Image* tile = image(parent, labelName + "Place", Color(255, 255, 255, 34));
+  Image* tile = decor(parent, labelName + "Place", Color(255, 255, 255, 34));
   tile->cornerRadius = 44;
   tile->outlineColor = Color(255, 255, 255, local ? 120 : 60);
   tile->outlineWidth = 3;
-  tile->raycastTarget = false;
   place(&tile->gameObject(), where);
   GameObject* t = &tile->gameObject();
   float a = wide ? where.h - 70 : std::min(where.w * 0.62f, where.h * 0.5f);
@@ -120,14 +95,12 @@ Text* playerPlace(GameObject* parent, const std::string& labelName, RectF where,
   Image* who = picture(freePlace, "Silhouette", "glyph_user", Color(255, 255, 255, 130));
   stretch(&who->gameObject(), a * 0.26f, a * 0.24f, a * 0.26f, a * 0.28f);
 
-  Image* disc = image(t, "AvatarDisc", theme::kCard);
-  disc->cornerRadius = theme::kPillRadius;
+  Image* disc = pillShape(t, "AvatarDisc", theme::kCard);
   disc->outlineColor = local ? theme::kPink : theme::kGold;
   disc->outlineWidth = 8;
   disc->shadowColor = Color(20, 6, 48, 80);
   disc->shadowBlur = 16;
   disc->shadowOffset = {0, 8};
-  disc->raycastTarget = false;
   placeCentred(&disc->gameObject(), face);
   Image* avatar = picture(&disc->gameObject(), "Avatar", "avatar_guest");
   stretch(&avatar->gameObject(), 12, 12, 12, 12);
@@ -140,10 +113,8 @@ Text* playerPlace(GameObject* parent, const std::string& labelName, RectF where,
   if (wide) name->halign = HAlign::Left;
 
   RectF tagRect = wide ? RectF{a + 56, where.h / 2 + 16, 170, 52} : RectF{(where.w - 170) / 2, nameRect.bottom() + 8, 170, 52};
-  Image* tag = image(t, "Tag", local ? theme::kPink : theme::kGreen);
+  Image* tag = pillShape(t, "Tag", local ? theme::kPink : theme::kGreen);
   tag->gradientBottom = local ? theme::kPinkDark : theme::kGreenDark;
-  tag->cornerRadius = theme::kPillRadius;
-  tag->raycastTarget = false;
   place(&tag->gameObject(), tagRect);
   Text* tagText = label(&tag->gameObject(), "Text", "YOU", 30, theme::kTextOnDark, true);
   if (!local) {
@@ -199,7 +170,7 @@ void screenPlaces(GameObject* screen, const OnlineLayout& layout, size_t i, cons
                   const std::string& slotKind, float y, std::vector<Ref<Text>>& localNames,
                   std::vector<std::vector<Ref<Text>>>& slots) {
   int count = layout.counts[i];
-  if (!layout.ticTacToe()) {
+  if (!layout.namesOnModePanel) {
     Places places = playerPlaces(screen, indexed(layout.prefix + kind + "LocalPlayerName", i), layout.prefix,
                                  slotKind, count, y);
     localNames.push_back(Ref<Text>(places.local));
@@ -271,25 +242,24 @@ void waitingBack(GameObject* panel) {
 // The game's card at the top of its online and friends pages: its colour band with the bobbing icon,
 // its name and a line about the mode.
 void heroCard(GameObject* parent, const OnlineLayout& layout, const std::string& line, RectF where) {
-  Color accent = gameAccent(layout.game);
+  Color accent = layout.accent;
   Image* c = card(parent, "GameCard");
   c->raycastTarget = false;
   place(&c->gameObject(), where);
   GameObject* o = &c->gameObject();
   float bandH = where.h - 190;
-  Image* band = image(o, "Band", accent);
+  Image* band = decor(o, "Band", accent);
   band->gradientBottom = lerp(accent, Color(0, 0, 0), 0.25f);
   band->cornerRadius = theme::kCardRadius - 14;
-  band->raycastTarget = false;
   place(&band->gameObject(), {18, 18, where.w - 36, bandH});
   Image* glow = picture(o, "Glow", "spark", Color(255, 255, 255, 170));
   place(&glow->gameObject(), {where.w / 2 - bandH * 0.6f, 18 - bandH * 0.1f, bandH * 1.2f, bandH * 1.2f});
   glow->gameObject().addComponent<RotateObject>()->speed = 18;
   float iconSize = bandH - 40;
-  Image* icon = picture(o, "Icon", gameIcon(layout.game));
+  Image* icon = picture(o, "Icon", layout.icon);
   place(&icon->gameObject(), {where.w / 2 - iconSize / 2, 38, iconSize, iconSize});
   icon->gameObject().addComponent<Bob>()->amplitude = 8;
-  Text* g = label(o, "Game", gameTitle(layout.game), theme::kHeadingSize, theme::kTextDark, true);
+  Text* g = label(o, "Game", layout.title, theme::kHeadingSize, theme::kTextDark, true);
   place(&g->gameObject(), {30, bandH + 30, where.w - 60, 76});
   Text* l = label(o, "Line", line, theme::kSmallSize, theme::kTextMuted);
   place(&l->gameObject(), {40, bandH + 104, where.w - 80, 56});
@@ -298,8 +268,8 @@ void heroCard(GameObject* parent, const OnlineLayout& layout, const std::string&
 // The entry fee and the pot of the chosen count, side by side.
 // `players` 0: the count chosen on the menu.
 void stakes(GameObject* parent, MainMenu1* menu, int players, float y) {
-  chip(parent, "EntryFee", "coin", "Entry 500", {130, y, 390, 90}, Color(20, 8, 60, 120), theme::kGold);
-  Text* pot = chip(parent, "Pot", "winner_cup", "", {560, y, 390, 90}, Color(20, 8, 60, 120), theme::kGold);
+  chip(parent, "EntryFee", "coin", "Entry 500", {130, y, 390, 90}, theme::kShade, theme::kGold);
+  Text* pot = chip(parent, "Pot", "winner_cup", "", {560, y, 390, 90}, theme::kShade, theme::kGold);
   auto* preview = pot->gameObject().addComponent<PotPreview>();
   preview->menu = Ref<MainMenu1>(menu);
   preview->fixedPlayers = players;
@@ -307,13 +277,11 @@ void stakes(GameObject* parent, MainMenu1* menu, int players, float y) {
 
 // What is being waited for: the game's icon and name with the player count, on a pill.
 void gameBadge(GameObject* parent, const OnlineLayout& layout, int count, float y) {
-  Image* pill = image(parent, "GameBadge", Color(20, 8, 60, 120));
-  pill->cornerRadius = theme::kPillRadius;
-  pill->raycastTarget = false;
+  Image* pill = pillShape(parent, "GameBadge", theme::kShade);
   place(&pill->gameObject(), {140, y, 800, 110});
-  Image* ic = picture(&pill->gameObject(), "Icon", gameIcon(layout.game));
+  Image* ic = picture(&pill->gameObject(), "Icon", layout.icon);
   place(&ic->gameObject(), {14, 8, 94, 94});
-  Text* t = label(&pill->gameObject(), "Text", std::string(gameTitle(layout.game)) + "  ·  " + std::to_string(count) + " players",
+  Text* t = label(&pill->gameObject(), "Text", layout.title + "  ·  " + std::to_string(count) + " players",
                   38, theme::kTextOnDark, true);
   place(&t->gameObject(), {120, 0, 660, 110});
   t->wrap = false;
@@ -325,15 +293,13 @@ void howItWorks(GameObject* parent, const OnlineLayout& layout, float y) {
     const char* icon;
     const char* text;
   };
-  const Step steps[] = {{"glyph_globe", "Meet players"}, {gameIcon(layout.game), "Play live"},
+  const Step steps[] = {{"glyph_globe", "Meet players"}, {layout.icon.c_str(), "Play live"},
                         {"winner_cup", "Win the pot"}};
   for (int i = 0; i < 3; ++i) {
     float x = 60 + i * 330.0f;
-    Image* disc = image(parent, "Step" + std::to_string(i + 1), Color(255, 255, 255, 34));
-    disc->cornerRadius = theme::kPillRadius;
+    Image* disc = pillShape(parent, "Step" + std::to_string(i + 1), Color(255, 255, 255, 34));
     disc->outlineColor = Color(255, 255, 255, 70);
     disc->outlineWidth = 3;
-    disc->raycastTarget = false;
     place(&disc->gameObject(), {x + 90, y, 150, 150});
     Image* ic = picture(&disc->gameObject(), "Icon", steps[i].icon);
     stretch(&ic->gameObject(), 30, 30, 30, 30);
@@ -361,11 +327,9 @@ Text* countdown(GameObject* panel, MainMenu1* menu, const std::string& timerName
   place(area, where);
   for (int i = 0; i < 3; ++i) {
     // A plain ring shape: it is redrawn at a new size every frame, which shapes do cheaply.
-    Image* ripple = image(area, "Ripple", Color(0, 0, 0, 0));
-    ripple->cornerRadius = theme::kPillRadius;
+    Image* ripple = pillShape(area, "Ripple", Color(0, 0, 0, 0));
     ripple->outlineColor = Color(255, 255, 255, 200);
     ripple->outlineWidth = 7;
-    ripple->raycastTarget = false;
     stretch(&ripple->gameObject(), 18, 18, 18, 18);
     auto* r = ripple->gameObject().addComponent<Ripple>();
     r->phase = i / 3.0f;
@@ -414,7 +378,7 @@ void buildOnlinePage(GameObject* root, MainMenu1* menu, OnlineMenu* online, cons
   heading(mode, "Play Online", {180, 40, 720, 120});
   heroCard(mode, layout, "Play live against players from everywhere", {60, 180, 960, 520});
   stakes(mode, menu, layout.counts.size() == 1 ? layout.counts[0] : 0, 735);
-  if (layout.ticTacToe()) {
+  if (layout.namesOnModePanel) {
     modePanelPlaces(mode, layout, "PlayerOnline", 860, out.screens.onlineLocalName, out.screens.onlineSlots);
   } else {
     note(mode, "Players", "How many players?", {90, 925, 900, 70}, theme::kBodySize, Color(255, 255, 255, 230), true);
@@ -454,9 +418,7 @@ GameObject* joinerCard(GameObject* parent, const std::string& name, const std::s
   c->raycastTarget = false;
   place(&c->gameObject(), where);
   GameObject* o = &c->gameObject();
-  Image* d = image(o, "Disc", disc);
-  d->cornerRadius = theme::kPillRadius;
-  d->raycastTarget = false;
+  Image* d = pillShape(o, "Disc", disc);
   place(&d->gameObject(), {36, (where.h - 150) / 2, 150, 150});
   Image* g = picture(&d->gameObject(), "Icon", icon);
   stretch(&g->gameObject(), 34, 34, 34, 34);
@@ -476,10 +438,8 @@ GameObject* optionCard(GameObject* parent, const std::string& name, RectF where,
   Image* c = card(parent, name);
   place(&c->gameObject(), where);
   GameObject* o = &c->gameObject();
-  Image* disc = image(o, "Badge", badge.top);
+  Image* disc = pillShape(o, "Badge", badge.top);
   disc->gradientBottom = badge.bottom;
-  disc->cornerRadius = theme::kPillRadius;
-  disc->raycastTarget = false;
   place(&disc->gameObject(), {40, 36, 120, 120});
   Image* g = picture(&disc->gameObject(), "Icon", glyph);
   stretch(&g->gameObject(), inset, inset, inset, inset);
@@ -508,7 +468,7 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
   heroCard(mode, layout, "Make a room and share its code, or join a friend's.", {60, 180, 960, 480});
 
   // Create a room. The count buttons sit where the mode panel's do (see countButtons).
-  bool ttt = layout.ticTacToe();
+  bool ttt = layout.namesOnModePanel;
   GameObject* cc = optionCard(mode, "CreateCard", {60, 690, 960, ttt ? 336.0f : 648.0f}, ButtonStyle::green(),
                               "glyph_friends", 24, "Create a room", "You get a four-digit code for your friends.");
   if (!ttt) {
@@ -577,7 +537,7 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
                           {90, 535, 900, 100});
     GameObject* joining = joinerCard(w, "JoiningCard", "glyph_globe", theme::kPurple, "Joining…",
                                      "Looking for your friend's room.", codeRect);
-    if (GameObject* globe = joining->find("Disc/Icon")) globe->addComponent<RotateObject>()->speed = 90;
+    if (GameObject* globe = joining->require("Disc/Icon")) globe->addComponent<RotateObject>()->speed = 90;
     GameObject* joined = joinerCard(w, "JoinedCard", "glyph_check", theme::kGreen, "You're in!",
                                     "The game starts when everybody is here.", codeRect);
     GameObject* noRoom = joinerCard(w, "NoRoomCard", "glyph_close", theme::kRed, "No such room",
@@ -588,8 +548,8 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
     hints->joining = Ref<GameObject>(joining);
     hints->joined = Ref<GameObject>(joined);
     hints->noRoom = Ref<GameObject>(noRoom);
-    if (GameObject* title = joined->find("Title")) hints->joinedTitle = Ref<Text>(title->getComponent<Text>());
-    if (GameObject* line = joined->find("Line")) hints->joinedLine = Ref<Text>(line->getComponent<Text>());
+    hints->joinedTitle = Ref<Text>(joined->require<Text>("Title"));
+    hints->joinedLine = Ref<Text>(joined->require<Text>("Line"));
     hints->players = count;
 
     headcount(w, count, 650)->waitingText = "";  // the card above says what is going on
@@ -616,20 +576,16 @@ void buildNoPlayersPanel(GameObject* dialogs, MainMenu1* menu) {
   Text* t = label(co, "Title", "Nobody is here yet", theme::kHeadingSize, theme::kTextDark, true);
   place(&t->gameObject(), {40, 40, 820, 90});
   // You and the computer, ready to play.
-  Image* youDisc = image(co, "YouDisc", theme::kCardTint);
-  youDisc->cornerRadius = theme::kPillRadius;
+  Image* youDisc = pillShape(co, "YouDisc", theme::kCardTint);
   youDisc->outlineColor = theme::kPink;
   youDisc->outlineWidth = 8;
-  youDisc->raycastTarget = false;
   place(&youDisc->gameObject(), {150, 160, 220, 220});
   Image* you = picture(&youDisc->gameObject(), "Avatar", "avatar_guest");
   stretch(&you->gameObject(), 16, 16, 16, 16);
-  Image* cpuDisc = image(co, "RobotDisc", theme::kPurple);
+  Image* cpuDisc = pillShape(co, "RobotDisc", theme::kPurple);
   cpuDisc->gradientBottom = theme::kPurpleDark;
-  cpuDisc->cornerRadius = theme::kPillRadius;
   cpuDisc->outlineColor = theme::kGold;
   cpuDisc->outlineWidth = 8;
-  cpuDisc->raycastTarget = false;
   place(&cpuDisc->gameObject(), {530, 160, 220, 220});
   Image* robot = picture(&cpuDisc->gameObject(), "Robot", "glyph_robot");
   stretch(&robot->gameObject(), 44, 44, 44, 44);
@@ -688,10 +644,10 @@ void contribute(App& app, MenuSceneParts& parts) {
 
   // The mode panels' online buttons.
   for (auto& [game, panel] : parts.modePanels) {
-    if (GameObject* b = panel->find("OnClickPlayerWithOnline"))
-      b->getComponent<Button>()->onClick.subscribe([online] { online->OnClickPlayerWithOnline(); });
-    if (GameObject* b = panel->find("OnClickPlayWithFriendButton"))
-      b->getComponent<Button>()->onClick.subscribe([online] { online->OnClickPlayWithFriendButton(); });
+    if (auto* b = panel->require<Button>("OnClickPlayerWithOnline"))
+      b->onClick.subscribe([online] { online->OnClickPlayerWithOnline(); });
+    if (auto* b = panel->require<Button>("OnClickPlayWithFriendButton"))
+      b->onClick.subscribe([online] { online->OnClickPlayWithFriendButton(); });
   }
 }
 

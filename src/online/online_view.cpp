@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/net/room_client.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -158,10 +158,10 @@ void RoomHeadcount::update() {
 
 void FriendRoomHints::onEnable() {
   failed_ = false;
-  failedId_ = app().rooms().joinRoomFailed.subscribe([this](const net::Failure&) { failed_ = true; });
+  joinFailedSub_ = app().rooms().joinRoomFailed.connect([this](const net::Failure&) { failed_ = true; });
 }
 
-void FriendRoomHints::onDisable() { app().rooms().joinRoomFailed.unsubscribe(failedId_); }
+void FriendRoomHints::onDisable() { joinFailedSub_.reset(); }
 
 void FriendRoomHints::update() {
   bool inRoom = app().rooms().inRoom();

@@ -112,7 +112,7 @@ class FriendRoomHints : public Component {
   void update() override;
 
  private:
-  Signal<>::Id failedId_ = 0;
+  Subscription joinFailedSub_;
   bool failed_ = false;
 };
 

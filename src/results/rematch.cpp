@@ -1,9 +1,10 @@
 #include "results/rematch.h"
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/net/room_client.h"
 #include "platform/prefs/prefs.h"
+#include "shell/game_registry.h"
 #include "shell/player_profile.h"
 #include "shell/scene_names.h"
 
@@ -14,8 +15,8 @@ int roomPlayers(App& app) {
   const net::Room* room = app.rooms().currentRoom();
   return room ? room->playerCount() : 0;
 }
-bool canPay() {
-  auto* p = PlayerFabManager::instance();
+bool canPay(App& app) {
+  auto* p = PlayerFabManager::instance(app);
   return p && p->GetCoins() >= PlayerFabManager::kEntryFee;
 }
 }  // namespace
@@ -30,11 +31,11 @@ void Rematch2Players::update() {
 }
 
 void Rematch2Players::onEnable() {
-  eventSub_ = app().rooms().eventReceived.subscribe(
+  eventSub_ = app().rooms().eventReceived.connect(
       [this](uint8_t code, const net::Value& content, int sender) { onEvent(code, content, sender); });
 }
 
-void Rematch2Players::onDisable() { app().rooms().eventReceived.unsubscribe(eventSub_); }
+void Rematch2Players::onDisable() { eventSub_.reset(); }
 
 void Rematch2Players::raise(uint8_t code) {
   net::RaiseEventOptions o;
@@ -50,7 +51,7 @@ Routine Rematch2Players::DisablePanelAfterDelay(Ref<GameObject> panel, double de
 void Rematch2Players::OnRematchButtonClicked() {
   int n = roomPlayers(app());
   logLine("Number of Players in Room : " + std::to_string(n));
-  if (!canPay()) {
+  if (!canPay(app())) {
     show(NotEnoughCoinsPanel, true);
     return;
   }
@@ -61,7 +62,7 @@ void Rematch2Players::OnRematchButtonClicked() {
 }
 
 void Rematch2Players::OnYesButtonClickedInRematchInvitationPanel() {
-  if (!canPay()) {
+  if (!canPay(app())) {
     show(NotEnoughCoinsPanel, true);
     OnNoButtonClickedInRematchInvitationPanel();
     return;
@@ -85,14 +86,10 @@ void Rematch2Players::OnOkButtonClickedInRejectRematchInvitationPanel() { show(R
 void Rematch2Players::OnCloseButtonClickedInNotEnoughCoinsPanel() { show(NotEnoughCoinsPanel, false); }
 
 void Rematch2Players::Rematch() {
-  std::string game = app().prefs().getString("GameName");
-  const char* scene = nullptr;
-  if (game == "RPS") scene = scene::kRpsTwo;
-  else if (game == "Memory") scene = scene::kMemoryMulti;
-  else if (game == "Tic Tac Toe") scene = scene::kTicTacToeTwo;
-  else if (game == "Quiz") scene = scene::kQuizMulti;
-  else if (game == "Bingo") scene = scene::kBingoMulti;
-  if (scene) app().rooms().loadLevel(scene);
+  // A rematch is for the two players of the room: the game's scene for two.
+  const PartyGame* game = partyGameOrLog(app().prefs().getString("GameName"), "Rematch");
+  const std::string* scene = game ? game->onlineScene(2) : nullptr;
+  if (scene) app().rooms().loadLevel(*scene);
 }
 
 void Rematch2Players::onEvent(uint8_t code, const net::Value& content, int) {

@@ -4,6 +4,7 @@
 // for both. Rooms of three or more play again through the menu instead.
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/core/signal.h"
 #include "platform/net/room_types.h"
 
 namespace zx {
@@ -37,7 +38,7 @@ class Rematch2Players : public Component {
   void raise(uint8_t code);
   void onEvent(uint8_t code, const net::Value& content, int sender);
   int lastLoggedPlayers_ = -1;
-  unsigned eventSub_ = 0;
+  Subscription eventSub_;
 };
 
 class SetPlayAgainAndRematchButton : public Component {

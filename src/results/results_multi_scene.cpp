@@ -6,7 +6,7 @@
 
 #include "ads/ads_demo.h"
 #include "online/online_art.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "results/rematch.h"
@@ -27,9 +27,8 @@ using namespace ui;
 // coin label, whose first child is the coin icon; then the medal, the face, the points mark and the
 // "YOU" tag.
 RankingSlotParts resultSlot(GameObject* board, const std::string& name, int rank, float y) {
-  Image* row = image(board, name, Color::hex(0xF4EFFF));
+  Image* row = decor(board, name, Color::hex(0xF4EFFF));
   row->cornerRadius = 40;
-  row->raycastTarget = false;
   placeCentred(&row->gameObject(), {24, y, 952, 152});
   GameObject* r = &row->gameObject();
   r->addComponent<CanvasGroup>();
@@ -57,21 +56,17 @@ RankingSlotParts resultSlot(GameObject* board, const std::string& name, int rank
   coin->gameObject().setActive(false);
   Image* medal = picture(r, "Medal", "medal_" + std::to_string(rank));
   place(&medal->gameObject(), {22, 14, 124, 124});
-  Image* disc = image(r, "AvatarDisc", theme::kCard);
-  disc->cornerRadius = theme::kPillRadius;
+  Image* disc = pillShape(r, "AvatarDisc", theme::kCard);
   disc->outlineColor = theme::kPurple;
   disc->outlineWidth = 6;
-  disc->raycastTarget = false;
   place(&disc->gameObject(), {154, 16, 120, 120});
   Image* avatar = picture(&disc->gameObject(), "Avatar", "avatar_guest");
   stretch(&avatar->gameObject(), 10, 10, 10, 10);
   Image* star = picture(r, "Points", "glyph_star", theme::kGold);
   place(&star->gameObject(), {290, 92, 40, 40});
   star->gameObject().setActive(false);
-  Image* you = image(r, "YouTag", theme::kPink);
+  Image* you = pillShape(r, "YouTag", theme::kPink);
   you->gradientBottom = theme::kPinkDark;
-  you->cornerRadius = theme::kPillRadius;
-  you->raycastTarget = false;
   place(&you->gameObject(), {166, 112, 96, 40});
   label(&you->gameObject(), "Text", "YOU", 26, theme::kTextOnDark, true);
   you->gameObject().setActive(false);
@@ -90,11 +85,9 @@ RankingSlotParts resultSlot(GameObject* board, const std::string& name, int rank
 
 // The other player's face in a ring on a rematch dialog, and a line naming them.
 void opponentOnDialog(GameObject* card, float y, const std::string& format, Color ring, bool spinner) {
-  Image* disc = image(card, "AvatarDisc", theme::kCardTint);
-  disc->cornerRadius = theme::kPillRadius;
+  Image* disc = pillShape(card, "AvatarDisc", theme::kCardTint);
   disc->outlineColor = ring;
   disc->outlineWidth = 8;
-  disc->raycastTarget = false;
   place(&disc->gameObject(), {350, y, 200, 200});
   Image* avatar = picture(&disc->gameObject(), "Avatar", "avatar_0");
   stretch(&avatar->gameObject(), 14, 14, 14, 14);
@@ -113,14 +106,10 @@ void opponentOnDialog(GameObject* card, float y, const std::string& format, Colo
 
 // A thin bar that empties while a dialog that closes by itself is open.
 void drainBar(GameObject* card, float y) {
-  Image* track = image(card, "TimeLeft", theme::kCardTint);
-  track->cornerRadius = theme::kPillRadius;
-  track->raycastTarget = false;
+  Image* track = pillShape(card, "TimeLeft", theme::kCardTint);
   place(&track->gameObject(), {200, y, 500, 22});
-  Image* fill = image(&track->gameObject(), "Fill", theme::kPurple);
+  Image* fill = pillShape(&track->gameObject(), "Fill", theme::kPurple);
   fill->gradientBottom = theme::kPurpleDark;
-  fill->cornerRadius = theme::kPillRadius;
-  fill->raycastTarget = false;
   fill->fill = {FillMethod::Horizontal, 1, 0, true};
   auto* bar = card->addComponent<DrainBar>();
   bar->fill = Ref<Image>(fill);
@@ -143,8 +132,7 @@ void buildWinnersMultiScene(App& app) {
   screen->addComponent<SafeArea>();
 
   // The game that was played (the controller shows its icon when it starts), and the balance.
-  buildGameIcons(screen, {&results->RPSGameIcon, &results->MemoryGameIcon, &results->TicTacToeGameIcon,
-                          &results->QuizGameIcon, &results->BingoGameIcon});
+  results->gameIcons = buildGameIcons(screen);
   buildBalance(screen, "Balance", "BalanceText", cover);
 
   // The cup on a turning glow for a win or a tie; after a loss a silver medal in its place.

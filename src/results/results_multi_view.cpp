@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "online/online_view.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/net/room_client.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

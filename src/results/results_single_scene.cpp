@@ -6,7 +6,7 @@
 
 #include "ads/ads_demo.h"
 #include "online/dummy_player.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "results/results_view.h"
@@ -34,9 +34,8 @@ struct Slot {
 Slot rankingRow(GameObject* parent, const std::string& rowName, RectF where, int place_, const std::string& avatarName,
                 const std::string& avatarPicture, const std::string& nameField, const std::string& nameText,
                 const std::string& scoreField, const std::string& rankField, Color tint) {
-  Image* row = image(parent, rowName, tint);
+  Image* row = decor(parent, rowName, tint);
   row->cornerRadius = 40;
-  row->raycastTarget = false;
   place(&row->gameObject(), where);
   GameObject* r = &row->gameObject();
   float h = where.h;
@@ -47,14 +46,12 @@ Slot rankingRow(GameObject* parent, const std::string& rowName, RectF where, int
   auto* hide = r->addComponent<HideWhenEmpty>();
   hide->source = Ref<Text>(rank);
   hide->target = Ref<GameObject>(&medal->gameObject());
-  Image* disc = image(r, "AvatarDisc", theme::kCard);
-  disc->cornerRadius = theme::kPillRadius;
+  Image* disc = pillShape(r, "AvatarDisc", theme::kCard);
   disc->outlineColor = place_ == 1 ? theme::kGold : theme::kGrey;
   disc->outlineWidth = 8;
   disc->shadowColor = Color(20, 6, 48, 60);
   disc->shadowBlur = 14;
   disc->shadowOffset = {0, 6};
-  disc->raycastTarget = false;
   float d = h - 60;
   place(&disc->gameObject(), {170, 30, d, d});
   Image* avatar = picture(&disc->gameObject(), avatarName, avatarPicture);
@@ -85,7 +82,7 @@ void buildWinnersSingleScene(App& app) {
   screen->addComponent<SafeArea>();
 
   // Top: the game that was played (its icon shown once the results are in), and the balance.
-  buildGameIcons(screen, {&w->RPSGameIcon, &w->MemoryGameIcon, &w->TicTacToeGameIcon, &w->QuizGameIcon, &w->BingoGameIcon});
+  w->gameIcons = buildGameIcons(screen);
   buildBalance(screen, "CoinCounter", "CoinsText", cover);
 
   // The winner's cup on a turning glow.
@@ -135,10 +132,8 @@ void buildWinnersSingleScene(App& app) {
   w->WinningText_2 = Ref<Text>(second.rank);
   w->CPU_Panel = Ref<GameObject>(second.row);
   // The coins paid, beside the first slot's score.
-  Image* coins = image(first.row, "WinningCoinsText_1", theme::kGold);
+  Image* coins = pillShape(first.row, "WinningCoinsText_1", theme::kGold);
   coins->gradientBottom = theme::kGoldDark;
-  coins->cornerRadius = theme::kPillRadius;
-  coins->raycastTarget = false;
   coins->shadowColor = Color(120, 70, 0, 90);
   coins->shadowBlur = 12;
   coins->shadowOffset = {0, 6};
@@ -174,11 +169,9 @@ void buildWinnersSingleScene(App& app) {
   GameObject* dialogs = canvas(world, "DialogCanvas", 10);
   Image* invite = dialog(dialogs, "RematchInvitationPanel", 860, "Rematch?");
   GameObject* inv = &invite->gameObject();
-  Image* disc = image(inv, "AvatarDisc", theme::kCardTint);
-  disc->cornerRadius = theme::kPillRadius;
+  Image* disc = pillShape(inv, "AvatarDisc", theme::kCardTint);
   disc->outlineColor = theme::kPink;
   disc->outlineWidth = 8;
-  disc->raycastTarget = false;
   place(&disc->gameObject(), {340, 140, 220, 220});
   Image* dummyPic = picture(&disc->gameObject(), "DummyPicture", w->CPU_Sprite);
   stretch(&dummyPic->gameObject(), 16, 16, 16, 16);

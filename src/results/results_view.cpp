@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -15,8 +15,8 @@
 namespace zx {
 
 namespace {
-int balance() {
-  auto* profile = PlayerFabManager::instance();
+int balance(App& app) {
+  auto* profile = PlayerFabManager::instance(app);
   return profile ? profile->GetCoins() : 0;
 }
 
@@ -30,12 +30,12 @@ void CoinCountUp::write(int value) {
 }
 
 void CoinCountUp::start() {
-  shown_ = balance();
+  shown_ = balance(app());
   write(shown_);
 }
 
 void CoinCountUp::update() {
-  int target = balance();
+  int target = balance(app());
   if (up(holdWhileShown) || target == shown_) {
     if (target == shown_) startedAt_ = -1;
     write(shown_);

@@ -2,9 +2,10 @@
 #include "results/results_widgets.h"
 
 #include "ads/ads_demo.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/motion.h"
 #include "results/results_view.h"
+#include "shell/game_registry.h"
 #include "shell/loading_bar.h"
 #include "shell/screen_components.h"
 
@@ -42,20 +43,16 @@ GameObject* buildCover(App& app, Ads_ForGameOver* ads) {
   return p;
 }
 
-void buildGameIcons(GameObject* screen, const GameIconFields& fields) {
-  const std::pair<const char*, const char*> icons[] = {{"RPSGameIcon", "icon_rps"},
-                                                       {"MemoryGameIcon", "icon_memory"},
-                                                       {"TicTacToeGameIcon", "icon_tictactoe"},
-                                                       {"QuizGameIcon", "icon_quiz"},
-                                                       {"BingoGameIcon", "icon_bingo"}};
-  Ref<GameObject>* targets[] = {fields.rps, fields.memory, fields.ticTacToe, fields.quiz, fields.bingo};
-  for (int i = 0; i < 5; ++i) {
-    Image* icon = picture(screen, icons[i].first, icons[i].second);
+std::map<std::string, Ref<GameObject>> buildGameIcons(GameObject* screen) {
+  std::map<std::string, Ref<GameObject>> icons;
+  for (const PartyGame& game : games().party()) {
+    Image* icon = picture(screen, game.objectName("GameIcon"), game.icon);
     place(&icon->gameObject(), {40, 40, 150, 150});
     icon->gameObject().addComponent<Bob>()->amplitude = 6;
-    *targets[i] = Ref<GameObject>(&icon->gameObject());
+    icons[game.key] = Ref<GameObject>(&icon->gameObject());
     icon->gameObject().setActive(false);
   }
+  return icons;
 }
 
 void buildBalance(GameObject* screen, const std::string& name, const std::string& labelName, GameObject* cover) {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "party/tictactoe/outcome_flags.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/net/room_client.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "shell/game_registry.h"
 #include "shell/player_profile.h"
 #include "shell/scene_names.h"
 #include "shell/user_name.h"
@@ -97,7 +97,7 @@ void WinnersMultiPlayer::highlight(int index) {
 
 void WinnersMultiPlayer::pay(int coins) {
   if (coins <= 0) return;
-  if (auto* p = PlayerFabManager::instance()) p->SetCoins(coins, false);
+  if (auto* p = PlayerFabManager::instance(app())) p->SetCoins(coins, false);
 }
 
 void WinnersMultiPlayer::start() {
@@ -113,11 +113,11 @@ void WinnersMultiPlayer::start() {
 }
 
 void WinnersMultiPlayer::onEnable() {
-  eventSub_ = app().rooms().eventReceived.subscribe(
+  eventSub_ = app().rooms().eventReceived.connect(
       [this](uint8_t code, const net::Value& content, int sender) { OnEvent(code, content, sender); });
 }
 
-void WinnersMultiPlayer::onDisable() { app().rooms().eventReceived.unsubscribe(eventSub_); }
+void WinnersMultiPlayer::onDisable() { eventSub_.reset(); }
 
 void WinnersMultiPlayer::update() {
   bool offline = !app().internetReachable();
@@ -135,8 +135,10 @@ void WinnersMultiPlayer::SendPlayerScore() {
 Routine WinnersMultiPlayer::decideAfterScores() {
   SendPlayerScore();
   co_await waitSeconds(2);
-  TicTacToeWinnerStatus();
-  if (GameName != "Tic Tac Toe") {
+  const PartyGame* game = partyGameOrLog(GameName, "WinnersMultiPlayer");
+  if (game && game->onlineOutcome) {
+    TicTacToeWinnerStatus();
+  } else {
     PlayersShowDraw();
     HighlightPlayerwinnerPanel();
   }
@@ -233,8 +235,9 @@ void WinnersMultiPlayer::HighlightPlayerwinnerPanel() {
 }
 
 void WinnersMultiPlayer::TicTacToeWinnerStatus() {
-  if (GameName != "Tic Tac Toe") return;
-  const TicTacToeTwoPlayerOutcome& o = ticTacToeTwoPlayerOutcome(app());
+  const PartyGame* game = games().findParty(GameName);
+  if (!game || !game->onlineOutcome) return;
+  const TwoPlayerOutcome o = game->onlineOutcome(app());
   net::RoomClient& rooms = app().rooms();
   const net::Player* next = rooms.nextPlayer(rooms.localActorNumber());
   std::string other = next ? next->nickname : "";
@@ -259,11 +262,11 @@ void WinnersMultiPlayer::TicTacToeWinnerStatus() {
     ShowWinnerCoinsAndWinStatus(slot(1), 0, "Lost");
     if (winnerTitleText) winnerTitleText->text = "You Lost";
   };
-  if (o.firstplayerwin && !o.secondplayerwin) {
+  if (o.firstPlayerWin && !o.secondPlayerWin) {
     master ? localWins() : localLoses();
-  } else if (o.secondplayerwin && !o.firstplayerwin) {
+  } else if (o.secondPlayerWin && !o.firstPlayerWin) {
     master ? localLoses() : localWins();
-  } else if (o.Draw) {
+  } else if (o.draw) {
     GameDraw = true;
     setSlotText(0, 0, PlayerName);
     setSlotText(1, 0, other);
@@ -277,14 +280,7 @@ void WinnersMultiPlayer::TicTacToeWinnerStatus() {
 
 void WinnersMultiPlayer::setGameIcons() {
   logLine("GameName" + GameName);
-  struct Entry {
-    const char* game;
-    const Ref<GameObject>* icon;
-  };
-  const Entry icons[] = {{"RPS", &RPSGameIcon}, {"Memory", &MemoryGameIcon}, {"Tic Tac Toe", &TicTacToeGameIcon},
-                         {"Quiz", &QuizGameIcon}, {"Bingo", &BingoGameIcon}};
-  for (auto& e : icons)
-    if (*e.icon) (*e.icon)->setActive(GameName == e.game);
+  for (auto& [key, icon] : gameIcons) show(icon, key == GameName);
 }
 
 void WinnersMultiPlayer::ClickOnMenuButton() {

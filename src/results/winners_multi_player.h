@@ -1,12 +1,15 @@
 #pragma once
 // The results screen after an online game: every device announces its name and score to the others
-// (event 0), the list is ranked, the winner, a tie on top or (tic-tac-toe) the recorded outcome is
-// decided 2 s after the start, and the local share of the pot is paid.
+// (event 0), the list is ranked, the winner, a tie on top or (for a game that hands over an outcome
+// instead of a score, see game_registry.h) the recorded outcome is decided 2 s after the start, and the
+// local share of the pot is paid.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/core/signal.h"
 #include "platform/net/room_types.h"
 
 namespace zx {
@@ -52,7 +55,8 @@ class WinnersMultiPlayer : public Component {
   std::string LocalPlayerName;  // the display name
   Ref<GameObject> Winner1, Winner2, Winner3, Winner4;
   std::string Player_1_Score, Player_2_Score, Player_3_Score, Player_4_Score;
-  Ref<GameObject> RPSGameIcon, MemoryGameIcon, TicTacToeGameIcon, QuizGameIcon, BingoGameIcon;
+  // The icon of each game ("RPSGameIcon", …), by game key: the one played is shown.
+  std::map<std::string, Ref<GameObject>> gameIcons;
   Ref<GameObject> winnerIcon;
   Ref<ui::Text> winnerTitleText;
   bool GameDraw = false;
@@ -88,7 +92,7 @@ class WinnersMultiPlayer : public Component {
   // Each slot's coins won or "Lost", as decided.
   void showSlotOutcomes(const Decision& d);
   void pay(int coins);
-  unsigned eventSub_ = 0;
+  Subscription eventSub_;
   bool internetWasMissing_ = false;
 };
 

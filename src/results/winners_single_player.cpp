@@ -1,13 +1,15 @@
 #include "results/winners_single_player.h"
 
-#include "party/tictactoe/outcome_flags.h"
-#include "platform/core/app.h"
+#include "online/dummy_player.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/theme.h"
+#include "results/single_player_decision.h"
 #include "shell/audio_manager.h"
+#include "shell/game_registry.h"
 #include "shell/player_profile.h"
 #include "shell/scene_names.h"
 #include "shell/user_name.h"
@@ -43,12 +45,8 @@ bool& WinnersSinglePlayer::isWinnersSinglePlayerSceneActive(App& app) {
 }
 
 std::string singlePlayerSceneFor(const std::string& gameName) {
-  if (gameName == "RPS") return scene::kRpsSingle;
-  if (gameName == "Memory") return scene::kMemorySingle;
-  if (gameName == "Tic Tac Toe") return scene::kTicTacToeSingle;
-  if (gameName == "Quiz") return scene::kQuizSingle;
-  if (gameName == "Bingo") return scene::kBingoSingle;
-  return "";
+  const PartyGame* game = partyGameOrLog(gameName, "WinnersSinglePlayer");
+  return game ? game->singlePlayerScene : "";
 }
 
 void WinnersSinglePlayer::start() { startRoutine(ShowWinnersSinglePlayer()); }
@@ -61,7 +59,7 @@ void WinnersSinglePlayer::showCoins(int amount) {
 
 void WinnersSinglePlayer::pay(int amount) {
   showCoins(amount);
-  if (auto* profile = PlayerFabManager::instance()) profile->SetCoins(amount, false);
+  if (auto* profile = PlayerFabManager::instance(app())) profile->SetCoins(amount, false);
 }
 
 void WinnersSinglePlayer::AddCoins() { pay(kWinCoins); }
@@ -76,122 +74,68 @@ Routine WinnersSinglePlayer::ShowWinnersSinglePlayer() {
   GameName = prefs.getString("GameName");
   PlayerName = displayName(a);
   PlayerScore = prefs.getInt("PlayerScore");
-  if (GameName == "Quiz") TotalQuestions = prefs.getInt("TotalQuestions");
 
   // The opponent: the dummy who stood in for an online player, else the computer. A dummy game whose
   // scene drew no dummy falls back to the computer rather than showing an empty slot.
-  AudioManager* audio = AudioManager::instance();
-  const bool dummy = audio && audio->isCreateDummyOnlinePlayer;
-  const bool namedDummy = dummy && !audio->dummyTempPlayerName.empty();
-  auto opponentName = [&](bool listedFirst) -> std::string {
-    if (namedDummy) return audio->dummyTempPlayerName;
-    return listedFirst ? "Computer" : "computer";
-  };
-  const std::string opponentPicture = namedDummy && !audio->dummyTempPlayerPic.empty() ? audio->dummyTempPlayerPic : CPU_Sprite;
-  auto payDraw = [&] {
-    if (dummy) pay(kDrawCoins);
-  };
-  auto title = [&](const std::string& t) { setText(winnerTitleText, t); };
+  DummyOpponent dummy = dummyOpponent(a);
+  SinglePlayerSides sides;
+  sides.dummy = dummy.active();
+  const bool namedDummy = sides.dummy && !dummy.name().empty();
+  sides.playerName = PlayerName;
+  sides.playerPicture = Player_Sprite;
+  sides.opponentName = namedDummy ? dummy.name() : "";
+  sides.opponentPicture = namedDummy && !dummy.picture().empty() ? dummy.picture() : CPU_Sprite;
+  sides.scorePrefix = ScoreText;
 
-  if (GameName == "RPS") {
-    const int p = prefs.getInt("RPSPlayerScore");
-    const int c = prefs.getInt("RPSCPUScore");
-    show(RPSGameIcon, true);
-    if (p < c) {
-      setText(Winner1NameText, opponentName(true));
-      setPicture(Player_Image, opponentPicture);
-      setText(Winner1ScoreText, ScoreText + std::to_string(c));
-      setText(Winner2NameText, PlayerName);
-      setPicture(CPU_Image, Player_Sprite);
-      setText(Winner2ScoreText, ScoreText + std::to_string(p));
-      show(winIcon, false);
-      title("You Lost");
-    } else {
-      setText(Winner1NameText, PlayerName);
-      setText(Winner1ScoreText, ScoreText + std::to_string(p));
-      show(winIcon, true);
-      if (p == c) {
-        title("Draw");
-        setText(WinningText_2, "");
-        payDraw();
-      } else {
-        title("Congratulations");
-        if (dummy) AddCoins();
-      }
-      setText(Winner2NameText, opponentName(false));
-      setText(Winner2ScoreText, ScoreText + std::to_string(c));
-      setPicture(CPU_Image, opponentPicture);
-    }
-  } else if (GameName == "Quiz" || GameName == "Memory" || GameName == "Bingo") {
-    show(GameName == "Quiz" ? QuizGameIcon : GameName == "Memory" ? MemoryGameIcon : BingoGameIcon, true);
-    std::string name = PlayerName;
-    if (GameName == "Quiz")
-      name += " (" + std::to_string(PlayerScore / 100) + "/" + std::to_string(TotalQuestions) + ")";
-    setText(Winner1NameText, name);
-    setText(Winner1ScoreText, ScoreText + std::to_string(PlayerScore));
-    if (PlayerScore != 0) {
-      title("Congratulations");
-      if (dummy) AddCoins();
-    } else {
-      title("Better luck next time");
-    }
-    show(winIcon, true);
-    setText(Winner2NameText, "");
-    setText(Winner2ScoreText, "");
-    show(CPU_Panel, false);
-  } else if (GameName == "Tic Tac Toe") {
-    const TicTacToeSingleOutcome& outcome = ticTacToeSingleOutcome(a);
-    show(TicTacToeGameIcon, true);
-    showLabel(Winner1ScoreText, false);
-    showLabel(Winner2ScoreText, false);
-    if (outcome.CPU_Win) {
-      if (dummy) setText(Winner1NameText, opponentName(true));
-      setPicture(Player_Image, opponentPicture);
-      setPicture(CPU_Image, Player_Sprite);
-      setText(Winner2NameText, PlayerName);
-      show(winIcon, false);
-      title("You Lost");
-    } else if (outcome.Player_Win) {
-      setText(Winner1NameText, PlayerName);
-      setText(Winner2NameText, opponentName(false));
-      setPicture(CPU_Image, opponentPicture);
-      show(winIcon, true);
-      title("Congratulations");
-      if (dummy) AddCoins();
-    } else if (outcome.Draw) {
-      setText(WinningText_1, "");
-      setText(WinningText_2, "");
-      setText(Winner1NameText, PlayerName);
-      setText(Winner2NameText, opponentName(false));
-      setPicture(CPU_Image, opponentPicture);
-      show(winIcon, true);
-      title("Tie");
-      payDraw();
-    } else {
-      logLine("WinnersSinglePlayer: the tic-tac-toe game handed over no outcome");
-    }
-  } else {
+  for (auto& [key, icon] : gameIcons) show(icon, key == GameName);
+  const PartyGame* game = games().findParty(GameName);
+  if (!game || !game->singlePlayerResult) {
     logLine("WinnersSinglePlayer: no results for the game \"" + GameName + "\"");
+  } else {
+    SinglePlayerResult result = game->singlePlayerResult(a);
+    if (result.countsQuestions) TotalQuestions = result.totalQuestions;
+    SinglePlayerDecision d = decideSinglePlayerResults(result, sides);
+    if (d.handedOver) present(d);
+    else logLine("WinnersSinglePlayer: the game \"" + GameName + "\" handed over no outcome");
   }
 
-  if (dummy) {
+  if (sides.dummy) {
     show(ReplayBtn, false);
     show(ReMatchBtn, true);
   }
   show(Confetti, winnerTitleText && winnerTitleText->text == "Congratulations");
 }
 
+void WinnersSinglePlayer::present(const SinglePlayerDecision& d) {
+  setText(Winner1NameText, d.first.name);
+  setText(Winner2NameText, d.second.name);
+  if (d.scoresShown) {
+    setText(Winner1ScoreText, d.first.score);
+    setText(Winner2ScoreText, d.second.score);
+  } else {
+    showLabel(Winner1ScoreText, false);
+    showLabel(Winner2ScoreText, false);
+  }
+  setPicture(Player_Image, d.first.picture);
+  if (d.secondShown) setPicture(CPU_Image, d.second.picture);
+  show(CPU_Panel, d.secondShown);
+  if (d.firstRankCleared) setText(WinningText_1, "");
+  if (d.secondRankCleared) setText(WinningText_2, "");
+  show(winIcon, d.winIcon);
+  setText(winnerTitleText, d.title);
+  if (d.payout > 0) pay(d.payout);
+}
+
 void WinnersSinglePlayer::ClickMemuButton() {
   app().scenes().load(scene::kMainMenu);
-  if (auto* audio = AudioManager::instance()) audio->isCreateDummyOnlinePlayer = false;
+  dummyOpponent(app()).end();
 }
 
 void WinnersSinglePlayer::playAgain() {
   // A game against the dummy charges the entry fee when it starts: with too few coins for it the
   // player is told so instead of going into debt.
-  AudioManager* audio = AudioManager::instance();
-  PlayerFabManager* profile = PlayerFabManager::instance();
-  if (audio && audio->isCreateDummyOnlinePlayer && profile && profile->GetCoins() < PlayerFabManager::kEntryFee) {
+  PlayerFabManager* profile = PlayerFabManager::instance(app());
+  if (dummyOpponent(app()).active() && profile && profile->GetCoins() < PlayerFabManager::kEntryFee) {
     show(RematchInvitationPanel, false);
     show(NotEnoughCoinsPanel, true);
     return;

@@ -1,12 +1,15 @@
 #pragma once
 // The results screen after a game against the computer. Two seconds after it starts it reads what the
-// game handed over (the scores in the preference store, or the tic-tac-toe outcome flags) and fills two
-// slots: the one ahead first, the other second. Coins are paid only when the game stood in for an online
-// match (the dummy opponent, who was charged the entry fee): 1000 for a win, 500 for a draw.
+// game handed over (through the game's descriptor: its scores in the preference store, or its outcome),
+// decides (single_player_decision.h) and fills two slots: the one ahead first, the other second. Coins are
+// paid only when the game stood in for an online match (the dummy opponent, who was charged the entry
+// fee): 1000 for a win, 500 for a draw.
+#include <map>
 #include <string>
 
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "results/single_player_decision.h"
 
 namespace zx {
 
@@ -17,8 +20,8 @@ class Text;
 
 class WinnersSinglePlayer : public Component {
  public:
-  static constexpr int kWinCoins = 1000;
-  static constexpr int kDrawCoins = 500;
+  static constexpr int kWinCoins = kSinglePlayerWinCoins;
+  static constexpr int kDrawCoins = kSinglePlayerDrawCoins;
 
   std::string GameName;
   Ref<ui::Text> Winner1NameText, Winner1ScoreText, Winner2NameText, Winner2ScoreText;
@@ -28,7 +31,8 @@ class WinnersSinglePlayer : public Component {
   std::string ScoreText = "Score: ";
   // Set once the screen has filled; stays set for the app's run.
   static bool& isWinnersSinglePlayerSceneActive(App& app);
-  Ref<GameObject> RPSGameIcon, MemoryGameIcon, TicTacToeGameIcon, QuizGameIcon, BingoGameIcon;
+  // The icon of each game ("RPSGameIcon", …), by game key: the one played is shown.
+  std::map<std::string, Ref<GameObject>> gameIcons;
   std::string CPU_Sprite = "glyph_robot";
   std::string Player_Sprite = "avatar_guest";
   Ref<ui::Image> CPU_Image, Player_Image;  // the pictures of the second and the first slot
@@ -53,6 +57,8 @@ class WinnersSinglePlayer : public Component {
   void start() override;
 
  private:
+  // Puts a decision on the screen and pays it.
+  void present(const SinglePlayerDecision& d);
   void showCoins(int amount);
   // Shows `amount` on the first slot's coin pill and adds it to the balance.
   void pay(int amount);
@@ -61,5 +67,6 @@ class WinnersSinglePlayer : public Component {
 
 // The against-the-computer scene of a game ("RPS" -> "RPSGameSinglePlayer", …); empty for an unknown game.
 std::string singlePlayerSceneFor(const std::string& gameName);
+
 
 }  // namespace zx

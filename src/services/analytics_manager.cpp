@@ -3,7 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/core/single_instance.h"
 #include "platform/device/installation.h"
@@ -60,6 +60,7 @@ AnalyticsClient& analyticsClient(App& app) {
   return *slot.client;
 }
 
+AnalyticsManager* AnalyticsManager::instance(App& app) { return instanceOf<AnalyticsManager>(app).get(); }
 AnalyticsManager* AnalyticsManager::instance() { return currentInstance<AnalyticsManager>(); }
 
 void AnalyticsManager::awake() {
@@ -73,12 +74,12 @@ void AnalyticsManager::LogAnalyticsEvent(const std::string& eventName) {
   record(app(), eventName);
 }
 
-void logAnalyticsEvent(const std::string& eventName) {
-  if (auto* a = AnalyticsManager::instance()) {
+void logAnalyticsEvent(App& app, const std::string& eventName) {
+  if (auto* a = AnalyticsManager::instance(app)) {
     a->LogAnalyticsEvent(eventName);
-  } else if (App* app = App::currentOrNull()) {
-    app->log(eventName);
-    record(*app, eventName);
+  } else {
+    app.log(eventName);
+    record(app, eventName);
   }
 }
 

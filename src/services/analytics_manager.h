@@ -13,6 +13,8 @@ class AnalyticsClient;
 
 class AnalyticsManager : public Component {
  public:
+  static AnalyticsManager* instance(App& app);
+  // The same for the app whose frame is running (tests and tools poking at an app between frames).
   static AnalyticsManager* instance();
   void LogAnalyticsEvent(const std::string& eventName);
   void awake() override;
@@ -20,7 +22,7 @@ class AnalyticsManager : public Component {
 };
 
 // Logs through the live AnalyticsManager if there is one, else straight to the app's client.
-void logAnalyticsEvent(const std::string& eventName);
+void logAnalyticsEvent(App& app, const std::string& eventName);
 
 // The app's analytics client, made on first use from the settings (collector: analytics_collector, else
 // the web service's /analytics/v1/events; "none" keeps the events on the device).

@@ -1,10 +1,13 @@
 #include "shell/audio_manager.h"
 
+#include "platform/app/app.h"
 #include "platform/audio/audio.h"
 #include "platform/core/single_instance.h"
+#include "shell/game_registry.h"
 
 namespace zx {
 
+AudioManager* AudioManager::instance(App& app) { return instanceOf<AudioManager>(app).get(); }
 AudioManager* AudioManager::instance() { return currentInstance<AudioManager>(); }
 
 void AudioManager::awake() { claimSingleInstance(this, true); }
@@ -19,14 +22,9 @@ void AudioManager::Play(const std::string& name) {
 }
 
 std::vector<Sound> AudioManager::defaultSounds() {
-  return {
-      {"AllButtonClick", "AllButtonClick", 0.8f},
-      {"RPSTap", "RPSTap", 0.9f},
-      {"RPSWin", "RPSWin", 1.0f},
-      {"RPSLoose", "RPSLoose", 1.0f},
-      {"RPSDraw", "RPSDraw", 1.0f},
-      {"MemoryAlphabetTap", "MemoryAlphabetTap", 0.9f},
-  };
+  std::vector<Sound> sounds = {{"AllButtonClick", "AllButtonClick", 0.8f}};
+  for (const PartyGame& game : games().party()) sounds.insert(sounds.end(), game.sounds.begin(), game.sounds.end());
+  return sounds;
 }
 
 }  // namespace zx

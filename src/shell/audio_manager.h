@@ -19,6 +19,8 @@ struct Sound {
 
 class AudioManager : public Component {
  public:
+  static AudioManager* instance(App& app);
+  // The same for the app whose frame is running (tests and tools poking at an app between frames).
   static AudioManager* instance();
 
   std::vector<Sound> sounds;
@@ -32,7 +34,8 @@ class AudioManager : public Component {
 
   void awake() override;
 
-  // The sound names the app uses, with their clips (scene content of the menu).
+  // The sound names the app uses, with their clips (scene content of the menu): the button click and the
+  // entries every game module brings.
   static std::vector<Sound> defaultSounds();
 };
 

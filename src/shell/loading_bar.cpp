@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "ads/ads_demo.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/net/room_client.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "shell/game_registry.h"
 #include "shell/menu_state.h"
 #include "shell/scene_names.h"
 
@@ -21,31 +22,12 @@ std::string progressPercentText(float fill) {
 }
 
 std::optional<SceneRoute> routeFor(const MenuChoice& c) {
-  if (c.isFly) return SceneRoute{scene::kFlyBird};
-  if (c.isJumpBall) return SceneRoute{scene::kJumpUp};
-  if (c.iscolorHelix) return SceneRoute{scene::kColorHelix};
-  if (c.isattackBall) return SceneRoute{scene::kAttack};
-  if (c.isStackBall) return SceneRoute{scene::kStackBall};
-  if (c.isKnifeShoot) return SceneRoute{scene::kKnifeShoot};
-  const int n = c.TotalNumberOfPlayers;
-  const std::string& g = c.GameName;
-  if (g == "RPS") {
-    if (n == 2) return SceneRoute{scene::kRpsTwo, true};
-    if (n == 3) return SceneRoute{scene::kRpsThree, true};
-    if (n == 0) return SceneRoute{scene::kRpsSingle};
-  } else if (g == "Memory") {
-    if (n >= 2 && n <= 4) return SceneRoute{scene::kMemoryMulti, true};
-    if (n == 0) return SceneRoute{scene::kMemorySingle};
-  } else if (g == "Tic Tac Toe") {
-    if (n == 2) return SceneRoute{scene::kTicTacToeTwo, true};
-    if (n == 0) return SceneRoute{scene::kTicTacToeSingle};
-  } else if (g == "Quiz") {
-    if (n >= 2 && n <= 4) return SceneRoute{scene::kQuizMulti, true};
-    if (n == 0) return SceneRoute{scene::kQuizSingle};
-  } else if (g == "Bingo") {
-    if (n >= 2 && n <= 4) return SceneRoute{scene::kBingoMulti, true};
-    if (n == 0) return SceneRoute{scene::kBingoSingle};
-  }
+  // An arcade choice wins over the party game still stored from an earlier choice.
+  if (const ArcadeGame* arcade = games().chosenArcade(c)) return SceneRoute{arcade->scene};
+  const PartyGame* game = games().findParty(c.GameName);
+  if (!game) return std::nullopt;
+  if (c.TotalNumberOfPlayers == 0) return SceneRoute{game->singlePlayerScene};
+  if (const std::string* online = game->onlineScene(c.TotalNumberOfPlayers)) return SceneRoute{*online, true};
   return std::nullopt;
 }
 
@@ -64,20 +46,9 @@ bool advanceProgress(float& progressValue, const Ref<ui::Image>& bar, const Ref<
 void LoadingBar1::start() { show(LoadingbarPanel, false); }
 
 void LoadingBar1::showPictures(const MenuChoice& c) {
-  const Ref<GameObject>* arcade[] = {&BirdObj, &JumpBallObj, &ColorHelixObj, &AttackBallObj, &StackBallObj, &KnifeShootObj};
-  const bool flags[] = {c.isFly, c.isJumpBall, c.iscolorHelix, c.isattackBall, c.isStackBall, c.isKnifeShoot};
-  int chosen = -1;
-  for (int i = 0; i < 6 && chosen < 0; ++i)
-    if (flags[i]) chosen = i;
-  const Ref<GameObject>* party[] = {&RPSPlayMode, &MemoryPlayMode, &QuizPlayMode, &TicTacToePlayMode, &BingoPlayMode};
-  const char* names[] = {"RPS", "Memory", "Quiz", "Tic Tac Toe", "Bingo"};
-  if (chosen >= 0) {
-    for (auto* p : party) show(*p, false);
-    for (int i = 0; i < 6; ++i) show(*arcade[i], i == chosen);
-  } else {
-    for (auto* p : arcade) show(*p, false);
-    for (int i = 0; i < 5; ++i) show(*party[i], c.GameName == names[i]);
-  }
+  const ArcadeGame* arcade = games().chosenArcade(c);
+  for (auto& [key, picture] : arcadePictures) show(picture, arcade && arcade->key == key);
+  for (auto& [key, picture] : partyPictures) show(picture, !arcade && c.GameName == key);
 }
 
 void LoadingBar1::fixedUpdate() {

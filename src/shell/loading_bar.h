@@ -3,6 +3,7 @@
 // physics steps and then loads the scene of the game and mode chosen (a room-synchronised load for
 // online party games). LoadingBar2 covers a results screen while its interstitial advert is fetched.
 // LoadingOn hides the menu's banner while the loading screen is up.
+#include <map>
 #include <optional>
 #include <string>
 
@@ -35,8 +36,8 @@ class LoadingBar1 : public Component {
   Ref<ui::Image> ProgressBar;
   Ref<GameObject> LoadingbarPanel;
   Ref<ui::Text> LoadingIndicationNumberText;
-  Ref<GameObject> RPSPlayMode, MemoryPlayMode, QuizPlayMode, TicTacToePlayMode, BingoPlayMode;
-  Ref<GameObject> BirdObj, JumpBallObj, ColorHelixObj, AttackBallObj, StackBallObj, KnifeShootObj;
+  // The games' pictures ("RPSPlayMode", "BirdObj", …), by game key: the chosen one is shown.
+  std::map<std::string, Ref<GameObject>> partyPictures, arcadePictures;
   // Shown when the bar is full and nothing can be loaded, so the player is never stuck.
   Ref<GameObject> ClickOnBackToHome;
 

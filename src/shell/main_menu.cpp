@@ -1,13 +1,15 @@
 #include "shell/main_menu.h"
 
 #include "ads/ads_demo.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/single_instance.h"
+#include "platform/core/log.h"
 #include "platform/device/open_url.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/text.h"
 #include "services/analytics_manager.h"
 #include "shell/audio_manager.h"
+#include "shell/game_registry.h"
 #include "shell/player_profile.h"
 #include "shell/scene_names.h"
 #include "shell/user_name.h"
@@ -20,6 +22,7 @@ struct MenuStatics {
 };
 }  // namespace
 
+MainMenu1* MainMenu1::Instace(App& app) { return instanceOf<MainMenu1>(app).get(); }
 MainMenu1* MainMenu1::Instace() { return currentInstance<MainMenu1>(); }
 
 std::string& MainMenu1::PlayerNameString(App& app) { return app.state<MenuStatics>().PlayerNameString; }
@@ -66,29 +69,21 @@ void MainMenu1::update() {
 }
 
 void MainMenu1::playClick() {
-  if (auto* a = AudioManager::instance()) a->Play("AllButtonClick");
+  if (auto* a = AudioManager::instance(app())) a->Play("AllButtonClick");
 }
 
 void MainMenu1::showPanel(const Ref<GameObject>& panel, bool on) {
   if (panel) panel->setActive(on);
 }
 
-void MainMenu1::chooseGame(const std::string& name) {
+void MainMenu1::chooseGame(const std::string& key) {
   playClick();
-  GameName = name;
-  app().prefs().setString("GameName", name);
-  lobbyChoice(app()).GameName = name;
+  partyGameOrLog(key, "menu");
+  GameName = key;
+  app().prefs().setString("GameName", key);
+  lobbyChoice(app()).GameName = key;
   showPanel(GamePlayMode, true);
-  struct Entry {
-    const char* game;
-    Ref<GameObject>* panel;
-  };
-  const Entry panels[] = {{"RPS", &RPSPlayMode},
-                          {"Memory", &MemoryPlayMode},
-                          {"Quiz", &QuizPlayMode},
-                          {"Bingo", &BingoPlayMode},
-                          {"Tic Tac Toe", &TicTacToePlayMode}};
-  for (auto& e : panels) showPanel(*e.panel, name == e.game);
+  for (auto& [game, panel] : playModePanels) showPanel(panel, game == key);
   TotalNumberOfPlayers = 2;
 }
 
@@ -99,20 +94,25 @@ void MainMenu1::SelectionPlayerButton(int Playernumbers) {
 
 void MainMenu1::OnClickVsComputer() { TotalNumberOfPlayers = 0; }
 
-void MainMenu1::chooseArcade(bool MenuChoice::*flag, const char* event) {
-  this->*flag = true;
+void MainMenu1::chooseArcade(const std::string& key) {
+  const ArcadeGame* game = games().findArcade(key);
+  if (!game) {
+    logError("menu: no arcade game is registered under the key \"" + key + "\"");
+    return;
+  }
+  if (game->flag) this->*(game->flag) = true;
+  else arcadeGame = game->key;
   showPanel(LoadingPanel, true);
-  logAnalyticsEvent(event);
+  logAnalyticsEvent(app(), game->key);
 }
 
-void MainMenu1::ClickOnFlyBird() { chooseArcade(&MenuChoice::isFly, "FlyBird"); }
-void MainMenu1::ClickOnJumpBall() { chooseArcade(&MenuChoice::isJumpBall, "JumpBall"); }
-void MainMenu1::ClickOnColorHelix() { chooseArcade(&MenuChoice::iscolorHelix, "ColorHelix"); }
-void MainMenu1::ClickOnAttackBall() { chooseArcade(&MenuChoice::isattackBall, "Attack"); }
+void MainMenu1::ClickOnFlyBird() { chooseArcade("FlyBird"); }
+void MainMenu1::ClickOnJumpBall() { chooseArcade("JumpBall"); }
+void MainMenu1::ClickOnColorHelix() { chooseArcade("ColorHelix"); }
+void MainMenu1::ClickOnAttackBall() { chooseArcade("Attack"); }
 
 void MainMenu1::ClickOnSinglePlayerGame(int Gamenumber) {
-  if (Gamenumber == 2) chooseArcade(&MenuChoice::isKnifeShoot, "KnifeShoot");
-  else if (Gamenumber == 1) chooseArcade(&MenuChoice::isStackBall, "StackBall");
+  if (const ArcadeGame* game = games().arcadeByNumber(Gamenumber)) chooseArcade(game->key);
   else showPanel(LoadingPanel, true);  // no game of that number: the loading screen follows the party choice
 }
 
@@ -131,7 +131,7 @@ void MainMenu1::SelectYourMood(int i) {
 
 void MainMenu1::ClickOnSpinner() {
   showPanel(spinnerObj, true);
-  PlayerFabManager* profile = playerFabManager ? playerFabManager.get() : PlayerFabManager::instance();
+  PlayerFabManager* profile = playerFabManager ? playerFabManager.get() : PlayerFabManager::instance(app());
   if (!profile) return;
   if (profile->iscurrantDate) {
     // Today's free spin is still open unless it was used.
@@ -145,7 +145,7 @@ void MainMenu1::ClickOnSpinner() {
 }
 
 void MainMenu1::ClicOnQuickStart() {
-  if (auto* p = PlayerFabManager::instance()) p->SetSinglePlayerMode();
+  if (auto* p = PlayerFabManager::instance(app())) p->SetSinglePlayerMode();
 }
 
 void MainMenu1::ClickOnYesForUpdate() { openUrl(app(), appLink); }
@@ -157,7 +157,7 @@ void MainMenu1::ClickOnLaterBtn() { showPanel(rateasObj, false); }
 void MainMenu1::ClickOnBackToHome() { app().scenes().load(scene::kMainMenu); }
 
 void MainMenu1::ShowUpdatedCoins() {
-  auto* profile = PlayerFabManager::instance();
+  auto* profile = PlayerFabManager::instance(app());
   std::string coins = std::to_string(profile ? profile->GetCoins() : app().prefs().getInt("coin"));
   if (CoinsText) CoinsText->text = coins;
   if (ShopCoinsText) ShopCoinsText->text = coins;
@@ -166,7 +166,7 @@ void MainMenu1::ShowUpdatedCoins() {
 void MainMenu1::CallCoumputerGame() {
   showPanel(LoadingPanel, true);
   TotalNumberOfPlayers = 0;
-  if (auto* a = AudioManager::instance()) a->isCreateDummyOnlinePlayer = true;
+  if (startDummyOpponent) startDummyOpponent();
 }
 
 void MainMenu1::GameSelectModeClicked() {

@@ -3,6 +3,7 @@
 // games, the mode and player count of a party game, the coin wheel, the update and rate-us prompts, and
 // the hand-over to the loading screen, which loads the chosen game.
 #include <functional>
+#include <map>
 #include <string>
 
 #include "platform/core/object.h"
@@ -20,6 +21,8 @@ class PlayerFabManager;
 class MainMenu1 : public Component, public MenuChoice {
  public:
   // The live menu controller (nullptr once the menu scene is gone; its values stay in menuChoice()).
+  static MainMenu1* Instace(App& app);
+  // The same for the app whose frame is running (tests and tools poking at an app between frames).
   static MainMenu1* Instace();
   // The current display name, set with the player card's name when the menu starts and when the player
   // saves a new one; other screens read it.
@@ -33,22 +36,29 @@ class MainMenu1 : public Component, public MenuChoice {
   Ref<GameObject> spinnerObj, multiPlayerPanel, singlePlayerPanel, homeScreen;
   Ref<AdsDemo> adsDemo;
   Ref<PlayerFabManager> playerFabManager;
-  // The game mode panels.
-  Ref<GameObject> RPSPlayMode, MemoryPlayMode, QuizPlayMode, BingoPlayMode, TicTacToePlayMode;
+  // The party games' mode panels ("RPSPlayMode", …), by game key.
+  std::map<std::string, Ref<GameObject>> playModePanels;
   // The wheel's two spin buttons (the wheel decides what they do).
   Ref<GameObject> TurnButton, WatchAdButton;
 
-  // Filled in by the online half of the menu: reopening the last online panel after play-again, and the
-  // per-frame full-room check.
+  // Filled in by the online half of the menu: reopening the last online panel after play-again, the
+  // per-frame full-room check, and the dummy opponent's start.
   std::function<void()> gameSelectModeClicked;
   std::function<void()> onlineFrame;
+  // Marks the game about to start as one against a dummy opponent (CallCoumputerGame).
+  std::function<void()> startDummyOpponent;
 
-  // Button actions.
+  // Button actions. The named ones are the menu's public entry points; they choose a game of the registry
+  // by its key.
   void OnRPSButtonClicked() { chooseGame("RPS"); }
   void OnMemoryButtonClicked() { chooseGame("Memory"); }
   void OnQuizButtonClicked() { chooseGame("Quiz"); }
   void OnBingoButtonClicked() { chooseGame("Bingo"); }
   void OnTicTacToeGameButtonClick() { chooseGame("Tic Tac Toe"); }
+  // Chooses the party game of `key`: stores it as "GameName" and shows its mode panel.
+  void chooseGame(const std::string& key);
+  // Chooses the arcade game of `key`: sets its flag (or names it), shows the loading screen, logs it.
+  void chooseArcade(const std::string& key);
   void SelectionPlayerButton(int Playernumbers);
   void OnClickVsComputer();
   void ClickOnFlyBird();
@@ -74,8 +84,6 @@ class MainMenu1 : public Component, public MenuChoice {
   void onDestroy() override;
 
  private:
-  void chooseGame(const std::string& name);
-  void chooseArcade(bool MenuChoice::*flag, const char* event);
   void showPanel(const Ref<GameObject>& panel, bool on);
   void playClick();
 };

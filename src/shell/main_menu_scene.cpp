@@ -3,11 +3,12 @@
 
 #include "ads/ads_demo.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "services/analytics_manager.h"
 #include "shell/audio_manager.h"
+#include "shell/game_registry.h"
 #include "shell/loading_bar.h"
 #include "shell/main_menu.h"
 #include "shell/menu_contributions.h"
@@ -23,72 +24,20 @@ namespace {
 
 using namespace ui;
 
-// The party games, in menu order, with what the menu shows of them.
-struct PartyGame {
-  const char* name;       // GameName
-  const char* title;
-  const char* icon;
-  Color accent;
-  const char* blurb;
-  std::vector<int> counts;  // online player counts
-  void (MainMenu1::*choose)();
-  const char* action;  // the button's name: the action it calls
-  // The game's mode panel, and its picture on the loading screen; both objects are named `panel`.
-  const char* panel;
-  Ref<GameObject> MainMenu1::*modePanel;
-  Ref<GameObject> LoadingBar1::*loadingField;
-};
-
-const std::vector<PartyGame>& partyGames() {
-  static const std::vector<PartyGame> games = {
-      {"RPS", "Rock Paper Scissors", "icon_rps", theme::kAccentRps,
-       "Five rounds. Rock breaks scissors, scissors cut paper, paper wraps rock.", {2, 3},
-       &MainMenu1::OnRPSButtonClicked, "OnRPSButtonClicked", "RPSPlayMode", &MainMenu1::RPSPlayMode,
-       &LoadingBar1::RPSPlayMode},
-      {"Memory", "Memory", "icon_memory", theme::kAccentMemory,
-       "Turn two cards at a time and find all fifteen pairs.", {2, 3, 4}, &MainMenu1::OnMemoryButtonClicked,
-       "OnMemoryButtonClicked", "MemoryPlayMode", &MainMenu1::MemoryPlayMode, &LoadingBar1::MemoryPlayMode},
-      {"Quiz", "Quiz", "icon_quiz", theme::kAccentQuiz, "Ten questions, ten seconds each. Quick and right wins!",
-       {2, 3, 4}, &MainMenu1::OnQuizButtonClicked, "OnQuizButtonClicked", "QuizPlayMode", &MainMenu1::QuizPlayMode,
-       &LoadingBar1::QuizPlayMode},
-      {"Bingo", "Bingo", "icon_bingo", theme::kAccentBingo, "Mark the called numbers and complete a line first.",
-       {2, 3, 4}, &MainMenu1::OnBingoButtonClicked, "OnBingoButtonClicked", "BingoPlayMode",
-       &MainMenu1::BingoPlayMode, &LoadingBar1::BingoPlayMode},
-      {"Tic Tac Toe", "Tic Tac Toe", "icon_tictactoe", theme::kAccentTicTacToe,
-       "Three in a row wins. Can you beat the computer?", {2}, &MainMenu1::OnTicTacToeGameButtonClick,
-       "OnTicTacToeGameButtonClick", "TicTacToePlayMode", &MainMenu1::TicTacToePlayMode,
-       &LoadingBar1::TicTacToePlayMode},
-  };
-  return games;
+// A count in words, for the lines on the home screen's cards.
+std::string countInWords(size_t n) {
+  static const char* words[] = {"No", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten",
+                                "Eleven", "Twelve"};
+  return n < std::size(words) ? words[n] : std::to_string(n);
 }
 
-struct ArcadeGame {
-  const char* title;
-  const char* icon;
-  const char* action;
-  std::function<void(MainMenu1*)> call;
-  Color accent;
-  // The game's picture on the loading screen: its name, and the loading bar's field of that name.
-  const char* loadingPicture;
-  Ref<GameObject> LoadingBar1::*loadingField;
-};
-
-const std::vector<ArcadeGame>& arcadeGames() {
-  static const std::vector<ArcadeGame> games = {
-      {"Fly Bird", "icon_flybird", "ClickOnFlyBird", [](MainMenu1* m) { m->ClickOnFlyBird(); },
-       Color::hex(0x36C5F0), "BirdObj", &LoadingBar1::BirdObj},
-      {"Jump Up", "icon_jumpup", "ClickOnJumpBall", [](MainMenu1* m) { m->ClickOnJumpBall(); },
-       Color::hex(0xFF7A45), "JumpBallObj", &LoadingBar1::JumpBallObj},
-      {"Color Helix", "icon_colorhelix", "ClickOnColorHelix", [](MainMenu1* m) { m->ClickOnColorHelix(); },
-       Color::hex(0x8A4DFF), "ColorHelixObj", &LoadingBar1::ColorHelixObj},
-      {"Attack Ball", "icon_attack", "ClickOnAttackBall", [](MainMenu1* m) { m->ClickOnAttackBall(); },
-       Color::hex(0xFF4F9A), "AttackBallObj", &LoadingBar1::AttackBallObj},
-      {"Stack Ball", "icon_stackball", "ClickOnSinglePlayerGame(1)", [](MainMenu1* m) { m->ClickOnSinglePlayerGame(1); },
-       Color::hex(0x2FD37A), "StackBallObj", &LoadingBar1::StackBallObj},
-      {"Knife Hit", "icon_knife", "ClickOnSinglePlayerGame(2)", [](MainMenu1* m) { m->ClickOnSinglePlayerGame(2); },
-       Color::hex(0xFFB02E), "KnifeShootObj", &LoadingBar1::KnifeShootObj},
-  };
-  return games;
+// The icons of the first `most` games of a list, for the home screen's cards.
+template <class Games>
+std::vector<std::string> iconsOf(const Games& list, size_t most) {
+  std::vector<std::string> icons;
+  for (auto& g : list)
+    if (icons.size() < most) icons.push_back(g.icon);
+  return icons;
 }
 
 // A titled panel page: a back button at the top left and a heading.
@@ -108,9 +57,7 @@ void buildTopBar(GameObject* screen, MainMenu1* menu, GameObject* music) {
   GameObject* bar = node(screen, "TopBar");
   place(bar, {0, 24, 1080, 170});
   // The player's card: avatar, name and the pencil that opens the name dialog.
-  Image* who = image(bar, "PlayerCard", Color(255, 255, 255, 40));
-  who->cornerRadius = theme::kPillRadius;
-  who->raycastTarget = false;
+  Image* who = pillShape(bar, "PlayerCard", Color(255, 255, 255, 40));
   place(&who->gameObject(), {30, 25, 520, 120});
   Image* avatar = picture(&who->gameObject(), "Avatar", "avatar_guest");
   place(&avatar->gameObject(), {8, 8, 104, 104});
@@ -157,7 +104,7 @@ void buildTopBar(GameObject* screen, MainMenu1* menu, GameObject* music) {
 Button* accentCard(GameObject* parent, const std::string& name, Color accent) {
   Button* b = button(parent, name, "", ButtonStyle::accent(accent));
   b->gameObject().getComponent<Image>()->cornerRadius = theme::kCardRadius;
-  b->gameObject().find("Text")->setActive(false);
+  if (GameObject* caption = b->gameObject().require("Text")) caption->setActive(false);
   return b;
 }
 
@@ -191,12 +138,10 @@ void buildHome(GameObject* screen, MainMenu1* menu) {
   home->addComponent<Appear>();
   menu->homeScreen = Ref<GameObject>(home);
   onClick(homeCard(home, "SelectYourMood(1)", "Party Games", "Against the computer, online, or with friends",
-                   theme::kPink, {"icon_rps", "icon_memory", "icon_quiz", "icon_bingo", "icon_tictactoe"},
-                   {60, 450, 960, 390}),
+                   theme::kPink, iconsOf(games().party(), 5), {60, 450, 960, 390}),
           [menu] { menu->SelectYourMood(1); });
-  onClick(homeCard(home, "SelectYourMood(2)", "Arcade", "Six quick games to play alone", theme::kPurple,
-                   {"icon_flybird", "icon_knife", "icon_stackball", "icon_colorhelix", "icon_jumpup"},
-                   {60, 880, 960, 390}),
+  onClick(homeCard(home, "SelectYourMood(2)", "Arcade", countInWords(games().arcade().size()) + " quick games to play alone",
+                   theme::kPurple, iconsOf(games().arcade(), 5), {60, 880, 960, 390}),
           [menu] { menu->SelectYourMood(2); });
   // The daily wheel, as a wide banner.
   Button* daily = onClick(button(home, "OpenspinnerObj", "Daily Wheel", ButtonStyle::gold(), "glyph_gift"),
@@ -249,13 +194,15 @@ Button* gameCard(GameObject* grid, const std::string& action, const std::string&
 void buildPartyList(GameObject* screen, MainMenu1* menu) {
   GameObject* grid = buildGameList(screen, menu, "multiPlayerPanel", "Party Games", "ClosemultiPlayerPanel", 360);
   menu->multiPlayerPanel = Ref<GameObject>(grid->parent());
-  for (auto& game : partyGames()) {
-    std::string counts = game.counts.size() == 1 ? "2 players online"
-                                                  : std::to_string(game.counts.front()) + "-" +
-                                                        std::to_string(game.counts.back()) + " players online";
-    auto choose = game.choose;
-    gameCard(grid, game.action, game.title, game.icon, game.accent, counts)->onClick.subscribe([menu, choose] {
-      (menu->*choose)();
+  for (const PartyGame& game : games().party()) {
+    std::vector<int> offered = game.onlineCounts();
+    std::string counts = offered.empty()       ? "Against the computer"
+                         : offered.size() == 1 ? std::to_string(offered.front()) + " players online"
+                                               : std::to_string(offered.front()) + "-" + std::to_string(offered.back()) +
+                                                     " players online";
+    std::string key = game.key;
+    gameCard(grid, game.menuAction, game.title, game.icon, game.accent, counts)->onClick.subscribe([menu, key] {
+      menu->chooseGame(key);
     });
   }
 }
@@ -263,10 +210,10 @@ void buildPartyList(GameObject* screen, MainMenu1* menu) {
 void buildArcadeList(GameObject* screen, MainMenu1* menu) {
   GameObject* grid = buildGameList(screen, menu, "singlePlayerPanel", "Arcade", "ClosesinglePlayerPanel", 340);
   menu->singlePlayerPanel = Ref<GameObject>(grid->parent());
-  for (auto& game : arcadeGames()) {
-    auto call = game.call;
-    gameCard(grid, game.action, game.title, game.icon, game.accent, "")->onClick.subscribe([menu, call] {
-      call(menu);
+  for (const ArcadeGame& game : games().arcade()) {
+    std::string key = game.key;
+    gameCard(grid, game.menuAction, game.title, game.icon, game.accent, "")->onClick.subscribe([menu, key] {
+      menu->chooseArcade(key);
     });
   }
 }
@@ -276,18 +223,17 @@ GameObject* buildGamePlayMode(GameObject* screen, MainMenu1* menu, MenuScenePart
   Image* s = scrim(screen, "GamePlayMode");
   GameObject* gpm = &s->gameObject();
   menu->GamePlayMode = Ref<GameObject>(gpm);
-  for (auto& game : partyGames()) {
-    Image* panel = card(gpm, game.panel);
+  for (const PartyGame& game : games().party()) {
+    Image* panel = card(gpm, game.objectName("PlayMode"));
     GameObject* p = &panel->gameObject();
     anchorAt(p, {0.5f, 0.5f}, {960, 1320}, {0, 40});
     p->addComponent<Appear>();
-    menu->*game.modePanel = Ref<GameObject>(p);
-    parts.modePanels[game.name] = p;
+    menu->playModePanels[game.key] = Ref<GameObject>(p);
+    parts.modePanels[game.key] = p;
     // Header band in the game's colour.
-    Image* band = image(p, "Header", game.accent);
+    Image* band = decor(p, "Header", game.accent);
     band->gradientBottom = lerp(game.accent, Color(0, 0, 0), 0.25f);
     band->cornerRadius = theme::kCardRadius;
-    band->raycastTarget = false;
     place(&band->gameObject(), {0, 0, 960, 380});
     Image* icon = picture(p, "Icon", game.icon);
     place(&icon->gameObject(), {330, 30, 300, 300});
@@ -299,9 +245,10 @@ GameObject* buildGamePlayMode(GameObject* screen, MainMenu1* menu, MenuScenePart
     // Player count for online play.
     Text* players = label(p, "PlayersLabel", "Players online", theme::kSmallSize, theme::kTextMuted, true);
     place(&players->gameObject(), {40, 615, 880, 50});
+    std::vector<int> counts = game.onlineCounts();
     float w = 200, gap = 30;
-    float x = (960 - (game.counts.size() * w + (game.counts.size() - 1) * gap)) / 2;
-    for (int n : game.counts) {
+    float x = (960 - (counts.size() * w + (counts.size() - 1) * gap)) / 2;
+    for (int n : counts) {
       Button* c = button(p, "SelectionPlayerButton(" + std::to_string(n) + ")", std::to_string(n),
                          ButtonStyle::purple(), "glyph_user");
       place(&c->gameObject(), {x, 675, w, 110});
@@ -328,7 +275,7 @@ GameObject* buildGamePlayMode(GameObject* screen, MainMenu1* menu, MenuScenePart
     Button* practice = button(p, "CallCoumputerGame", "Quick coin match: win 1000", small, "coin");
     place(&practice->gameObject(), {140, 1250, 680, 56});
     practice->onClick.subscribe([menu] {
-      auto* profile = PlayerFabManager::instance();
+      auto* profile = PlayerFabManager::instance(menu->app());
       if (profile && profile->GetCoins() < PlayerFabManager::kEntryFee) {
         if (menu->NotenoughcoinsPanel) menu->NotenoughcoinsPanel->setActive(true);
         return;
@@ -364,8 +311,8 @@ void buildNameDialog(GameObject* dialogs, MainMenu1* menu) {
   close->onClick.subscribe([d] { d->setActive(false); });
   d->setActive(false);
   // The pencil on the player's card opens it, with the current name to edit.
-  if (GameObject* edit = menu->PlayerName->gameObject().parent()->find("OpenNameDialog"))
-    edit->getComponent<Button>()->onClick.subscribe([d, field, menu] {
+  if (auto* edit = menu->PlayerName->gameObject().parent()->require<Button>("OpenNameDialog"))
+    edit->onClick.subscribe([d, field, menu] {
       field->setTextWithoutNotify(menu->PlayerName ? menu->PlayerName->text : "");
       d->setActive(true);
     });
@@ -463,14 +410,14 @@ GameObject* buildLoadingScreen(App& app, MainMenu1* menu, AdsDemo* ads) {
   place(&glow->gameObject(), {190, 380, 700, 700});
   glow->gameObject().addComponent<RotateObject>()->speed = 30;
   // The chosen game's picture.
-  auto addPicture = [&](const char* name, const char* icon, Ref<GameObject> LoadingBar1::*field) {
+  auto addPicture = [&](const std::string& name, const std::string& icon) {
     Image* pic = picture(p, name, icon);
     place(&pic->gameObject(), {290, 480, 500, 500});
     pic->gameObject().addComponent<Bob>()->amplitude = 14;
-    bar->*field = Ref<GameObject>(&pic->gameObject());
+    return Ref<GameObject>(&pic->gameObject());
   };
-  for (auto& game : partyGames()) addPicture(game.panel, game.icon, game.loadingField);
-  for (auto& game : arcadeGames()) addPicture(game.loadingPicture, game.icon, game.loadingField);
+  for (const PartyGame& game : games().party()) bar->partyPictures[game.key] = addPicture(game.objectName("PlayMode"), game.icon);
+  for (const ArcadeGame& game : games().arcade()) bar->arcadePictures[game.key] = addPicture(game.loadingPicture, game.icon);
   Image* logo = picture(p, "Logo", "logo");
   logo->preserveAspect = false;
   place(&logo->gameObject(), {140, 150, 800, 240});
@@ -504,7 +451,7 @@ void buildMainMenuScene(App& app) {
 
   GameObject* controllers = world.create("MainMenu1");
   MainMenu1* menu = controllers->addComponent<MainMenu1>();
-  menu->playerFabManager = Ref<PlayerFabManager>(PlayerFabManager::instance());
+  menu->playerFabManager = Ref<PlayerFabManager>(PlayerFabManager::instance(app));
   AdsDemo* ads = world.create("AdsDemo")->addComponent<AdsDemo>();
   menu->adsDemo = Ref<AdsDemo>(ads);
   world.create("QuitOnEscapeOrBack")->addComponent<QuitOnEscapeOrBack>();

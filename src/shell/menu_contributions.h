@@ -19,7 +19,7 @@ struct MenuSceneParts {
   GameObject* gamePlayMode = nullptr;  // the mode-choice screen
   GameObject* dialogs = nullptr;       // the canvas of dialogs above the screen
   GameObject* loading = nullptr;       // the loading screen panel
-  std::map<std::string, GameObject*> modePanels;  // by game name ("RPS", "Memory", …)
+  std::map<std::string, GameObject*> modePanels;  // by game key ("RPS", "Memory", …)
 };
 
 using MenuContribution = std::function<void(App&, MenuSceneParts&)>;

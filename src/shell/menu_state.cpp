@@ -1,6 +1,6 @@
 #include "shell/menu_state.h"
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 
 namespace zx {
 

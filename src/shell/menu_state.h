@@ -19,6 +19,8 @@ struct MenuChoice {
   bool isLoadingBarCalledByMaster = false;
   bool isFly = false, isJumpBall = false, iscolorHelix = false, isattackBall = false, isStackBall = false,
        isKnifeShoot = false;
+  // The key of a chosen arcade game that has no flag of its own (see game_registry.h).
+  std::string arcadeGame;
   int JoinRandomRoomCount = 0;
   bool ismultiplayer = false;
   std::string appLink;

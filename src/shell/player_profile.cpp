@@ -2,13 +2,14 @@
 
 #include <string>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/core/single_instance.h"
 #include "platform/prefs/prefs.h"
 
 namespace zx {
 
+PlayerFabManager* PlayerFabManager::instance(App& app) { return instanceOf<PlayerFabManager>(app).get(); }
 PlayerFabManager* PlayerFabManager::instance() { return currentInstance<PlayerFabManager>(); }
 
 void PlayerFabManager::awake() { claimSingleInstance(this, true); }

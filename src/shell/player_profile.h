@@ -12,6 +12,8 @@ class PlayerFabManager : public Component {
   static constexpr int kStartingCoins = 2000;
   static constexpr int kEntryFee = 500;
 
+  static PlayerFabManager* instance(App& app);
+  // The same for the app whose frame is running (tests and tools poking at an app between frames).
   static PlayerFabManager* instance();
 
   bool isDeleteAll = false;  // wipe the whole store each time the profile starts (a debug setting)

@@ -1,7 +1,7 @@
 #include "shell/screen_components.h"
 
 #include "platform/audio/audio_source.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/input/input.h"
 #include "platform/ui/event_system.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
@@ -26,7 +26,7 @@ void UserNameHandler::ClickOnRightBtn() {
   if (errorMsg) errorMsg->setActive(false);
   app().prefs().setString("NewName", name);
   MainMenu1::PlayerNameString(app()) = name;
-  if (MainMenu1* menu = MainMenu1::Instace(); menu && menu->PlayerName) menu->PlayerName->text = name;
+  if (MainMenu1* menu = MainMenu1::Instace(app()); menu && menu->PlayerName) menu->PlayerName->text = name;
   gameObject().setActive(false);
 }
 

@@ -52,7 +52,9 @@ TEST(VersionCheck, AnswersTheCurrentVersionOnlyToTheRightAppAndKey) {
     EXPECT_EQ(o.result, c.result);
     auto j = json::parse(o.body);
     EXPECT_EQ(j["code"], std::to_string(c.status));
-    if (c.status == 200) EXPECT_EQ(j["data"]["version"], "0.2");
+    if (c.status == 200) {
+      EXPECT_EQ(j["data"]["version"], "0.2");
+    }
   }
   s.securityKey.clear();
   EXPECT_EQ(checkVersion(s, versionBody("Zarn001", "")).result, "no_key_configured")

@@ -1,7 +1,7 @@
 // Screen components: the safe area on a phone with a notch, the quit key, the spinners.
 #include <gtest/gtest.h>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/layout.h"
 #include "shell/screen_components.h"
 #include "support/harness.h"

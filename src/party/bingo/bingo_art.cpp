@@ -7,6 +7,7 @@
 
 #include "party/bingo/bingo_board.h"
 #include "platform/render/picture_library.h"
+#include "shell/art/shell_art.h"
 
 namespace zx {
 
@@ -68,6 +69,7 @@ void registerBingoArt() {
       registerPicture(bingoColumnBall(col), [color](PaintCanvas& c) { paintBall(c, color); });
     }
     registerPicture("bingo_free", paintFreeStar);
+    addToArtSet(art::bingoSetPictures());
   });
 }
 

@@ -1,9 +1,17 @@
 #pragma once
-// The bingo game's own pictures, painted by code: the balls in the five column colours and the star of
-// the card's free centre.
+// Bingo's pictures, painted by code. Its part of the app's picture set (icon, plain ball, cell and cross,
+// see bingo_pictures.cpp), and pictures only its screens use: the balls in the five column colours and
+// the star of the card's free centre.
+#include "shell/art/art_parts.h"
+
 namespace zx {
 
-// Registers "bingo_ball_b" … "bingo_ball_o" and "bingo_free"; safe to call more than once.
+// Registers all of them ("bingo_ball_b" … "bingo_ball_o", "bingo_free" among them); safe to call more
+// than once.
 void registerBingoArt();
+
+namespace art {
+PictureList bingoSetPictures();
+}
 
 }  // namespace zx

@@ -4,7 +4,7 @@
 
 #include "party/bingo/bingo_motion.h"
 #include "party/bingo/bingo_rules.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/motion.h"
@@ -124,10 +124,9 @@ BingoCardParts buildBingoCard(GameObject* parent, RectF where) {
       int cell = bingo::kColumnCells[size_t(col)][size_t(row)];
       Color colColor = bingoColumnColor(col);
       if (cell == bingo::kFreeCentre) {
-        Image* free = image(grid, "FreeCentre", theme::kGold);
+        Image* free = decor(grid, "FreeCentre", theme::kGold);
         free->gradientBottom = theme::kGoldDark;
         free->cornerRadius = 30;
-        free->raycastTarget = false;
         Image* star = picture(&free->gameObject(), "Star", "bingo_free");
         stretch(&star->gameObject(), 22, 12, 22, 42);
         Text* t = label(&free->gameObject(), "Text", "FREE", 30, theme::kTextOnDark, true);
@@ -136,11 +135,10 @@ BingoCardParts buildBingoCard(GameObject* parent, RectF where) {
         continue;
       }
       // A rim in the column's colour shows round the cell; a crossed cell fills with it.
-      Image* face = image(grid, "CellFace", lerp(colColor, Color(255, 255, 255), 0.5f));
+      Image* face = decor(grid, "CellFace", lerp(colColor, Color(255, 255, 255), 0.5f));
       face->cornerRadius = 30;
       face->outlineColor = Color(0, 0, 0, 0);
       face->outlineWidth = 4;
-      face->raycastTarget = false;
       PopPulse* pop = face->gameObject().addComponent<PopPulse>();
 
       Image* look = image(&face->gameObject(), "allMatrixButton[" + std::to_string(cell) + "]", Color(255, 255, 255));
@@ -167,12 +165,11 @@ BingoCardParts buildBingoCard(GameObject* parent, RectF where) {
 
   // The ribbon that ends the game, above the card (over the caller, whose work is done), so the
   // finished line stays in view.
-  Image* banner = image(c, "GameOverBanner", theme::kPink);
+  Image* banner = decor(c, "GameOverBanner", theme::kPink);
   banner->gradientBottom = theme::kPinkDark;
   banner->cornerRadius = 60;
   banner->shadowColor = theme::kCardShadow;
   banner->shadowBlur = 40;
-  banner->raycastTarget = false;
   place(&banner->gameObject(), {20, -470, where.w - 40, 300});
   banner->gameObject().addComponent<Appear>()->duration = 0.3;
   Text* title = label(&banner->gameObject(), "Title", "", 110, theme::kTextOnDark, true);
@@ -232,9 +229,8 @@ void BingoCallerView::update() {
 
 BingoCallerParts buildCallerPanel(GameObject* parent, RectF where, int totalCalls) {
   BingoCallerParts parts;
-  Image* panel = image(parent, "CallerPanel", Color(255, 255, 255, 38));
+  Image* panel = decor(parent, "CallerPanel", Color(255, 255, 255, 38));
   panel->cornerRadius = theme::kCardRadius;
-  panel->raycastTarget = false;
   place(&panel->gameObject(), where);
   GameObject* p = &panel->gameObject();
   p->addComponent<RectMask>();
@@ -244,9 +240,7 @@ BingoCallerParts buildCallerPanel(GameObject* parent, RectF where, int totalCall
   parts.view = view;
 
   // The ball rests in a round tray.
-  Image* tray = image(p, "BallTray", Color(16, 6, 52, 110));
-  tray->cornerRadius = theme::kPillRadius;
-  tray->raycastTarget = false;
+  Image* tray = pillShape(p, "BallTray", Color(16, 6, 52, 110));
   place(&tray->gameObject(), {30, 30, 420, 420});
   Image* ball = picture(p, "CalledBall", "bingo_ball");
   place(&ball->gameObject(), {50, 50, 380, 380});
@@ -278,14 +272,10 @@ BingoCallerParts buildCallerPanel(GameObject* parent, RectF where, int totalCall
   place(&caption->gameObject(), {x, 130, w, 50});
   caption->halign = HAlign::Left;
   view->nextCallCaption = Ref<Text>(caption);
-  Image* track = image(p, "NextCallTrack", Color(16, 6, 52, 110));
-  track->cornerRadius = theme::kPillRadius;
-  track->raycastTarget = false;
+  Image* track = pillShape(p, "NextCallTrack", Color(16, 6, 52, 110));
   place(&track->gameObject(), {x, 190, w, 40});
-  Image* bar = image(&track->gameObject(), "NextCallBar", theme::kGold);
+  Image* bar = pillShape(&track->gameObject(), "NextCallBar", theme::kGold);
   bar->gradientBottom = theme::kGoldDark;
-  bar->cornerRadius = theme::kPillRadius;
-  bar->raycastTarget = false;
   bar->fill = {FillMethod::Horizontal, 0, 0};
   stretch(&bar->gameObject(), 5, 5, 5, 5);
   view->nextCallBar = Ref<Image>(bar);

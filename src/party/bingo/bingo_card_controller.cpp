@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "party/bingo/bingo_board.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -45,7 +45,7 @@ void BingoCardController::ClickOnMatrixBtn(int indexOfBtn) {
   if (gameEnded_ || indexOfBtn < 0 || size_t(indexOfBtn) >= allMatrixButton.size()) return;
   ui::Button* button = allMatrixButton[size_t(indexOfBtn)].get();
   if (!button || isMarked(indexOfBtn)) return;
-  if (auto* audio = AudioManager::instance()) audio->Play("MemoryAlphabetTap");
+  if (auto* audio = AudioManager::instance(app())) audio->Play("MemoryAlphabetTap");
   if (auto* img = button->gameObject().getComponent<ui::Image>()) img->sprite = crossSprite;
   button->interactable = false;
   score += bingo::kMarkPoints;

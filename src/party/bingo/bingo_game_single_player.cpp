@@ -1,8 +1,9 @@
 #include "party/bingo/bingo_game_single_player.h"
 
+#include "online/dummy_player.h"
 #include "party/bingo/bingo_board.h"
 #include "party/bingo/shuffle_list.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "services/analytics_manager.h"
@@ -13,9 +14,8 @@
 namespace zx {
 
 void BingoGameSinglePlayer::start() {
-  AudioManager* audio = AudioManager::instance();
-  PlayerFabManager* profile = PlayerFabManager::instance();
-  bool standsInForOnline = audio && audio->isCreateDummyOnlinePlayer;
+  PlayerFabManager* profile = PlayerFabManager::instance(app());
+  bool standsInForOnline = dummyOpponent(app()).active();
   // A game standing in for an online match costs its entry fee; a balance that cannot pay it (a rematch
   // after the coins ran low) gets the not-enough-coins panel rather than going below zero.
   if (standsInForOnline && profile && profile->GetCoins() < PlayerFabManager::kEntryFee) {
@@ -27,7 +27,7 @@ void BingoGameSinglePlayer::start() {
 
   app().prefs().setInt("PlayedBingo", 1);
   if (standsInForOnline && profile) profile->deductEntryFreeCoins();
-  logAnalyticsEvent("Bingo_SinglePlayer");
+  logAnalyticsEvent(app(), "Bingo_SinglePlayer");
   if (bingoCanvas) bingoCanvas->setActive(true);
   if (bingoUI) bingoUI->setActive(true);
 
@@ -85,7 +85,7 @@ void BingoGameSinglePlayer::CloseRuleInfoPopUpPanel() {
 }
 
 void BingoGameSinglePlayer::ClickOnMenuButton() {
-  if (auto* audio = AudioManager::instance()) audio->isCreateDummyOnlinePlayer = false;
+  dummyOpponent(app()).end();
   app().scenes().load(scene::kMainMenu);
 }
 

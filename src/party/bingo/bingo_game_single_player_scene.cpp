@@ -1,10 +1,11 @@
 // The scene "BingoGameSinglePlayer": the player's card, the computer's caller and the rules pop-up.
 #include "online/dummy_player.h"
+#include "party/bingo/bingo_module.h"
 #include "party/bingo/bingo_board.h"
 #include "party/bingo/bingo_game_single_player.h"
 #include "party/bingo/bingo_rules.h"
 #include "party/bingo/bingo_scenes.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "shell/scene_names.h"
@@ -28,9 +29,7 @@ void buildTopBar(GameObject* screen, BingoGameSinglePlayer* game) {
   title->halign = HAlign::Left;
   title->shadowColor = theme::kTextShadow;
 
-  Image* pill = image(bar, "ScorePill", Color(20, 8, 60, 120));
-  pill->cornerRadius = theme::kPillRadius;
-  pill->raycastTarget = false;
+  Image* pill = pillShape(bar, "ScorePill", theme::kShade);
   place(&pill->gameObject(), {500, 12, 350, 96});
   Text* caption = label(&pill->gameObject(), "Caption", "Score", theme::kSmallSize, Color(255, 255, 255, 200), true);
   place(&caption->gameObject(), {34, 0, 130, 96});
@@ -48,15 +47,11 @@ void buildTopBar(GameObject* screen, BingoGameSinglePlayer* game) {
 
 // The player against the computer, or against the opponent standing in for an online match.
 void buildPlayers(App& app, GameObject* screen) {
-  Image* strip = image(screen, "Players", Color(255, 255, 255, 38));
-  strip->cornerRadius = theme::kPillRadius;
-  strip->raycastTarget = false;
+  Image* strip = pillShape(screen, "Players", Color(255, 255, 255, 38));
   place(&strip->gameObject(), {40, 170, 1000, 120});
   GameObject* s = &strip->gameObject();
 
-  Image* meDisc = image(s, "PlayerDisc", Color(255, 255, 255, 235));
-  meDisc->cornerRadius = theme::kPillRadius;
-  meDisc->raycastTarget = false;
+  Image* meDisc = pillShape(s, "PlayerDisc", Color(255, 255, 255, 235));
   place(&meDisc->gameObject(), {12, 10, 100, 100});
   Image* me = picture(&meDisc->gameObject(), "PlayerAvatar", "avatar_guest");
   stretch(&me->gameObject(), 6, 6, 6, 6);
@@ -65,10 +60,8 @@ void buildPlayers(App& app, GameObject* screen) {
   myName->halign = HAlign::Left;
   myName->shadowColor = theme::kTextShadow;
 
-  Image* vs = image(s, "Versus", theme::kGold);
+  Image* vs = pillShape(s, "Versus", theme::kGold);
   vs->gradientBottom = theme::kGoldDark;
-  vs->cornerRadius = theme::kPillRadius;
-  vs->raycastTarget = false;
   place(&vs->gameObject(), {445, 22, 110, 76});
   Text* vsText = label(&vs->gameObject(), "Text", "VS", 40, theme::kTextDark, true);
   stretch(&vsText->gameObject());
@@ -77,10 +70,8 @@ void buildPlayers(App& app, GameObject* screen) {
   place(&theirName->gameObject(), {552, 0, 320, 120});
   theirName->halign = HAlign::Right;
   theirName->shadowColor = theme::kTextShadow;
-  Image* themDisc = image(s, "OpponentDisc", theme::kPurple);
+  Image* themDisc = pillShape(s, "OpponentDisc", theme::kPurple);
   themDisc->gradientBottom = theme::kPurpleDark;
-  themDisc->cornerRadius = theme::kPillRadius;
-  themDisc->raycastTarget = false;
   place(&themDisc->gameObject(), {888, 10, 100, 100});
   Image* them = picture(&themDisc->gameObject(), "playerIcon", "glyph_robot");
   stretch(&them->gameObject(), 6, 6, 6, 6);
@@ -99,10 +90,9 @@ void buildRules(GameObject* screen, BingoGameSinglePlayer* game) {
   GameObject* panel = &sc->gameObject();
   GameObject* o = &c->gameObject();
   // A coloured header with the game's icon; the white sheet below overlaps it with rounded corners.
-  Image* band = image(o, "Header", theme::kAccentBingo);
+  Image* band = decor(o, "Header", bingo::kAccent);
   band->gradientBottom = theme::kPinkDark;
   band->cornerRadius = theme::kCardRadius;
-  band->raycastTarget = false;
   place(&band->gameObject(), {0, 0, 920, 340});
   // Four column balls bob around the icon.
   struct Spot {
@@ -118,9 +108,8 @@ void buildRules(GameObject* screen, BingoGameSinglePlayer* game) {
   Image* icon = picture(&band->gameObject(), "Icon", "icon_bingo");
   place(&icon->gameObject(), {330, 20, 260, 260});
   icon->gameObject().addComponent<Bob>()->amplitude = 6;
-  Image* sheet = image(o, "Sheet", theme::kCard);
+  Image* sheet = decor(o, "Sheet", theme::kCard);
   sheet->cornerRadius = theme::kCardRadius;
-  sheet->raycastTarget = false;
   place(&sheet->gameObject(), {0, 290, 920, 950});
   Text* title = label(o, "Title", "How to play", theme::kTitleSize, theme::kTextDark, true);
   place(&title->gameObject(), {40, 320, 840, 100});
@@ -177,9 +166,8 @@ void buildBingoGameSinglePlayerScene(App& app) {
 
   GameObject* root = canvas(world, "bingoCanvas", 0);
   game->bingoCanvas = Ref<GameObject>(root);
-  Image* backdrop = image(root, "Backdrop", theme::kBackdropTop);
+  Image* backdrop = decor(root, "Backdrop", theme::kBackdropTop);
   backdrop->gradientBottom = theme::kBackdropBottom;
-  backdrop->raycastTarget = false;
   GameObject* safe = node(root, "SafeArea");
   safe->addComponent<SafeArea>();
 
@@ -200,8 +188,5 @@ void buildBingoGameSinglePlayerScene(App& app) {
   root->setActive(false);
 }
 
-void addBingoScenes(SceneRegistry& registry) {
-  registry.add(scene::kBingoSingle, buildBingoGameSinglePlayerScene);
-}
 
 }  // namespace zx

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "party/memory/memory_rules.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/render/picture_library.h"
 #include "platform/ui/theme.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "party/memory/memory_card.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"

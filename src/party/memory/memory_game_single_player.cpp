@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "online/dummy_player.h"
 #include "party/memory/memory_card.h"
 #include "party/memory/memory_effects.h"
 #include "party/memory/memory_rules.h"
 #include "party/memory/score_management.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
@@ -63,13 +64,12 @@ void MemoryGameSinglePlayer::start() {
   gameGuess = int(gameMemory.size()) / 2;
   showStats();
 
-  AudioManager* audio = AudioManager::instance();
-  bool dummy = audio && audio->isCreateDummyOnlinePlayer;
+  bool dummy = dummyOpponent(app()).active();
   if (dummy) {
-    if (auto* profile = PlayerFabManager::instance()) profile->deductEntryFreeCoins();
+    if (auto* profile = PlayerFabManager::instance(app())) profile->deductEntryFreeCoins();
   }
   if (dummyPlayerCard) dummyPlayerCard->setActive(dummy);
-  logAnalyticsEvent("Memory_SinglePlayer");
+  logAnalyticsEvent(app(), "Memory_SinglePlayer");
 }
 
 void MemoryGameSinglePlayer::showStats() {
@@ -87,7 +87,7 @@ void MemoryGameSinglePlayer::update() {
 }
 
 void MemoryGameSinglePlayer::OnCardClicked(const std::string& buttonName) {
-  if (auto* audio = AudioManager::instance()) audio->Play("MemoryAlphabetTap");
+  if (auto* audio = AudioManager::instance(app())) audio->Play("MemoryAlphabetTap");
   auto k = memory::cardIndex(buttonName);
   if (!k) return;
   PickCard(*k);
@@ -171,7 +171,7 @@ Routine MemoryGameSinglePlayer::FinishGame() {
 void MemoryGameSinglePlayer::OnHomeButtonClicked() {
   // Like the results screen's menu button: a game left early ends its dummy match too, so the next
   // game against the computer is not charged as one.
-  if (auto* audio = AudioManager::instance()) audio->isCreateDummyOnlinePlayer = false;
+  dummyOpponent(app()).end();
   app().scenes().load(scene::kMainMenu);
 }
 

@@ -7,7 +7,7 @@
 #include "party/memory/memory_game_single_player.h"
 #include "party/memory/memory_rules.h"
 #include "party/memory/score_management.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "shell/scene_names.h"
@@ -23,13 +23,9 @@ using namespace ui;
 // A pill of translucent white with a round picture and a name, for the players above the board.
 GameObject* playerChip(GameObject* parent, const std::string& name, RectF where, const std::string& sprite,
                        const std::string& who, const std::string& pictureName, const std::string& labelName) {
-  Image* chip = image(parent, name, Color(255, 255, 255, 46));
-  chip->cornerRadius = theme::kPillRadius;
-  chip->raycastTarget = false;
+  Image* chip = pillShape(parent, name, Color(255, 255, 255, 46));
   place(&chip->gameObject(), where);
-  Image* disc = image(&chip->gameObject(), "AvatarDisc", Color(255, 255, 255, 235));
-  disc->cornerRadius = theme::kPillRadius;
-  disc->raycastTarget = false;
+  Image* disc = pillShape(&chip->gameObject(), "AvatarDisc", Color(255, 255, 255, 235));
   place(&disc->gameObject(), {8, 8, where.h - 16, where.h - 16});
   Image* pic = picture(&disc->gameObject(), pictureName, sprite);
   stretch(&pic->gameObject(), 4, 4, 4, 4);
@@ -54,7 +50,7 @@ Text* stat(GameObject* card, const std::string& heading, const std::string& valu
 Image* dialogCard(GameObject* parent, const std::string& name, float height, const std::string& title) {
   Image* c = dialog(parent, name, height, title);
   c->gameObject().transform().rect.sizeDelta.x = 880;
-  place(c->gameObject().find("Title"), {40, 150, 800, 90});
+  place(c->gameObject().require("Title"), {40, 150, 800, 90});
   return c;
 }
 
@@ -91,16 +87,14 @@ void buildMemorySinglePlayerScene(App& app) {
   playerChip(players, "PlayerCard", {0, 0, 470, 112}, "avatar_guest", displayName(app), "Avatar", "PlayerName");
   GameObject* dummy =
       playerChip(players, "dummyPlayerCard", {0, 0, 470, 112}, "avatar_0", "", "playerIcon", "playerName");
-  Image* versus = image(dummy, "Versus", theme::kGold);
+  Image* versus = pillShape(dummy, "Versus", theme::kGold);
   versus->gradientBottom = theme::kGoldDark;
-  versus->cornerRadius = theme::kPillRadius;
-  versus->raycastTarget = false;
   place(&versus->gameObject(), {-64, 22, 68, 68});  // in the gap between the two chips
   Text* vs = label(&versus->gameObject(), "Text", "VS", 28, theme::kTextDark, true);
   stretch(&vs->gameObject());
   SetDummyPlayer* setDummy = dummy->addComponent<SetDummyPlayer>();
-  setDummy->playerIcon = Ref<Image>(dummy->find("AvatarDisc/playerIcon")->getComponent<Image>());
-  setDummy->playerName = Ref<Text>(dummy->find("playerName")->getComponent<Text>());
+  setDummy->playerIcon = Ref<Image>(dummy->require<Image>("AvatarDisc/playerIcon"));
+  setDummy->playerName = Ref<Text>(dummy->require<Text>("playerName"));
   game->dummyPlayerCard = Ref<GameObject>(dummy);
 
   // Score, pairs and misses.
@@ -115,8 +109,7 @@ void buildMemorySinglePlayerScene(App& app) {
   place(&next->gameObject(), {667, 150, 320, 40});
   game->nextPairText = Ref<Text>(next);
   for (float x : {340.0f, 667.0f}) {
-    Image* rule = image(sc, "Divider", Color::hex(0xE6DDF7));
-    rule->raycastTarget = false;
+    Image* rule = decor(sc, "Divider", Color::hex(0xE6DDF7));
     place(&rule->gameObject(), {x - 4, 36, 4, 128});
   }
 
@@ -128,7 +121,7 @@ void buildMemorySinglePlayerScene(App& app) {
   // The last pair: a short word of praise while the results screen is on its way.
   GameObject* dialogs = canvas(world, "DialogCanvas", 10);
   Image* done = dialogCard(dialogs, "AllPairsPanel", 660, "All pairs found!");
-  done->gameObject().find("Title")->transform().rect.anchoredPosition.y = 200;
+  if (GameObject* title = done->gameObject().require("Title")) title->transform().rect.anchoredPosition.y = 200;
   Image* trophy = picture(&done->gameObject(), "Trophy", "glyph_trophy", theme::kGold);
   place(&trophy->gameObject(), {330, 30, 220, 170});
   trophy->gameObject().addComponent<Bob>()->amplitude = 8;
@@ -161,8 +154,5 @@ void buildMemorySinglePlayerScene(App& app) {
   leaveDialog->setActive(false);
 }
 
-void addMemorySinglePlayerScene(SceneRegistry& registry) {
-  registry.add(scene::kMemorySingle, buildMemorySinglePlayerScene);
-}
 
 }  // namespace zx

@@ -3,9 +3,6 @@
 namespace zx {
 
 class App;
-class SceneRegistry;
 
 void buildMemorySinglePlayerScene(App& app);
-void addMemorySinglePlayerScene(SceneRegistry& registry);
-
 }  // namespace zx

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/text.h"
 
 namespace zx {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/http/http.h"
 #include "platform/http/web_address.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/render/picture_library.h"
+#include "shell/art/shell_art.h"
 
 namespace zx {
 
@@ -103,6 +104,7 @@ void registerQuizArt() {
     registerPicture(kQuizOptionWrong, paintWrong);
     registerPicture(kQuizStopwatch, paintStopwatch);
     registerPicture(kQuizBackdropMarks, paintBackdropMarks);
+    addToArtSet(art::quizSetPictures());
   });
 }
 

@@ -1,7 +1,7 @@
 #include "party/quiz/quiz_board.h"
 
 #include "party/quiz/quiz_rules.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
@@ -68,7 +68,7 @@ void QuizBoard::OnOptionClicked(int k) {
     ShowScore();
   }
   if (v.playLoose)
-    if (AudioManager* audio = AudioManager::instance()) audio->Play("RPSLoose");
+    if (AudioManager* audio = AudioManager::instance(app())) audio->Play("RPSLoose");
   if (v.markWrong)
     if (ui::Image* img = optionBackground(v.markWrong)) img->sprite = WrongAnswerSprite;
   if (v.markCorrect)

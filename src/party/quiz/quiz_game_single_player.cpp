@@ -1,8 +1,9 @@
 #include "party/quiz/quiz_game_single_player.h"
 
+#include "online/dummy_player.h"
 #include "party/quiz/quiz_rules.h"
 #include "party/quiz/timer_bar_ui.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"
@@ -29,10 +30,9 @@ void QuizGameSinglePlayer::start() {
   prefs.setInt("PlayedQuiz", 1);
   // The bank is read first, so a quiz that cannot start does not cost the entry fee.
   bool bankReady = SetupQuestionList();
-  AudioManager* audio = AudioManager::instance();
-  if (bankReady && audio && audio->isCreateDummyOnlinePlayer)
-    if (PlayerFabManager* profile = PlayerFabManager::instance()) profile->deductEntryFreeCoins();
-  logAnalyticsEvent("Quiz_SinglePlayer");
+  if (bankReady && dummyOpponent(app()).active())
+    if (PlayerFabManager* profile = PlayerFabManager::instance(app())) profile->deductEntryFreeCoins();
+  logAnalyticsEvent(app(), "Quiz_SinglePlayer");
 
   TimerMax = quizSecondsPerQuestion(storedFloat(prefs, "TimePerQuestion")) + 1;
   TotalQuestionsEnteredByPlayer = quizQuestionCount(storedInt(prefs, "TotalQuestions"), TotalQuestionsAvailable);
@@ -136,9 +136,9 @@ void QuizGameSinglePlayer::showQuestionBankError() {
 }
 
 void QuizGameSinglePlayer::OnBackToMenuClicked() {
-  if (AudioManager* audio = AudioManager::instance()) {
+  if (AudioManager* audio = AudioManager::instance(app())) {
     audio->Play("AllButtonClick");
-    audio->isCreateDummyOnlinePlayer = false;
+    dummyOpponent(app()).end();
   }
   app().scenes().load(scene::kMainMenu);
 }

@@ -6,6 +6,7 @@
 //   [ ? ]  question card
 //   (stopwatch) ========              time left for this question
 //   A  option 1 … D  option 4         the answer board
+#include "party/quiz/quiz_module.h"
 #include "party/quiz/quiz_game_single_player_scene.h"
 
 #include "online/dummy_player.h"
@@ -16,7 +17,7 @@
 #include "party/quiz/reveal_on_text_change.h"
 #include "party/quiz/times_up_banner.h"
 #include "party/quiz/timer_bar_ui.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "services/analytics_manager.h"
@@ -34,10 +35,10 @@ using namespace ui;
 
 // The long-lived services normally come with the menu; a quiz started on its own brings them along.
 void ensureServices(World& world) {
-  if (!PlayerFabManager::instance()) world.create("PlayerFabManager")->addComponent<PlayerFabManager>();
-  if (!AudioManager::instance())
+  if (!PlayerFabManager::instance(world.app())) world.create("PlayerFabManager")->addComponent<PlayerFabManager>();
+  if (!AudioManager::instance(world.app()))
     world.create("AudioManager")->addComponent<AudioManager>()->sounds = AudioManager::defaultSounds();
-  if (!AnalyticsManager::instance()) world.create("AnalyticsManager")->addComponent<AnalyticsManager>();
+  if (!AnalyticsManager::instance(world.app())) world.create("AnalyticsManager")->addComponent<AnalyticsManager>();
 }
 
 std::string bankPath(const App& app) {
@@ -52,10 +53,8 @@ Text* shadowed(Text* t) {
 
 // A round number badge at one end of the progress track.
 Text* circle(GameObject* parent, const std::string& name, const std::string& labelName, RectF where, Color fill) {
-  Image* disc = image(parent, name, fill);
-  disc->cornerRadius = theme::kPillRadius;
-  disc->raycastTarget = false;
-  disc->shadowColor = Color(20, 6, 48, 90);
+  Image* disc = pillShape(parent, name, fill);
+  disc->shadowColor = theme::kSoftShadow;
   disc->shadowBlur = 14;
   disc->shadowOffset = {0, 6};
   place(&disc->gameObject(), where);
@@ -64,9 +63,7 @@ Text* circle(GameObject* parent, const std::string& name, const std::string& lab
 }
 
 void buildTopBar(App& app, GameObject* screen, QuizGameSinglePlayer* quiz) {
-  Image* who = image(screen, "PlayerCard", Color(255, 255, 255, 40));
-  who->cornerRadius = theme::kPillRadius;
-  who->raycastTarget = false;
+  Image* who = pillShape(screen, "PlayerCard", Color(255, 255, 255, 40));
   place(&who->gameObject(), {30, 40, 480, 110});
   Image* avatar = picture(&who->gameObject(), "Avatar", "avatar_guest");
   place(&avatar->gameObject(), {8, 8, 94, 94});
@@ -75,9 +72,7 @@ void buildTopBar(App& app, GameObject* screen, QuizGameSinglePlayer* quiz) {
   name->halign = HAlign::Left;
   name->wrap = false;
 
-  Image* pill = image(screen, "ScorePill", Color(20, 8, 60, 120));
-  pill->cornerRadius = theme::kPillRadius;
-  pill->raycastTarget = false;
+  Image* pill = pillShape(screen, "ScorePill", theme::kShade);
   place(&pill->gameObject(), {570, 40, 480, 110});
   Image* star = picture(&pill->gameObject(), "Star", "glyph_star", theme::kGold);
   place(&star->gameObject(), {14, 12, 86, 86});
@@ -97,9 +92,7 @@ void buildTopBar(App& app, GameObject* screen, QuizGameSinglePlayer* quiz) {
 // The dummy opponent's card: who the player is "matched" with when the dummy stands in; in a plain game
 // the same place names the mode.
 void buildOpponentCard(GameObject* screen, GameObject* controllers, bool dummyGame) {
-  Image* solo = image(screen, "SoloCard", Color(255, 255, 255, 40));
-  solo->cornerRadius = theme::kPillRadius;
-  solo->raycastTarget = false;
+  Image* solo = pillShape(screen, "SoloCard", Color(255, 255, 255, 40));
   place(&solo->gameObject(), {340, 166, 400, 84});
   Image* cup = picture(&solo->gameObject(), "Icon", "glyph_trophy", theme::kGold);
   place(&cup->gameObject(), {22, 12, 64, 64});
@@ -108,9 +101,7 @@ void buildOpponentCard(GameObject* screen, GameObject* controllers, bool dummyGa
   mode->wrap = false;
   solo->gameObject().setActive(!dummyGame);
 
-  Image* card = image(screen, "OpponentCard", Color(255, 255, 255, 40));
-  card->cornerRadius = theme::kPillRadius;
-  card->raycastTarget = false;
+  Image* card = pillShape(screen, "OpponentCard", Color(255, 255, 255, 40));
   place(&card->gameObject(), {300, 166, 480, 84});
   Text* vs = label(&card->gameObject(), "Versus", "VS", 36, theme::kGold, true);
   place(&vs->gameObject(), {18, 0, 70, 88});
@@ -127,14 +118,10 @@ void buildOpponentCard(GameObject* screen, GameObject* controllers, bool dummyGa
 }
 
 void buildProgress(GameObject* screen, QuizGameSinglePlayer* quiz) {
-  Image* track = image(screen, "ProgressTrack", Color(255, 255, 255, 45));
-  track->cornerRadius = theme::kPillRadius;
-  track->raycastTarget = false;
+  Image* track = pillShape(screen, "ProgressTrack", Color(255, 255, 255, 45));
   place(&track->gameObject(), {150, 312, 780, 36});
-  Image* fill = image(&track->gameObject(), "ProgressBar", theme::kGold);
+  Image* fill = pillShape(&track->gameObject(), "ProgressBar", theme::kGold);
   fill->gradientBottom = theme::kGoldDark;
-  fill->cornerRadius = theme::kPillRadius;
-  fill->raycastTarget = false;
   fill->fill = {FillMethod::Horizontal, 0, 0};
   stretch(&fill->gameObject(), 5, 5, 5, 5);
   quiz->ProgressBar = Ref<Image>(fill);
@@ -149,9 +136,8 @@ void buildQuestionCard(GameObject* screen, QuizGameSinglePlayer* quiz) {
   place(&c->gameObject(), {40, 450, 1000, 540});
   c->raycastTarget = false;
   c->gameObject().addComponent<Appear>();
-  Image* tint = image(&c->gameObject(), "Tint", theme::kCardTint);
+  Image* tint = decor(&c->gameObject(), "Tint", theme::kCardTint);
   tint->cornerRadius = 36;
-  tint->raycastTarget = false;
   stretch(&tint->gameObject(), 18, 18, 18, 18);
   Text* q = label(&c->gameObject(), "QuestionView", "Get ready…", 58, theme::kTextDark, true);
   place(&q->gameObject(), {60, 110, 880, 400});
@@ -160,10 +146,8 @@ void buildQuestionCard(GameObject* screen, QuizGameSinglePlayer* quiz) {
   quiz->QuestionView = Ref<Text>(q);
 
   // The quiz badge sitting on the card's top edge.
-  Image* badge = image(screen, "QuizBadge", theme::kCard);
-  badge->cornerRadius = theme::kPillRadius;
-  badge->raycastTarget = false;
-  badge->outlineColor = theme::kAccentQuiz;
+  Image* badge = pillShape(screen, "QuizBadge", theme::kCard);
+  badge->outlineColor = quiz::kAccent;
   badge->outlineWidth = 8;
   badge->shadowColor = theme::kCardShadow;
   badge->shadowBlur = 20;
@@ -177,15 +161,11 @@ void buildQuestionCard(GameObject* screen, QuizGameSinglePlayer* quiz) {
 void buildTimerBar(GameObject* screen, QuizGameSinglePlayer* quiz) {
   Image* watch = picture(screen, "Stopwatch", kQuizStopwatch);
   place(&watch->gameObject(), {36, 1018, 116, 116});
-  Image* track = image(screen, "TimerBar", Color(20, 8, 60, 120));
-  track->cornerRadius = theme::kPillRadius;
-  track->raycastTarget = false;
+  Image* track = pillShape(screen, "TimerBar", theme::kShade);
   track->outlineColor = Color(255, 255, 255, 60);
   track->outlineWidth = 3;
   place(&track->gameObject(), {160, 1048, 880, 56});
-  Image* fill = image(&track->gameObject(), "TimerFill", theme::kGreen);
-  fill->cornerRadius = theme::kPillRadius;
-  fill->raycastTarget = false;
+  Image* fill = pillShape(&track->gameObject(), "TimerFill", theme::kGreen);
   fill->fill = {FillMethod::Horizontal, 1, 0};
   stretch(&fill->gameObject(), 7, 7, 7, 7);
   TimerBarUI* bar = track->gameObject().addComponent<TimerBarUI>();
@@ -196,11 +176,9 @@ void buildTimerBar(GameObject* screen, QuizGameSinglePlayer* quiz) {
                         {1.0f, Color::hex(0x2FD37A)}};
   quiz->ProfileTimer = Ref<TimerBarUI>(bar);
 
-  Image* banner = image(screen, "TimesUp", theme::kRed);
+  Image* banner = pillShape(screen, "TimesUp", theme::kRed);
   banner->gradientBottom = theme::kRedDark;
-  banner->cornerRadius = theme::kPillRadius;
-  banner->raycastTarget = false;
-  banner->shadowColor = Color(20, 6, 48, 90);
+  banner->shadowColor = theme::kSoftShadow;
   banner->shadowBlur = 14;
   place(&banner->gameObject(), {390, 1036, 420, 80});
   banner->gameObject().addComponent<Appear>();
@@ -228,9 +206,7 @@ void buildOptions(GameObject* screen, QuizGameSinglePlayer* quiz) {
     // First child: the option text.
     Text* t = label(o, "Text", "", 44, theme::kTextDark, true);
     stretch(&t->gameObject(), 144, 10, 128, 20);
-    Image* disc = image(o, "Letter", theme::kPurple);
-    disc->cornerRadius = theme::kPillRadius;
-    disc->raycastTarget = false;
+    Image* disc = pillShape(o, "Letter", theme::kPurple);
     place(&disc->gameObject(), {24, 22, 96, 96});
     Text* letter = label(&disc->gameObject(), "Text", letters[k - 1], 50, theme::kTextOnDark, true);
     OptionFeedback* look = o->addComponent<OptionFeedback>();
@@ -254,7 +230,7 @@ void buildQuestionBankError(App& app, QuizGameSinglePlayer* quiz) {
   Image* c = dialog(dialogs, "QuestionBankErrorPanel", 860, "Questions unavailable");
   GameObject* o = &c->gameObject();
   GameObject* panel = o->parent();
-  place(o->find("Title"), {40, 250, 820, 90});  // below the icon
+  place(o->require("Title"), {40, 250, 820, 90});  // below the icon
   Image* icon = picture(o, "Icon", "glyph_info", theme::kPurple);
   place(&icon->gameObject(), {360, 50, 180, 180});
   Text* msg = label(o, "Message", "The quiz questions could not be loaded, so this quiz cannot start.", theme::kBodySize,
@@ -276,8 +252,7 @@ void buildQuizGameSinglePlayerScene(App& app) {
   registerQuizArt();
   World& world = app.world();
   ensureServices(world);
-  AudioManager* audio = AudioManager::instance();
-  bool dummyGame = audio && audio->isCreateDummyOnlinePlayer;
+  bool dummyGame = dummyOpponent(app).active();
 
   GameObject* controllers = world.create("QuizGameSinglePlayer");
   QuizGameSinglePlayer* quiz = controllers->addComponent<QuizGameSinglePlayer>();
@@ -290,9 +265,8 @@ void buildQuizGameSinglePlayerScene(App& app) {
   reader->localPath = questionBankCopyPath(app);
 
   GameObject* main = canvas(world, "Canvas", 0);
-  Image* backdrop = image(main, "Backdrop", theme::kBackdropTop);
+  Image* backdrop = decor(main, "Backdrop", theme::kBackdropTop);
   backdrop->gradientBottom = theme::kBackdropBottom;
-  backdrop->raycastTarget = false;
   Image* marks = picture(main, "Marks", kQuizBackdropMarks);
   marks->preserveAspect = false;
   marks->gameObject().addComponent<Bob>()->period = 7;
@@ -308,8 +282,5 @@ void buildQuizGameSinglePlayerScene(App& app) {
   buildQuestionBankError(app, quiz);
 }
 
-void addQuizSinglePlayerScene(SceneRegistry& registry) {
-  registry.add(scene::kQuizSingle, buildQuizGameSinglePlayerScene);
-}
 
 }  // namespace zx

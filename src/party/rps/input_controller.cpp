@@ -3,7 +3,7 @@
 #include "party/rps/animation_controller.h"
 #include "party/rps/rps_game_single_player.h"
 #include "party/rps/rps_rules.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/ui/event_system.h"
 

@@ -5,6 +5,7 @@
 
 #include "platform/render/picture_library.h"
 #include "platform/ui/theme.h"
+#include "shell/art/shell_art.h"
 
 namespace zx {
 
@@ -62,6 +63,7 @@ void registerRpsArt() {
     registerPicture(kRpsTilePurple, [](PaintCanvas& c) { paintTile(c, theme::kPurple); });
     registerPicture(kRpsTilePink, [](PaintCanvas& c) { paintTile(c, theme::kPink); });
     registerPicture(kRpsArena, paintArena);
+    addToArtSet(art::rpsSetPictures());
   });
 }
 

@@ -1,7 +1,8 @@
 #include "party/rps/rps_game_single_player.h"
 
+#include "online/dummy_player.h"
 #include "party/rps/animation_controller.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"
@@ -15,8 +16,8 @@
 namespace zx {
 
 namespace {
-void playSound(const std::string& name) {
-  if (auto* a = AudioManager::instance()) a->Play(name);
+void playSound(App& app, const std::string& name) {
+  if (auto* a = AudioManager::instance(app)) a->Play(name);
 }
 
 bool shown(const Ref<GameObject>& o) { return o && o->activeSelf(); }
@@ -27,10 +28,9 @@ void RPSGameSinglePlayer::start() {
   TurnsCompleted = 0;
   TotalTurns = 5;
   EnableRPSButtons(true);
-  AudioManager* audio = AudioManager::instance();
-  if (audio && audio->isCreateDummyOnlinePlayer)
-    if (auto* profile = PlayerFabManager::instance()) profile->deductEntryFreeCoins();
-  logAnalyticsEvent("RPS_SinglePlayer");
+  if (dummyOpponent(app()).active())
+    if (auto* profile = PlayerFabManager::instance(app())) profile->deductEntryFreeCoins();
+  logAnalyticsEvent(app(), "RPS_SinglePlayer");
 }
 
 Ref<GameObject>& RPSGameSinglePlayer::playerHand(GameChoices c) {
@@ -42,7 +42,7 @@ Ref<GameObject>& RPSGameSinglePlayer::cpuHand(GameChoices c) {
 }
 
 void RPSGameSinglePlayer::SetChoices(GameChoices gameChoices) {
-  playSound("RPSTap");
+  playSound(app(), "RPSTap");
   if (gameChoices == GameChoices::ROCK || gameChoices == GameChoices::PAPER || gameChoices == GameChoices::SCISSORS) {
     player_Choice = gameChoices;
     Ref<ui::Button>& button = gameChoices == GameChoices::ROCK    ? RockButton
@@ -107,9 +107,9 @@ Routine RPSGameSinglePlayer::DisplayWinnerAndRestart() {
   EnableRPSButtons(false);
   co_await waitSeconds(2);
   const std::string shownPicture = WinOrLossImage ? WinOrLossImage->sprite : "";
-  if (shownPicture == SpriteDraw) playSound("RPSDraw");
-  else if (shownPicture == SpriteWin) playSound("RPSWin");
-  else if (shownPicture == SpriteLose) playSound("RPSLoose");
+  if (shownPicture == SpriteDraw) playSound(app(), "RPSDraw");
+  else if (shownPicture == SpriteWin) playSound(app(), "RPSWin");
+  else if (shownPicture == SpriteLose) playSound(app(), "RPSLoose");
   show(ResultPanel, true);
   co_await waitSeconds(2);
   EnableRPSButtons(true);

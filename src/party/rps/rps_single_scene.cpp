@@ -10,7 +10,7 @@
 #include "party/rps/rps_game_single_player.h"
 #include "party/rps/rps_view.h"
 #include "party/rps/rps_widgets.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "shell/scene_names.h"
@@ -49,9 +49,7 @@ void buildRpsSingleScene(App& app) {
   dummy->playerName = Ref<Text>(cpu.name);
   game->CPURoundIndicator = Ref<GameObject>(roundIndicator(cpu.object, "CPURoundIndicator", {560, 51, 290, 48}));
   // The computer's points (the player's are kept for the results screen).
-  Image* scorePill = image(cpu.object, "CPUScore", Color(20, 8, 60, 120));
-  scorePill->cornerRadius = theme::kPillRadius;
-  scorePill->raycastTarget = false;
+  Image* scorePill = pillShape(cpu.object, "CPUScore", theme::kShade);
   place(&scorePill->gameObject(), {870, 30, 136, 90});
   Image* star = picture(&scorePill->gameObject(), "Star", "glyph_star", theme::kGold);
   place(&star->gameObject(), {8, 17, 56, 56});
@@ -132,6 +130,5 @@ void buildRpsSingleScene(App& app) {
   view->pickPrompt = Ref<GameObject>(&prompt->gameObject());
 }
 
-void addRpsScenes(SceneRegistry& registry) { registry.add(scene::kRpsSingle, buildRpsSingleScene); }
 
 }  // namespace zx

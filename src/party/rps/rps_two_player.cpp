@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "party/rps/rps_rules.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/net/room_client.h"
 #include "platform/prefs/prefs.h"
@@ -27,8 +27,8 @@ ResultType judgeTurn(Hand local, Hand remote) {
 }
 
 namespace {
-void play(const char* sound) {
-  if (auto* a = AudioManager::instance()) a->Play(sound);
+void play(App& app, const char* sound) {
+  if (auto* a = AudioManager::instance(app)) a->Play(sound);
 }
 }  // namespace
 
@@ -44,9 +44,9 @@ std::string RPSGameTwoPlayer::SelectionToSprite(Hand h) const {
 
 void RPSGameTwoPlayer::start() {
   net::RoomClient& rooms = app().rooms();
-  if (auto* p = PlayerFabManager::instance()) p->deductEntryFreeCoins();
+  if (auto* p = PlayerFabManager::instance(app())) p->deductEntryFreeCoins();
   Turncounter = 0;
-  logAnalyticsEvent("RPS_TwoPlayer");
+  logAnalyticsEvent(app(), "RPS_TwoPlayer");
   app().prefs().setInt("PlayedRPS", 1);
   if (PlayerName) PlayerName->text = rooms.nickname();
   if (OpponentName)
@@ -92,7 +92,7 @@ void RPSGameTwoPlayer::OnTurnBegins(int turn) {
 }
 
 void RPSGameTwoPlayer::pick(Hand hand, const Ref<ui::Image>& face) {
-  play("RPSTap");
+  play(app(), "RPSTap");
   if (face) face->sprite = Pink_button_Sprite;
   MakeTurn(hand);
 }
@@ -160,12 +160,12 @@ Routine RPSGameTwoPlayer::ShowResultsBeginNextTurnCoroutine() {
   IsShowingResults = true;
   const char* text = "Draw";
   if (result == ResultType::Draw) {
-    play("RPSDraw");
+    play(app(), "RPSDraw");
   } else if (result == ResultType::LocalWin) {
-    play("RPSWin");
+    play(app(), "RPSWin");
     text = "You Win";
   } else if (result == ResultType::LocalLoss) {
-    play("RPSLoose");
+    play(app(), "RPSLoose");
     text = "You Lose";
   }
   if (WinOrLoss) {

@@ -10,7 +10,7 @@
 #include "party/rps/rps_two_player_view.h"
 #include "party/rps/rps_view.h"
 #include "party/rps/rps_widgets.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
 #include "shell/scene_names.h"
@@ -24,9 +24,7 @@ using namespace ui;
 
 // A pill with a star and a score label, on a player's strip.
 Text* scorePill(GameObject* strip, const std::string& labelName) {
-  Image* pill = image(strip, labelName + "Pill", Color(20, 8, 60, 120));
-  pill->cornerRadius = theme::kPillRadius;
-  pill->raycastTarget = false;
+  Image* pill = pillShape(strip, labelName + "Pill", theme::kShade);
   place(&pill->gameObject(), {818, 30, 188, 90});
   Image* star = picture(&pill->gameObject(), "Star", "glyph_star", theme::kGold);
   place(&star->gameObject(), {14, 19, 52, 52});
@@ -60,9 +58,7 @@ void buildRpsTwoPlayerScene(App& app) {
   face->avatar = Ref<Image>(other.avatar);
 
   // Who plays whom.
-  Image* namesPill = image(screen, "Players", Color(20, 8, 60, 110));
-  namesPill->cornerRadius = theme::kPillRadius;
-  namesPill->raycastTarget = false;
+  Image* namesPill = pillShape(screen, "Players", theme::kShade.withAlpha(110));
   place(&namesPill->gameObject(), {90, 198, 900, 62});
   Text* me = label(&namesPill->gameObject(), "PlayerName", "", theme::kSmallSize, Color(255, 255, 255, 230), true);
   place(&me->gameObject(), {20, 0, 370, 62});
@@ -93,16 +89,12 @@ void buildRpsTwoPlayerScene(App& app) {
   time->halign = HAlign::Right;
   time->shadowColor = theme::kTextShadow;
   game->TimeText = Ref<Text>(time);
-  Image* track = image(screen, "TimerTrack", Color(20, 8, 60, 120));
-  track->cornerRadius = theme::kPillRadius;
+  Image* track = pillShape(screen, "TimerTrack", theme::kShade);
   track->outlineColor = Color(255, 255, 255, 60);
   track->outlineWidth = 3;
-  track->raycastTarget = false;
   place(&track->gameObject(), {40, 344, 1000, 32});
-  Image* fill = image(&track->gameObject(), "TimerFillImage", theme::kGreen);
+  Image* fill = pillShape(&track->gameObject(), "TimerFillImage", theme::kGreen);
   fill->gradientBottom = theme::kGreenDark;
-  fill->cornerRadius = theme::kPillRadius;
-  fill->raycastTarget = false;
   // The controller sets the right anchor: the bar fills from the left as the turn's time runs out.
   auto& fl = fill->gameObject().transform().rect;
   fl.anchorMin = {0, 0};
@@ -128,12 +120,10 @@ void buildRpsTwoPlayerScene(App& app) {
   vsBadge(arena, 124, 54);
 
   // What the opponent is doing, beside their hand.
-  Image* tag = image(arena, "OpponentStatus", theme::kPurple);
+  Image* tag = pillShape(arena, "OpponentStatus", theme::kPurple);
   tag->gradientBottom = theme::kPurpleDark;
-  tag->cornerRadius = theme::kPillRadius;
-  tag->shadowColor = Color(20, 6, 48, 90);
+  tag->shadowColor = theme::kSoftShadow;
   tag->shadowBlur = 14;
-  tag->raycastTarget = false;
   anchorAt(&tag->gameObject(), {0.83f, 0.1f}, {300, 76});
   Text* tagText = label(&tag->gameObject(), "Text", "", 34, theme::kTextOnDark, true);
   place(&tagText->gameObject(), {34, 0, 240, 76});
@@ -196,12 +186,10 @@ void buildRpsTwoPlayerScene(App& app) {
   game->Pink_button_Sprite = kRpsTilePink;
   game->purple_button_Sprite = kRpsTilePurple;
   for (Button* b : {rock, paper, scissors}) {
-    Image* mark = image(&b->gameObject(), "Picked", theme::kGreen);
+    Image* mark = pillShape(&b->gameObject(), "Picked", theme::kGreen);
     mark->gradientBottom = theme::kGreenDark;
-    mark->cornerRadius = theme::kPillRadius;
     mark->outlineColor = theme::kCard;
     mark->outlineWidth = 6;
-    mark->raycastTarget = false;
     place(&mark->gameObject(), {kHandButtonWidth - 88, -18, 96, 96});
     Image* tick = picture(&mark->gameObject(), "Icon", "glyph_check");
     stretch(&tick->gameObject(), 22, 22, 22, 22);
@@ -213,6 +201,5 @@ void buildRpsTwoPlayerScene(App& app) {
   }
 }
 
-void addRpsTwoPlayerScene(SceneRegistry& registry) { registry.add(scene::kRpsTwo, buildRpsTwoPlayerScene); }
 
 }  // namespace zx

@@ -1,8 +1,9 @@
 #pragma once
-#include "platform/core/scenes.h"
-
 namespace zx {
+
 class App;
+
+// Builds the scene "RPSGameTwoPlayer": rock-paper-scissors for two players online.
 void buildRpsTwoPlayerScene(App& app);
-void addRpsTwoPlayerScene(SceneRegistry& registry);
+
 }  // namespace zx

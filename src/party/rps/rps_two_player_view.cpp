@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "party/rps/rps_two_player.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/net/room_client.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "party/rps/rps_game_single_player.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"

@@ -26,14 +26,10 @@ GameObject* roundIndicator(GameObject* parent, const std::string& name, RectF wh
 Strip playerStrip(GameObject* parent, const std::string& name, float y, const std::string& avatarName,
                   const std::string& avatarPicture, const std::string& nameLabel, const std::string& nameText,
                   const std::string& caption) {
-  Image* strip = image(parent, name, Color(255, 255, 255, 38));
-  strip->cornerRadius = theme::kPillRadius;
-  strip->raycastTarget = false;
+  Image* strip = pillShape(parent, name, Color(255, 255, 255, 38));
   place(&strip->gameObject(), {30, y, 1020, 150});
   GameObject* s = &strip->gameObject();
-  Image* disc = image(s, "AvatarDisc", Color(255, 255, 255, 230));
-  disc->cornerRadius = theme::kPillRadius;
-  disc->raycastTarget = false;
+  Image* disc = pillShape(s, "AvatarDisc", Color(255, 255, 255, 230));
   place(&disc->gameObject(), {12, 12, 126, 126});
   Image* avatar = picture(&disc->gameObject(), avatarName, avatarPicture);
   stretch(&avatar->gameObject(), 10, 10, 10, 10);
@@ -63,7 +59,7 @@ Button* handButton(GameObject* parent, const std::string& name, const std::strin
                    RectF where) {
   Image* face = image(parent, name, Color());
   face->sprite = kRpsTilePurple;
-  face->shadowColor = Color(20, 6, 48, 90);
+  face->shadowColor = theme::kSoftShadow;
   GameObject* o = &face->gameObject();
   place(o, where);
   Button* b = o->addComponent<Button>();
@@ -93,11 +89,9 @@ GameObject* arenaFloor(GameObject* parent, RectF where) {
 }
 
 void vsBadge(GameObject* arena, float size, float fontSize) {
-  Image* badge = image(arena, "VsBadge", theme::kGold);
+  Image* badge = pillShape(arena, "VsBadge", theme::kGold);
   badge->gradientBottom = theme::kGoldDark;
-  badge->cornerRadius = theme::kPillRadius;
-  badge->shadowColor = Color(20, 6, 48, 90);
-  badge->raycastTarget = false;
+  badge->shadowColor = theme::kSoftShadow;
   anchorAt(&badge->gameObject(), {0.5f, 0.5f}, {size, size});
   Text* text = label(&badge->gameObject(), "Text", "VS", fontSize, theme::kTextOnDark, true);
   text->shadowColor = theme::kTextShadow;

@@ -1,6 +1,6 @@
 #include "party/rps/turn_manager.h"
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/net/room_client.h"
 
@@ -90,14 +90,14 @@ void TurnManager::onRoomProperties(const net::Table& changed) {
 
 void TurnManager::onEnable() {
   net::RoomClient& rooms = app().rooms();
-  eventSub_ = rooms.eventReceived.subscribe(
+  eventSub_ = rooms.eventReceived.connect(
       [this](uint8_t code, const net::Value& content, int sender) { handleEvent(code, content, sender); });
-  propsSub_ = rooms.roomPropertiesUpdated.subscribe([this](const net::Table& t) { onRoomProperties(t); });
+  propsSub_ = rooms.roomPropertiesUpdated.connect([this](const net::Table& t) { onRoomProperties(t); });
 }
 
 void TurnManager::onDisable() {
-  app().rooms().eventReceived.unsubscribe(eventSub_);
-  app().rooms().roomPropertiesUpdated.unsubscribe(propsSub_);
+  eventSub_.reset();
+  propsSub_.reset();
 }
 
 void TurnManager::update() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/object.h"
+#include "platform/core/signal.h"
 #include "platform/net/room_types.h"
 
 namespace zx {
@@ -50,7 +51,7 @@ class TurnManager : public Component {
   // A turn already under way when this scene started (a rematch in the same room) has no time-out here.
   bool timeoutHandled_ = true;
   int lastReportedTurn_ = -1;
-  unsigned eventSub_ = 0, propsSub_ = 0;
+  Subscription eventSub_, propsSub_;
 };
 
 }  // namespace zx

@@ -1,6 +1,6 @@
 #include "party/tictactoe/outcome_flags.h"
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 
 namespace zx {
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <mutex>
+
 #include "platform/render/picture_library.h"
+#include "shell/art/shell_art.h"
 
 namespace zx {
 
@@ -29,11 +32,15 @@ void paintWinLine(PaintCanvas& c, Color core, Color edge, Color glow) {
 }  // namespace
 
 void registerTicTacToePictures() {
-  registerPicture(kCrossWinLinePicture, [](PaintCanvas& c) {
-    paintWinLine(c, Color::hex(0xFFE27A), Color::hex(0xF2A51A), Color(255, 200, 60, 170));
-  });
-  registerPicture(kCircleWinLinePicture, [](PaintCanvas& c) {
-    paintWinLine(c, Color::hex(0xFF8A8E), Color::hex(0xD63A40), Color(255, 90, 95, 170));
+  static std::once_flag once;
+  std::call_once(once, [] {
+    registerPicture(kCrossWinLinePicture, [](PaintCanvas& c) {
+      paintWinLine(c, Color::hex(0xFFE27A), Color::hex(0xF2A51A), Color(255, 200, 60, 170));
+    });
+    registerPicture(kCircleWinLinePicture, [](PaintCanvas& c) {
+      paintWinLine(c, Color::hex(0xFF8A8E), Color::hex(0xD63A40), Color(255, 90, 95, 170));
+    });
+    addToArtSet(art::ticTacToeSetPictures());
   });
 }
 

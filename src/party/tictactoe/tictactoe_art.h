@@ -1,11 +1,18 @@
 #pragma once
-// Pictures of tic-tac-toe that only this game uses: the winning-line strokes of crosses and circles.
-// Painted by code, registered once at start-up.
+// Tic-tac-toe's pictures, painted by code. Its part of the app's picture set (icon, marks, board; see
+// tictactoe_pictures.cpp), and pictures only its screens use: the winning-line strokes of crosses and
+// circles. Registered once at start-up.
+#include "shell/art/art_parts.h"
+
 namespace zx {
 
 inline constexpr const char* kCrossWinLinePicture = "ttt_line_x";
 inline constexpr const char* kCircleWinLinePicture = "ttt_line_o";
 
 void registerTicTacToePictures();
+
+namespace art {
+PictureList ticTacToeSetPictures();
+}
 
 }  // namespace zx

@@ -3,9 +3,10 @@
 #include <climits>
 #include <string>
 
+#include "online/dummy_player.h"
 #include "party/tictactoe/outcome_flags.h"
 #include "party/tictactoe/tictactoe_rules.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
@@ -83,9 +84,9 @@ void TicTacToeController::setAllInteractable(bool on) {
 void TicTacToeController::start() {
   outcome() = TicTacToeSingleOutcome{};
   // A game that stands in for an online match (the dummy opponent) costs the entry fee.
-  if (AudioManager* audio = AudioManager::instance(); audio && audio->isCreateDummyOnlinePlayer)
-    if (PlayerFabManager* profile = PlayerFabManager::instance()) profile->deductEntryFreeCoins();
-  logAnalyticsEvent("TTT_SinglePlayer");
+  if (dummyOpponent(app()).active())
+    if (PlayerFabManager* profile = PlayerFabManager::instance(app())) profile->deductEntryFreeCoins();
+  logAnalyticsEvent(app(), "TTT_SinglePlayer");
 }
 
 void TicTacToeController::StartGame() {

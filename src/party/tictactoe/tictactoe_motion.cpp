@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/audio.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/image.h"
 
 namespace zx {

@@ -5,7 +5,7 @@
 
 #include "party/tictactoe/tictactoe_controller.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"

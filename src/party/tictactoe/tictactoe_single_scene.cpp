@@ -1,5 +1,6 @@
 // The scene "Tic tac toe Game single Player": the player's crosses against the computer's circles on a
 // big board, the two players' cards above it, and the side panel that slides in from the right edge.
+#include "party/tictactoe/tictactoe_module.h"
 #include "party/tictactoe/tictactoe_single_scene.h"
 
 #include <string>
@@ -13,7 +14,7 @@
 #include "party/tictactoe/tictactoe_settings.h"
 #include "party/tictactoe/tictactoe_status.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "services/analytics_manager.h"
 #include "shell/audio_manager.h"
@@ -40,12 +41,12 @@ RectF aroundCentre(Vec2 centre, Vec2 size) { return {centre.x - size.x * 0.5f, c
 // The long-lived services come with the menu; a scene started on its own brings its own.
 void ensureServices(App& app) {
   World& world = app.world();
-  if (!PlayerFabManager::instance()) world.create("PlayerFabManager")->addComponent<PlayerFabManager>();
-  if (!AudioManager::instance()) {
+  if (!PlayerFabManager::instance(app)) world.create("PlayerFabManager")->addComponent<PlayerFabManager>();
+  if (!AudioManager::instance(app)) {
     AudioManager* audio = world.create("AudioManager")->addComponent<AudioManager>();
     audio->sounds = AudioManager::defaultSounds();
   }
-  if (!AnalyticsManager::instance()) world.create("AnalyticsManager")->addComponent<AnalyticsManager>();
+  if (!AnalyticsManager::instance(app)) world.create("AnalyticsManager")->addComponent<AnalyticsManager>();
 }
 
 void buildTopBar(GameObject* screen, TicTacToeController* ctl, TicTacToeAudiomanager* music) {
@@ -77,9 +78,7 @@ Image* playerCard(GameObject* screen, const std::string& name, RectF where, Imag
   c->raycastTarget = false;
   place(&c->gameObject(), where);
   GameObject* o = &c->gameObject();
-  Image* disc = image(o, "AvatarDisc", theme::kCardTint);
-  disc->cornerRadius = theme::kPillRadius;
-  disc->raycastTarget = false;
+  Image* disc = pillShape(o, "AvatarDisc", theme::kCardTint);
   place(&disc->gameObject(), {22, 30, 160, 160});
   *avatar = picture(&disc->gameObject(), "Avatar", "avatar_guest");
   stretch(&(*avatar)->gameObject(), 8, 8, 8, 8);
@@ -116,9 +115,7 @@ void buildPlayers(App& app, GameObject* screen, TicTacToeStatus* status) {
   status->circlesCard = Ref<Image>(cpu);
   status->opponentName = Ref<Text>(cpuName);
 
-  Image* pill = image(screen, "Status", Color(20, 8, 60, 110));
-  pill->cornerRadius = theme::kPillRadius;
-  pill->raycastTarget = false;
+  Image* pill = pillShape(screen, "Status", theme::kShade.withAlpha(110));
   place(&pill->gameObject(), {kColumnCentre - 340, 520, 680, 110});
   Text* t = label(&pill->gameObject(), "StatusText", "", 50, theme::kTextOnDark, true);
   stretch(&t->gameObject(), 24, 0, 24, 0);
@@ -160,9 +157,8 @@ Image* winLine(GameObject* layer, const std::string& name, const char* sprite, i
   float angle = 0;
   if (a.x == b.x) angle = 90;
   else if (diagonal) angle = b.x > a.x ? 45 : 135;
-  Image* img = image(layer, name, Color());
+  Image* img = decor(layer, name, Color());
   img->sprite = sprite;
-  img->raycastTarget = false;
   img->rotation = angle;
   placeCentred(&img->gameObject(), aroundCentre((a + b) * 0.5f, {length, 175}));
   LineSweep* sweep = img->gameObject().addComponent<LineSweep>();
@@ -243,9 +239,7 @@ void buildSidePanel(GameObject* screen, TicTacToeController* ctl, TicTacToeSetti
   pinToSide(c, 0, 0, settings->panelWidth);
 
   // A soft rail along the left edge: all that shows of the panel while it is tucked away.
-  Image* edge = image(c, "Edge", theme::kCardTint);
-  edge->cornerRadius = theme::kPillRadius;
-  edge->raycastTarget = false;
+  Image* edge = pillShape(c, "Edge", theme::kCardTint);
   place(&edge->gameObject(), {22, 40, 38, kPanelHeight - 80});
 
   Text* title = label(c, "Title", "Game Settings", theme::kHeadingSize, kPanelInk, true);
@@ -262,9 +256,8 @@ void buildSidePanel(GameObject* screen, TicTacToeController* ctl, TicTacToeSetti
   // The win counters of the two sides.
   sectionTitle(c, "SCORE", 236);
   for (bool cross : {true, false}) {
-    Image* box = image(c, cross ? "CrossWins" : "CircleWins", theme::kCardTint);
+    Image* box = decor(c, cross ? "CrossWins" : "CircleWins", theme::kCardTint);
     box->cornerRadius = 36;
-    box->raycastTarget = false;
     place(&box->gameObject(), {cross ? 100.0f : 460.0f, 290, 330, 150});
     Image* m = picture(&box->gameObject(), "Mark", cross ? "mark_x" : "mark_o");
     place(&m->gameObject(), {22, 25, 100, 100});
@@ -314,7 +307,7 @@ void buildSidePanel(GameObject* screen, TicTacToeController* ctl, TicTacToeSetti
   settings->startButton = Ref<Button>(startB);
 
   // The tab that brings the panel back, on the strip the hidden panel leaves at the edge.
-  Button* showB = onClick(iconButton(screen, "showButton", "glyph_settings", theme::kAccentTicTacToe),
+  Button* showB = onClick(iconButton(screen, "showButton", "glyph_settings", tictactoe::kAccent),
                           [settings] { settings->OnShowClicked(); });
   place(&showB->gameObject(), {1080 - settings->panelWidth * 0.1f + 2, kPanelTop + kPanelHeight * 0.5f - 40, 78, 78});
   showB->gameObject().setActive(false);
@@ -360,6 +353,5 @@ void buildTicTacToeSingleScene(App& app) {
   buildSidePanel(screen, ctl, settings);
 }
 
-void addTicTacToeScenes(SceneRegistry& registry) { registry.add(scene::kTicTacToeSingle, buildTicTacToeSingleScene); }
 
 }  // namespace zx

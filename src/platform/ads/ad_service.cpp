@@ -5,7 +5,7 @@
 #include "platform/ads/ad_network.h"
 #include "platform/ads/ad_views.h"
 #include "platform/ads/ads.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/device/installation.h"
 #include "platform/device/open_url.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/audio/sound_bank.h"
-#include "platform/core/app.h"
+#include "platform/core/signal.h"
 #include "platform/core/log.h"
 #include "platform/core/sequenced_log.h"
 
@@ -28,13 +28,6 @@ std::mutex g_deviceMutex;
 const void* g_deviceOwner = nullptr;
 bool g_deviceFailed = false;
 
-// A notice for the app's log and, unless the log already echoes it there, standard error: a player who
-// hears nothing should find out why.
-void tell(const std::string& line) {
-  App* app = App::currentOrNull();
-  if (app && !app->options().echoLog) std::fprintf(stderr, "zarnimix: %s\n", line.c_str());
-  logLine(line);
-}
 
 double steadySeconds() {
   using namespace std::chrono;
@@ -74,8 +67,14 @@ struct Audio::Impl {
   std::vector<int> channelVoice;  // voice id each channel was last started for
   std::map<const SoundClip*, Chunk> chunks;
   std::function<double()> now = steadySeconds;
-  App* app = nullptr;  // whose frames call update()
-  Signal<>::Id frameHook = 0;
+  Signal<>* frames = nullptr;  // fired once a frame by the app that owns this output: it calls update()
+  Subscription frameHook;
+  std::function<void(const std::string&)> notice;
+  // A notice a player who hears nothing should find: to the owner's log (or standard error).
+  void tell(const std::string& line) {
+    if (notice) notice(line);
+    else std::fprintf(stderr, "zarnimix: %s\n", line.c_str());
+  }
   size_t pendingCount = 0;
 
   bool openDevice() {
@@ -182,18 +181,19 @@ struct Audio::Impl {
   }
 };
 
-Audio::Audio(SequencedLog& record, bool openDevice) : impl_(new Impl) {
+Audio::Audio(SequencedLog& record, bool openDevice, Signal<>* frames, std::function<void(const std::string&)> notice)
+    : impl_(new Impl) {
   impl_->record = &record;
+  impl_->notice = std::move(notice);
   if (openDevice) impl_->device = impl_->openDevice();
   // With a device the clips are needed; make them ahead on worker threads so the first play of the
   // music does not wait. Silent playback needs only the clips' lengths, which are known without them.
   if (impl_->device) SoundBank::prepareInBackground();
-  if ((impl_->app = App::currentOrNull()))
-    impl_->frameHook = impl_->app->afterLateUpdate.subscribe([this] { update(); });
+  if ((impl_->frames = frames)) impl_->frameHook = frames->connect([this] { update(); });
 }
 
 Audio::~Audio() {
-  if (impl_->app) impl_->app->afterLateUpdate.unsubscribe(impl_->frameHook);
+  impl_->frameHook.reset();
   if (impl_->device) impl_->closeDevice();
   delete impl_;
 }

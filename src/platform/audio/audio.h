@@ -12,14 +12,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/signal.h"
+
 namespace zx {
 
 class SequencedLog;
 
 class Audio {
  public:
-  // `openDevice`: try to open the machine's audio output; failure falls back to silence with a log line.
-  Audio(SequencedLog& record, bool openDevice);
+  // `openDevice`: try to open the machine's audio output; failure falls back to silence with a notice.
+  // `frames` (the owning app's once-a-frame signal) calls update(); `notice` receives the notices (else
+  // they go to standard error).
+  Audio(SequencedLog& record, bool openDevice, Signal<>* frames = nullptr,
+        std::function<void(const std::string&)> notice = {});
   ~Audio();
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
@@ -37,8 +42,8 @@ class Audio {
   static bool hasClip(std::string_view clip);
 
   // Starts music whose clip was still being made when it was asked for (play() does not make the app
-  // wait for a music loop; the voice counts as playing meanwhile). An Audio created while an app is
-  // current is called by that app once a frame (and must not outlive it); another caller calls it.
+  // wait for a music loop; the voice counts as playing meanwhile). Called through `frames` when given
+  // (the Audio must not outlive its signal); another caller calls it.
   void update();
 
   // Seconds on the clock that silent voices are timed by (default: the machine's steady clock). A

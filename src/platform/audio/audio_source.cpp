@@ -1,12 +1,12 @@
 #include "platform/audio/audio_source.h"
 
 #include "platform/audio/audio.h"
-#include "platform/core/app.h"
+#include "platform/core/app_core.h"
 
 namespace zx {
 
 void AudioSource::play() {
-  Audio& audio = app().audio();
+  Audio& audio = core().audio();
   if (voice_) audio.stop(voice_);
   // A muted start begins at no volume, so not even its first moment is heard.
   voice_ = audio.play(clip, mute_ ? 0.0f : volume, pitch, loop);
@@ -19,15 +19,15 @@ void AudioSource::play() {
 
 void AudioSource::stop() {
   if (!voice_) return;
-  app().audio().stop(voice_);
+  core().audio().stop(voice_);
   voice_ = 0;
 }
 
-bool AudioSource::isPlaying() const { return voice_ && app().audio().isPlaying(voice_); }
+bool AudioSource::isPlaying() const { return voice_ && core().audio().isPlaying(voice_); }
 
 void AudioSource::setMute(bool m) {
   mute_ = m;
-  if (voice_) app().audio().setMuted(voice_, m);
+  if (voice_) core().audio().setMuted(voice_, m);
 }
 
 void AudioSource::onEnable() {
@@ -39,7 +39,7 @@ void AudioSource::onDisable() { stop(); }
 void AudioSource::onDestroy() { stop(); }
 
 void AudioSource::update() {
-  if (voice_ && volume != appliedVolume_) app().audio().setVolume(voice_, volume);
+  if (voice_ && volume != appliedVolume_) core().audio().setVolume(voice_, volume);
   appliedVolume_ = volume;
 }
 

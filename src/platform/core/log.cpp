@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/app.h"
+#include "platform/core/app_core.h"
 
 namespace zx {
 
 void logLine(std::string_view text) {
-  if (App* app = App::currentOrNull()) {
+  if (AppCore* app = AppCore::currentOrNull()) {
     app->log(text);
   } else {
     std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());

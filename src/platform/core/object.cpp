@@ -1,6 +1,7 @@
 #include "platform/core/object.h"
 
-#include "platform/core/app.h"
+#include "platform/core/app_core.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 
 namespace zx {
@@ -9,6 +10,7 @@ namespace zx {
 
 Transform& Component::transform() const { return object_->transform(); }
 App& Component::app() const { return object_->world().app(); }
+AppCore& Component::core() const { return object_->world().core(); }
 World& Component::world() const { return object_->world(); }
 
 bool Component::isActiveAndEnabled() const { return !dead_ && enabledCalled_; }
@@ -21,15 +23,15 @@ void Component::setEnabled(bool on) {
 
 RoutineHandle Component::startRoutine(Routine routine) {
   if (dead_) return {};
-  return app().scheduler().start(this, std::move(routine), true);
+  return core().scheduler().start(this, std::move(routine), true);
 }
 
 void Component::stopRoutine(RoutineHandle& handle) {
-  if (handle) app().scheduler().stop(handle);
+  if (handle) core().scheduler().stop(handle);
   handle = {};
 }
 
-void Component::stopAllRoutines() { app().scheduler().stopAllOf(this, false); }
+void Component::stopAllRoutines() { core().scheduler().stopAllOf(this, false); }
 
 namespace {
 Routine delayedCall(std::function<void()> fn, double seconds) {
@@ -47,15 +49,15 @@ Routine repeatingCall(std::function<void()> fn, double seconds, double repeat) {
 
 RoutineHandle Component::invoke(std::function<void()> fn, double seconds) {
   if (dead_) return {};
-  return app().scheduler().start(this, delayedCall(std::move(fn), seconds), false);
+  return core().scheduler().start(this, delayedCall(std::move(fn), seconds), false);
 }
 
 RoutineHandle Component::invokeRepeating(std::function<void()> fn, double seconds, double repeat) {
   if (dead_) return {};
-  return app().scheduler().start(this, repeatingCall(std::move(fn), seconds, repeat), false);
+  return core().scheduler().start(this, repeatingCall(std::move(fn), seconds, repeat), false);
 }
 
-void Component::cancelInvokes() { app().scheduler().stopInvokesOf(this); }
+void Component::cancelInvokes() { core().scheduler().stopInvokesOf(this); }
 
 // ---- GameObject -----------------------------------------------------------------------------------------
 
@@ -111,6 +113,16 @@ GameObject* GameObject::find(std::string_view path) const {
     path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
   }
   return const_cast<GameObject*>(at == this ? nullptr : at);
+}
+
+void GameObject::reportMissingComponent(std::string_view path, const char* type) const {
+  logError("required object \"" + std::string(path) + "\" under \"" + this->path() + "\" has no component " + type);
+}
+
+GameObject* GameObject::require(std::string_view path) const {
+  GameObject* found = find(path);
+  if (!found) logError("required object \"" + std::string(path) + "\" is missing under \"" + this->path() + "\"");
+  return found;
 }
 
 std::string GameObject::path() const {

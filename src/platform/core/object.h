@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -16,6 +17,7 @@
 namespace zx {
 
 class App;
+class AppCore;
 class World;
 class GameObject;
 
@@ -60,7 +62,10 @@ class Component {
 
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const;
+  // The app the component runs in (game code reaches its services here), and the engine's part of it
+  // (what engine components use).
   App& app() const;
+  AppCore& core() const;
   World& world() const;
 
   bool enabled() const { return enabled_; }
@@ -133,8 +138,20 @@ class GameObject {
   int siblingIndex() const;
   void setSiblingIndex(int index);
   void setAsLastSibling() { setSiblingIndex(-1); }
-  // A descendant by name or by slash-separated path of names ("Panel/OK"); nullptr if none.
+  // A descendant by name or by slash-separated path of names ("Panel/OK"); nullptr if none. Quiet: for
+  // what may be missing.
   GameObject* find(std::string_view path) const;
+  // The same for what must be there: a missing one is logged as an error with this object's path and the
+  // path asked for, then nullptr.
+  GameObject* require(std::string_view path) const;
+  // The component T of the descendant at `path`, which must be there and carry one (logged otherwise).
+  template <class T>
+  T* require(std::string_view path) const {
+    GameObject* o = require(path);
+    T* t = o ? o->getComponent<T>() : nullptr;
+    if (o && !t) reportMissingComponent(path, typeid(T).name());
+    return t;
+  }
   // Slash-separated names from the root, for automation answers.
   std::string path() const;
   bool isDescendantOf(const GameObject* ancestor) const;
@@ -215,6 +232,7 @@ class GameObject {
   friend class World;
   friend class Component;
   GameObject(World& world, std::string name);
+  void reportMissingComponent(std::string_view path, const char* type) const;
   void attachComponent(std::unique_ptr<Component> component, unsigned phases);
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {

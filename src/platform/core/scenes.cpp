@@ -1,13 +1,13 @@
 #include "platform/core/scenes.h"
 
-#include "platform/core/app.h"
+#include "platform/core/app_core.h"
 #include "platform/core/world.h"
 
 namespace zx {
 
 bool SceneManager::load(std::string_view name) {
   if (!registry_.find(name)) {
-    app_.log("scene not found: " + std::string(name));
+    core_.log("scene not found: " + std::string(name));
     return false;
   }
   pending_ = std::string(name);
@@ -16,7 +16,7 @@ bool SceneManager::load(std::string_view name) {
 
 bool SceneManager::loadNow(std::string_view name) {
   if (!registry_.find(name)) {
-    app_.log("scene not found: " + std::string(name));
+    core_.log("scene not found: " + std::string(name));
     return false;
   }
   pending_.reset();
@@ -33,11 +33,11 @@ void SceneManager::processPendingLoad() {
 
 void SceneManager::perform(const std::string& name) {
   const SceneBuilder* builder = registry_.find(name);
-  app_.world().clearScene();
+  core_.world().clearScene();
   active_ = name;
   {
-    BuildBatch batch(app_.world());
-    (*builder)(app_);
+    BuildBatch batch(core_.world());
+    (*builder)(core_.self());
   }
   loaded.emit(name);
 }

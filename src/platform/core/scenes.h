@@ -13,6 +13,7 @@
 namespace zx {
 
 class App;
+class AppCore;
 class World;
 
 using SceneBuilder = std::function<void(App&)>;
@@ -36,7 +37,7 @@ class SceneRegistry {
 
 class SceneManager {
  public:
-  SceneManager(App& app, const SceneRegistry& registry) : app_(app), registry_(registry) {}
+  SceneManager(AppCore& core, const SceneRegistry& registry) : core_(core), registry_(registry) {}
 
   // Asks for `name` to be loaded at the end of this frame. An unknown name logs
   // "scene not found: NAME" and changes nothing. Returns whether the load was accepted.
@@ -57,7 +58,7 @@ class SceneManager {
 
  private:
   void perform(const std::string& name);
-  App& app_;
+  AppCore& core_;
   const SceneRegistry& registry_;
   std::string active_;
   std::optional<std::string> pending_;

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/core/app.h"
+#include "platform/core/app_core.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
@@ -14,21 +14,21 @@ namespace zx {
 WaitAwaiter waitSeconds(double seconds) {
   WaitState w;
   w.kind = WaitKind::ScaledSeconds;
-  w.until = App::current().time().time() + seconds;
+  w.until = AppCore::current().time().time() + seconds;
   return {std::move(w)};
 }
 
 WaitAwaiter waitRealSeconds(double seconds) {
   WaitState w;
   w.kind = WaitKind::RealSeconds;
-  w.until = App::current().time().unscaledTime() + seconds;
+  w.until = AppCore::current().time().unscaledTime() + seconds;
   return {std::move(w)};
 }
 
 WaitAwaiter nextFrame() {
   WaitState w;
   w.kind = WaitKind::NextFrame;
-  w.frame = App::current().time().frameCount();
+  w.frame = AppCore::current().time().frameCount();
   return {std::move(w)};
 }
 
@@ -41,7 +41,7 @@ WaitAwaiter endOfFrame() {
 WaitAwaiter nextPhysicsStep() {
   WaitState w;
   w.kind = WaitKind::PhysicsStep;
-  w.step = App::current().time().physicsStepCount();
+  w.step = AppCore::current().time().physicsStepCount();
   return {std::move(w)};
 }
 
@@ -65,7 +65,7 @@ void Routine::promise_type::unhandled_exception() {
 bool Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
   Handle child = release();
   auto done = child.promise().done;
-  bool running = App::current().scheduler().startChild(child);
+  bool running = AppCore::current().scheduler().startChild(child);
   if (!running) return false;  // finished at once: carry on without waiting
   WaitState w;
   w.kind = WaitKind::Child;

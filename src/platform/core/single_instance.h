@@ -2,7 +2,7 @@
 // "The first one becomes the instance, a later one removes its own object." Used by every process-wide
 // component (the profile, the sound player, the menu and lobby controllers). The instance is held per
 // app, as a weak handle, so it reads empty once its object is gone.
-#include "platform/core/app.h"
+#include "platform/core/app_core.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 
@@ -15,12 +15,12 @@ struct InstanceSlot {
 };
 
 template <class T>
-Ref<T>& instanceOf(App& app) {
+Ref<T>& instanceOf(AppCore& app) {
   return app.state<InstanceSlot<T>>().instance;
 }
 template <class T>
 T* currentInstance() {
-  App* app = App::currentOrNull();
+  AppCore* app = AppCore::currentOrNull();
   return app ? instanceOf<T>(*app).get() : nullptr;
 }
 
@@ -28,7 +28,7 @@ T* currentInstance() {
 // self's object has been destroyed. With `keepAcrossLoads` the instance's object survives scene loads.
 template <class T>
 bool claimSingleInstance(T* self, bool keepAcrossLoads) {
-  Ref<T>& slot = instanceOf<T>(self->app());
+  Ref<T>& slot = instanceOf<T>(self->core());
   if (slot && slot.get() != self) {
     self->world().destroy(&self->gameObject());
     return false;

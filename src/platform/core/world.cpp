@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/app.h"
+#include "platform/core/app_core.h"
 #include "platform/core/log.h"
 
 namespace zx {
@@ -23,7 +23,9 @@ GameObject* findActiveIn(GameObject* o, std::string_view name) {
 }
 }  // namespace
 
-World::World(App& app) : app_(app) {}
+World::World(AppCore& core) : core_(core) {}
+
+App& World::app() const { return core_.self(); }
 
 World::~World() {
   // Tear everything down with the callbacks a scene change would make.
@@ -118,7 +120,7 @@ void World::deactivateTree(GameObject* o) {
   for (size_t i = 0; i < o->components_.size(); ++i) {
     Component* c = o->components_[i].get();
     if (c->enabledCalled_) disableComponent(c);
-    app_.scheduler().stopAllOf(c, false);
+    core_.scheduler().stopAllOf(c, false);
   }
   for (size_t i = 0; i < o->children_.size(); ++i) {
     GameObject* ch = o->children_[i].get();
@@ -155,6 +157,9 @@ void World::runStarts() {
       c->start();
     }
   }
+  if (!startQueue_.empty())
+    logError("start pass gave up after 64 rounds with " + std::to_string(startQueue_.size()) +
+             " components still to start (components that keep enabling others); they start next frame");
 }
 
 void World::runPhase(std::vector<Component*>& list, void (Component::*fn)()) {
@@ -197,7 +202,11 @@ void World::keepAcrossLoads(GameObject* object) {
 }
 
 void World::reparent(GameObject* object, GameObject* newParent, int index) {
-  if (newParent == object || (newParent && newParent->isDescendantOf(object))) return;
+  if (newParent == object || (newParent && newParent->isDescendantOf(object))) {
+    logError("reparent refused: \"" + object->path() + "\" cannot go under \"" + newParent->path() +
+             "\", which is itself or one of its own children");
+    return;
+  }
   bool was = object->activeInHierarchy();
   auto& from = object->parent_ ? object->parent_->children_ : rootsOf(object);
   auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == object; });
@@ -237,7 +246,7 @@ void World::destroyNow(std::vector<GameObject*> objects, std::vector<Component*>
     if (c->enabledCalled_) disableComponent(c);
   for (Component* c : dying) {
     if (c->dead_) continue;
-    app_.scheduler().stopAllOf(c, true);
+    core_.scheduler().stopAllOf(c, true);
     if (c->awoken_) c->onDestroy();
   }
   for (Component* c : dying) {
@@ -274,6 +283,10 @@ void World::processDestroyed() {
     components.swap(componentDestroyQueue_);
     destroyNow(std::move(objects), std::move(components));
   }
+  if (!destroyQueue_.empty() || !componentDestroyQueue_.empty())
+    logError("destroy pass gave up after 64 rounds with " +
+             std::to_string(destroyQueue_.size() + componentDestroyQueue_.size()) +
+             " objects and components still to destroy (destroy callbacks that keep destroying); they go next frame");
 }
 
 void World::clearScene() {

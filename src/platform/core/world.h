@@ -18,15 +18,17 @@
 namespace zx {
 
 class App;
+class AppCore;
 
 class World {
  public:
-  explicit World(App& app);
+  explicit World(AppCore& core);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  App& app() const { return app_; }
+  App& app() const;
+  AppCore& core() const { return core_; }
 
   // A new active object under `parent` (nullptr: a root of the current scene).
   GameObject* create(std::string name, GameObject* parent = nullptr);
@@ -90,7 +92,7 @@ class World {
   void destroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
   void runPhase(std::vector<Component*>& list, void (Component::*fn)());
 
-  App& app_;
+  AppCore& core_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<std::unique_ptr<GameObject>> persistent_;
   std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/prefs/prefs.h"
 
 namespace zx {

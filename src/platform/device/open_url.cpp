@@ -6,7 +6,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/core/app.h"
+#include "platform/core/fatal_error.h"
 #include "platform/core/log.h"
 
 namespace zx {

@@ -11,6 +11,7 @@ Color darker(Color c, float f) { return Color(uint8_t(c.r * f), uint8_t(c.g * f)
 ButtonStyle ButtonStyle::accent(Color c) { return {c, darker(c, 0.78f)}; }
 
 void place(GameObject* o, RectF r) {
+  if (!o) return;  // a required child that was missing (already logged)
   auto& l = o->transform().rect;
   l.anchorMin = l.anchorMax = {0, 0};
   l.pivot = {0, 0};
@@ -19,6 +20,7 @@ void place(GameObject* o, RectF r) {
 }
 
 void placeCentred(GameObject* o, RectF r) {
+  if (!o) return;
   place(o, r);
   auto& l = o->transform().rect;
   l.pivot = {0.5f, 0.5f};
@@ -70,11 +72,22 @@ Image* image(GameObject* parent, std::string name, Color color) {
   return img;
 }
 
+Image* decor(GameObject* parent, std::string name, Color color) {
+  Image* img = image(parent, std::move(name), color);
+  img->raycastTarget = false;
+  return img;
+}
+
+Image* pillShape(GameObject* parent, std::string name, Color color) {
+  Image* img = decor(parent, std::move(name), color);
+  img->cornerRadius = theme::kPillRadius;
+  return img;
+}
+
 Image* picture(GameObject* parent, std::string name, std::string sprite, Color tint) {
-  Image* img = image(parent, std::move(name), tint);
+  Image* img = decor(parent, std::move(name), tint);
   img->sprite = std::move(sprite);
   img->preserveAspect = true;
-  img->raycastTarget = false;
   return img;
 }
 
@@ -105,7 +118,7 @@ Button* button(GameObject* parent, std::string name, std::string caption, const 
   Image* face = image(parent, std::move(name), style.top);
   face->gradientBottom = style.bottom;
   face->cornerRadius = style.radius;
-  face->shadowColor = Color(20, 6, 48, 90);
+  face->shadowColor = theme::kSoftShadow;
   face->shadowBlur = 18;
   face->shadowOffset = {0, 10};
   GameObject* o = &face->gameObject();
@@ -172,16 +185,10 @@ Toggle* toggle(GameObject* parent, std::string name, bool on) {
   tg->pressScale = false;
   tg->isOn = on;
   // The "on" look: a green track with the knob on the right; the "off" look: the knob on the left.
-  Image* onTrack = image(o, "On", theme::kGreen);
-  onTrack->cornerRadius = theme::kPillRadius;
-  onTrack->raycastTarget = false;
-  Image* onKnob = image(&onTrack->gameObject(), "Knob", theme::kCard);
-  onKnob->cornerRadius = theme::kPillRadius;
-  onKnob->raycastTarget = false;
+  Image* onTrack = pillShape(o, "On", theme::kGreen);
+  Image* onKnob = pillShape(&onTrack->gameObject(), "Knob", theme::kCard);
   pinToSide(&onKnob->gameObject(), 1, 8, 84, 8);  // a round knob on a track about 100 high
-  Image* offKnob = image(o, "Off", theme::kCard);
-  offKnob->cornerRadius = theme::kPillRadius;
-  offKnob->raycastTarget = false;
+  Image* offKnob = pillShape(o, "Off", theme::kCard);
   pinToSide(&offKnob->gameObject(), 0, 8, 84, 8);
   tg->graphic = Ref<GameObject>(&onTrack->gameObject());
   tg->offGraphic = Ref<GameObject>(&offKnob->gameObject());
@@ -199,14 +206,10 @@ Slider* slider(GameObject* parent, std::string name, float min, float max, float
   s->maxValue = max;
   s->wholeNumbers = wholeNumbers;
   s->setValue(value, false);
-  Image* fill = image(o, "Fill", theme::kGold);
+  Image* fill = pillShape(o, "Fill", theme::kGold);
   fill->gradientBottom = theme::kGoldDark;
-  fill->cornerRadius = theme::kPillRadius;
-  fill->raycastTarget = false;
-  Image* handle = image(o, "Handle", theme::kCard);
-  handle->cornerRadius = theme::kPillRadius;
+  Image* handle = pillShape(o, "Handle", theme::kCard);
   handle->shadowColor = Color(0, 0, 0, 90);
-  handle->raycastTarget = false;
   auto& lh = handle->gameObject().transform().rect;
   lh.anchorMin = {0, 0.5f};
   lh.anchorMax = {0, 0.5f};
@@ -232,10 +235,8 @@ ProgressBarParts progressBar(GameObject* parent, float y, float labelGap) {
 }
 
 GameObject* internetIssueBanner(GameObject* parent, float y) {
-  Image* banner = image(parent, "InternetIssue", theme::kRed);
+  Image* banner = pillShape(parent, "InternetIssue", theme::kRed);
   banner->gradientBottom = theme::kRedDark;
-  banner->cornerRadius = theme::kPillRadius;
-  banner->raycastTarget = false;
   place(&banner->gameObject(), {140, y, 800, 100});
   Image* wifi = picture(&banner->gameObject(), "Icon", "glyph_wifi_off");
   place(&wifi->gameObject(), {30, 12, 76, 76});
@@ -246,9 +247,7 @@ GameObject* internetIssueBanner(GameObject* parent, float y) {
 }
 
 Text* coinCounter(GameObject* parent, std::string name, std::string labelName) {
-  Image* pill = image(parent, std::move(name), Color(20, 8, 60, 120));
-  pill->cornerRadius = theme::kPillRadius;
-  pill->raycastTarget = false;
+  Image* pill = pillShape(parent, std::move(name), theme::kShade);
   GameObject* o = &pill->gameObject();
   Image* coin = picture(o, "Coin", "coin");
   pinToSide(&coin->gameObject(), 0, 6, 96, 6);  // drawn square (preserveAspect) at the pill's left end

@@ -39,6 +39,10 @@ GameObject* canvas(World& world, std::string name, int sortingOrder = 0);
 GameObject* node(GameObject* parent, std::string name);
 
 Image* image(GameObject* parent, std::string name, Color color);
+// A coloured shape that only decorates: taps pass through it to what lies below.
+Image* decor(GameObject* parent, std::string name, Color color);
+// A decorating shape with fully round ends (a pill; a circle when square): tags, chips, discs, tracks.
+Image* pillShape(GameObject* parent, std::string name, Color color);
 Image* picture(GameObject* parent, std::string name, std::string sprite, Color tint = Color());
 Text* label(GameObject* parent, std::string name, std::string text, float size = theme::kBodySize,
             Color color = theme::kTextDark, bool bold = false);

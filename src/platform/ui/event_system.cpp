@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/app.h"
+#include "platform/core/app_core.h"
 #include "platform/core/world.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
@@ -75,7 +75,7 @@ Selectable* controlOf(GameObject* o) {
 
 }  // namespace
 
-EventSystem::EventSystem(App& app) : app_(app) {}
+EventSystem::EventSystem(AppCore& app) : app_(app) {}
 
 ScreenMapping EventSystem::mapping() const {
   ScreenMapping m;

@@ -10,7 +10,7 @@
 #include "platform/input/input.h"
 
 namespace zx {
-class App;
+class AppCore;
 class GameObject;
 class Renderer;
 }  // namespace zx
@@ -35,7 +35,7 @@ constexpr float kReferenceHeight = 1920;
 
 class EventSystem {
  public:
-  explicit EventSystem(App& app);
+  explicit EventSystem(AppCore& app);
 
   ScreenMapping mapping() const;
 
@@ -63,7 +63,7 @@ class EventSystem {
   void pointerUp(Vec2 ref);
   std::vector<Canvas*> canvasesInDrawOrder() const;
 
-  App& app_;
+  AppCore& app_;
   Ref<GameObject> selected_;
   Ref<GameObject> pressed_;   // control under the pointer-down, until pointer-up
   Ref<GameObject> lastPress_;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/app.h"
+#include "platform/core/app_core.h"
 #include "platform/ui/event_system.h"
 
 namespace zx::ui {
@@ -82,13 +82,13 @@ void InputField::setTextAsTyped(const std::string& utf8) {
 void InputField::focus() {
   if (focused_) return;
   focused_ = true;
-  app().ui().focus(this);
+  core().ui().focus(this);
 }
 
 void InputField::endEdit() {
   if (!focused_) return;
   focused_ = false;
-  if (app().ui().focusedField() == this) app().ui().focus(nullptr);
+  if (core().ui().focusedField() == this) core().ui().focus(nullptr);
   onEndEdit.emit(text);
 }
 
@@ -99,7 +99,7 @@ void InputField::pointerUp(Vec2 point, bool inside) {
 
 void InputField::update() {
   Selectable::update();
-  bool caretOn = focused_ && std::fmod(app().time().unscaledTime(), 1.0) < 0.55;
+  bool caretOn = focused_ && std::fmod(core().time().unscaledTime(), 1.0) < 0.55;
   if (auto* t = textComponent.get()) t->text = caretOn ? text + "|" : text;
   if (auto* p = placeholder.get()) p->gameObject().setActive(text.empty() && !focused_);
 }

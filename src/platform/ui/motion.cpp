@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/app.h"
+#include "platform/core/app_core.h"
 #include "platform/ui/canvas.h"
 
 namespace zx::ui {
@@ -13,14 +13,14 @@ CanvasGroup* Appear::group() {
 }
 
 void Appear::onEnable() {
-  startedAt_ = app().time().unscaledTime();
+  startedAt_ = core().time().unscaledTime();
   group()->alpha = 0;
   transform().localScale = {0.92f, 0.92f, 1};
 }
 
 void Appear::update() {
   if (startedAt_ < 0) return;
-  double t = std::clamp((app().time().unscaledTime() - startedAt_) / duration, 0.0, 1.0);
+  double t = std::clamp((core().time().unscaledTime() - startedAt_) / duration, 0.0, 1.0);
   // Ease out with a touch of overshoot on the size.
   double e = 1 - std::pow(1 - t, 3);
   float s = float(0.92 + 0.08 * e + 0.03 * std::sin(t * 3.14159));
@@ -39,7 +39,7 @@ namespace zx::ui {
 void Bob::start() { baseY_ = transform().rect.anchoredPosition.y; }
 
 void Bob::update() {
-  double t = app().time().unscaledTime() / period + phase;
+  double t = core().time().unscaledTime() / period + phase;
   transform().rect.anchoredPosition.y = baseY_ + amplitude * float(std::sin(t * 2 * 3.14159265));
 }
 

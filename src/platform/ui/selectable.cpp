@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/app.h"
+#include "platform/core/app_core.h"
 #include "platform/ui/canvas.h"
 
 namespace zx::ui {
@@ -16,7 +16,7 @@ void Selectable::pointerDown(Vec2) {
 
 void Selectable::pointerUp(Vec2, bool) {
   held_ = false;
-  releasedAt_ = app().time().unscaledTime();
+  releasedAt_ = core().time().unscaledTime();
   animating_ = true;
 }
 
@@ -36,7 +36,7 @@ void Selectable::update() {
     s = 0.93f;
   } else {
     // A damped spring from the pressed size back to full size, with a small overshoot.
-    double t = app().time().unscaledTime() - releasedAt_;
+    double t = core().time().unscaledTime() - releasedAt_;
     if (t > 0.45) {
       animating_ = false;
     } else {

@@ -1,6 +1,6 @@
 #pragma once
-// The one look of the app: palette, corner radii, type sizes and the accent colour of each game. Every
-// screen builds from these so all of them belong together.
+// The one look of the app: palette, corner radii and type sizes (each game brings its own accent colour in
+// its module). Every screen builds from these so all of them belong together.
 #include <string_view>
 
 #include "platform/core/math.h"
@@ -16,6 +16,10 @@ constexpr Color kCard = Color::hex(0xFFFFFF);
 constexpr Color kCardTint = Color::hex(0xF3EDFF);
 constexpr Color kCardShadow = Color(20, 6, 48, 110);
 constexpr Color kScrim = Color(14, 6, 34, 170);  // dims the screen behind a dialog
+// A translucent dark backing for chips, pills and tracks that sit on the backdrop.
+constexpr Color kShade = Color(20, 8, 60, 120);
+// The soft shadow under raised discs, tags and buttons.
+constexpr Color kSoftShadow = Color(20, 6, 48, 90);
 
 // Pills.
 constexpr Color kPink = Color::hex(0xFF4F9A);
@@ -36,14 +40,6 @@ constexpr Color kTextOnDark = Color::hex(0xFFFFFF);
 constexpr Color kTextDark = Color::hex(0x2A1458);
 constexpr Color kTextMuted = Color::hex(0x7A6E99);
 constexpr Color kTextShadow = Color(20, 4, 50, 120);
-
-// Accent colour per game.
-constexpr Color kAccentRps = Color::hex(0xFF7A45);
-constexpr Color kAccentMemory = Color::hex(0x36C5F0);
-constexpr Color kAccentQuiz = Color::hex(0xA06BFF);
-constexpr Color kAccentBingo = Color::hex(0xFF4F9A);
-constexpr Color kAccentTicTacToe = Color::hex(0x2FD37A);
-constexpr Color kAccentArcade = Color::hex(0xFFC23D);
 
 // Shapes and sizes (reference pixels).
 constexpr float kCardRadius = 48;

@@ -1,5 +1,6 @@
 #pragma once
-// The groups of pictures that make up the app's set; each adds its painters to the list.
+// The groups of pictures that make up the shell's part of the app's set; each adds its painters to the
+// list. Game modules bring their own groups (see shell_art.h).
 #include <functional>
 #include <string>
 #include <utility>
@@ -13,13 +14,9 @@ using Painter = std::function<void(PaintCanvas&)>;
 using PictureList = std::vector<std::pair<std::string, Painter>>;
 
 void addCoins(PictureList& out);
-void addGameIcons(PictureList& out);
 void addGlyphs(PictureList& out);
 void addAvatars(PictureList& out);
-void addRps(PictureList& out);
 void addButtons(PictureList& out);
-void addMemory(PictureList& out);
-void addBoards(PictureList& out);
 void addResults(PictureList& out);
 void addWheel(PictureList& out);
 void addBrand(PictureList& out);

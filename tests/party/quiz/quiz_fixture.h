@@ -13,7 +13,7 @@
 #include "party/quiz/quiz_game_single_player.h"
 #include "party/quiz/quiz_rules.h"
 #include "platform/automation/automation.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/prefs/prefs.h"
 #include "support/harness.h"
 

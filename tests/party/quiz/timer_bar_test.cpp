@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "party/quiz/timer_bar_ui.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 
 namespace zx {

@@ -9,7 +9,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_bank.h"
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/sequenced_log.h"
 #include "platform/core/world.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/single_instance.h"
 
 namespace zx {

@@ -3,7 +3,7 @@
 // reaches the new scene's objects on both devices (none is lost to the scene change).
 #include <gtest/gtest.h>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/net/room_client.h"

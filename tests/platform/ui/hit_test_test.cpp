@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/layout.h"

@@ -1,4 +1,5 @@
-// Bingo and tic-tac-toe pieces: the ball, the cell and its mark, the X and O and the board.
+// Bingo in the app's picture set: its icon, the plain ball, the card's cell and the dauber's cross.
+#include "party/bingo/bingo_art.h"
 #include "shell/art/art_kit.h"
 #include "shell/art/art_parts.h"
 #include "shell/art/art_pieces.h"
@@ -6,6 +7,12 @@
 namespace zx::art {
 
 namespace {
+
+void paintBingoIcon(PaintCanvas& c) {
+  Box d(c);
+  iconTile(c, d, Color::hex(0xff4d6a));
+  paintBall(c, d, {50, 50}, 34, Color::hex(0x2f7dff), "7");
+}
 
 void paintBingoCell(PaintCanvas& c) {
   float w = float(c.width()), h = float(c.height()), s = std::min(w, h);
@@ -25,27 +32,15 @@ void paintBingoCross(PaintCanvas& c) {
   paintX(c, d, {50, 50}, 33.3f, Color::hex(0xff3d6e));
 }
 
-void paintBoard(PaintCanvas& c) {
-  float w = float(c.width()), h = float(c.height()), s = std::min(w, h);
-  Shape board = box({s * 0.02f, s * 0.02f, w - s * 0.04f, h - s * 0.04f}, s * 0.08f);
-  fill(c, board, Color(255, 255, 255, 46));
-  fill(c, board.outline(s * 0.012f), Color(255, 255, 255, 110));
-  float lw = s * 0.028f;
-  Shape grid = capsule({w / 3, h * 0.07f}, {w / 3, h * 0.93f}, lw) | capsule({w * 2 / 3, h * 0.07f}, {w * 2 / 3, h * 0.93f}, lw) |
-               capsule({w * 0.07f, h / 3}, {w * 0.93f, h / 3}, lw) | capsule({w * 0.07f, h * 2 / 3}, {w * 0.93f, h * 2 / 3}, lw);
-  fill(c, grid.moved({0, s * 0.01f}), Color(20, 0, 60, 80));
-  fill(c, grid, Color(255, 255, 255, 235));
-}
-
 }  // namespace
 
-void addBoards(PictureList& out) {
+PictureList bingoSetPictures() {
+  PictureList out;
+  out.push_back({"icon_bingo", paintBingoIcon});
   out.push_back({"bingo_ball", [](PaintCanvas& c) { paintBall(c, Box(c), {50, 50}, 45, Color::hex(0xff4d6a), ""); }});
   out.push_back({"bingo_cross", paintBingoCross});
   out.push_back({"bingo_cell", paintBingoCell});
-  out.push_back({"mark_x", [](PaintCanvas& c) { paintX(c, Box(c), {50, 50}, 44); }});
-  out.push_back({"mark_o", [](PaintCanvas& c) { paintO(c, Box(c), {50, 50}, 42); }});
-  out.push_back({"ttt_board", paintBoard});
+  return out;
 }
 
 }  // namespace zx::art

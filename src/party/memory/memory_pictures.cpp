@@ -1,13 +1,61 @@
-// Memory cards: the patterned back and the 26 letter faces. Cards fill the whole picture, so they take
-// the shape of the board's cells.
+// Memory in the app's picture set: its icon (two letter cards on a tile) and the cards, the patterned back
+// and the 26 letter faces. Cards fill the whole picture, so they take the shape of the board's cells.
+#include "party/memory/memory_art.h"
+
 #include <cmath>
+#include <mutex>
 
 #include "shell/art/art_kit.h"
 #include "shell/art/art_parts.h"
+#include "shell/art/shell_art.h"
 
 namespace zx::art {
 
 namespace {
+
+const Color kShade(20, 0, 50, 80);
+
+void letterCard(PaintCanvas& c, const Box& d, Vec2 centre, float angle, const char* letter, Color col) {
+  Shape card = box({centre.x - d(17), centre.y - d(22), d(34), d(44)}, d(7)).rotated(centre, angle);
+  dropShadow(c, card, {d(1), d(2.5f)}, d(3), kShade);
+  fill(c, card, Color::hex(0xd8d2f0));
+  Shape face = card.grow(-d(2));
+  fill(c, face, vertical(face, Color(255, 255, 255), Color::hex(0xf1edff)));
+  // The letter, turned with its card: painted upright on a layer, then rotated by sampling.
+  PaintCanvas layer(c.width(), c.height());
+  outlinedText(layer, letter, centre + Vec2{0, -d(1)}, d(34), Paint::solid(col), darker(col, 0.35f), d(1.2f));
+  float a = -angle * kPi / 180, cs = std::cos(a), sn = std::sin(a);
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x) {
+      Vec2 v = Vec2{x + 0.5f, y + 0.5f} - centre;
+      float sx = centre.x + v.x * cs - v.y * sn - 0.5f, sy = centre.y + v.x * sn + v.y * cs - 0.5f;
+      int ix = int(std::floor(sx)), iy = int(std::floor(sy));
+      if (ix < 0 || iy < 0 || ix + 1 >= c.width() || iy + 1 >= c.height()) continue;
+      float fx = sx - ix, fy = sy - iy;
+      const auto& p = layer.pixels();
+      auto px = [&](int xx, int yy, int k) { return float(p[(size_t(yy) * c.width() + xx) * 4 + k]); };
+      float wts[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+      int xs[4] = {ix, ix + 1, ix, ix + 1}, ys[4] = {iy, iy, iy + 1, iy + 1};
+      float acc[4] = {0, 0, 0, 0};
+      for (int i = 0; i < 4; ++i) {
+        float al = px(xs[i], ys[i], 3) * wts[i];
+        for (int k = 0; k < 3; ++k) acc[k] += px(xs[i], ys[i], k) * al;
+        acc[3] += al;
+      }
+      if (acc[3] < 1) continue;
+      c.blendPixel(x, y, Color(uint8_t(acc[0] / acc[3]), uint8_t(acc[1] / acc[3]), uint8_t(acc[2] / acc[3]), 255),
+                   acc[3] / 255);
+    }
+  highlight(c, face, 0.35f);
+}
+
+void paintMemoryIcon(PaintCanvas& c) {
+  Box d(c);
+  iconTile(c, d, palette::teal);
+  letterCard(c, d, d(37, 50), -12, "a", Color::hex(0xff5a8a));
+  letterCard(c, d, d(63, 52), 10, "b", Color::hex(0x6c4dff));
+}
+
 
 // Each letter its own colour: hues spread by the golden angle so neighbours in the alphabet differ.
 Color letterColor(int index) {
@@ -70,9 +118,21 @@ void paintLetterCard(PaintCanvas& c, int index) {
 
 }  // namespace
 
-void addMemory(PictureList& out) {
+PictureList memorySetPictures() {
+  PictureList out;
+  out.push_back({"icon_memory", paintMemoryIcon});
   out.push_back({"card_back", paintCardBack});
   for (int i = 0; i < 26; ++i) out.push_back({std::string(1, char('a' + i)), [i](PaintCanvas& c) { paintLetterCard(c, i); }});
+  return out;
 }
 
 }  // namespace zx::art
+
+namespace zx {
+
+void registerMemoryArt() {
+  static std::once_flag once;
+  std::call_once(once, [] { addToArtSet(art::memorySetPictures()); });
+}
+
+}  // namespace zx

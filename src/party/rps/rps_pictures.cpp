@@ -1,4 +1,7 @@
-// Rock-paper-scissors: the three hands, the turn result badges and the turn markers.
+// Rock-paper-scissors in the app's picture set: its icon, the three hands, the turn result badges and the turn
+// markers.
+#include "party/rps/rps_art.h"
+
 #include "shell/art/art_kit.h"
 #include "shell/art/art_parts.h"
 #include "shell/art/art_pieces.h"
@@ -6,6 +9,14 @@
 namespace zx::art {
 
 namespace {
+
+void paintRpsIcon(PaintCanvas& c) {
+  Box d(c);
+  iconTile(c, d, palette::orange);
+  // The scissors hand, the most recognisable of the three.
+  paintHand(c, d, HandPose::Scissors, {50, 54}, 0.78f, -12);
+}
+
 
 // A round badge on a starburst, a symbol in the middle and a ribbon with the word across its foot.
 void paintBadge(PaintCanvas& c, Color col, const char* word, int symbol) {
@@ -51,7 +62,9 @@ void paintRoundDone(PaintCanvas& c) {
 
 }  // namespace
 
-void addRps(PictureList& out) {
+PictureList rpsSetPictures() {
+  PictureList out;
+  out.push_back({"icon_rps", paintRpsIcon});
   out.push_back({"hand_rock", [](PaintCanvas& c) { paintHand(c, Box(c), HandPose::Rock, {50, 52}, 0.96f, 0); }});
   out.push_back({"hand_paper", [](PaintCanvas& c) { paintHand(c, Box(c), HandPose::Paper, {52, 50}, 0.96f, 0); }});
   out.push_back({"hand_scissors", [](PaintCanvas& c) { paintHand(c, Box(c), HandPose::Scissors, {50, 50}, 0.96f, 0); }});
@@ -60,6 +73,7 @@ void addRps(PictureList& out) {
   out.push_back({"result_draw", [](PaintCanvas& c) { paintBadge(c, Color::hex(0x4c8bff), "DRAW", 2); }});
   out.push_back({"round_empty", paintRoundEmpty});
   out.push_back({"round_done", paintRoundDone});
+  return out;
 }
 
 }  // namespace zx::art

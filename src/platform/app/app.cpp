@@ -1,4 +1,4 @@
-#include "platform/core/app.h"
+#include "platform/app/app.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,7 +16,6 @@
 namespace zx {
 
 namespace {
-thread_local App* g_current = nullptr;
 
 std::string defaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/zarnimix";
@@ -34,30 +33,22 @@ Clock makeClock(const AppOptions& o) {
   if (o.headless) return Clock::virtualFrom(Clock::systemLocalSeconds());
   return Clock::system();
 }
-}  // namespace
 
-App& App::current() {
-  if (!g_current) {
-    std::fprintf(stderr, "fatal: engine code ran outside of a running app\n");
-    std::abort();
-  }
-  return *g_current;
+AppCoreOptions coreOptions(const AppOptions& o) {
+  AppCoreOptions c;
+  c.clock = makeClock(o);
+  c.seed = o.seed.value_or(systemSeed());
+  c.screenWidth = o.screenWidth;
+  c.screenHeight = o.screenHeight;
+  c.safeArea = o.safeArea;
+  c.echoLog = o.echoLog;
+  return c;
 }
 
-App* App::currentOrNull() { return g_current; }
+}  // namespace
 
-CurrentAppScope::CurrentAppScope(App& app) : previous_(g_current) { g_current = &app; }
-CurrentAppScope::~CurrentAppScope() { g_current = previous_; }
-
-App::App(AppOptions options, const SceneRegistry& scenes)
-    : options_(std::move(options)),
-      clock_(makeClock(options_)),
-      random_(options_.seed.value_or(systemSeed())),
-      scheduler_(time_),
-      scenes_(*this, scenes),
-      screenWidth_(options_.screenWidth),
-      screenHeight_(options_.screenHeight),
-      internet_(options_.internet) {
+App::App(AppOptions options, const SceneRegistry& sceneRegistry)
+    : AppCore(*this, coreOptions(options), sceneRegistry), options_(std::move(options)), internet_(options_.internet) {
   CurrentAppScope scope(*this);
   std::string notice;
   std::string dir = options_.dataDir == ":memory:" ? "" : (options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
@@ -67,49 +58,39 @@ App::App(AppOptions options, const SceneRegistry& scenes)
     log(notice);
   }
   input_ = std::make_unique<Input>();
-  audio_ = std::make_unique<Audio>(soundLog_, options_.audioDevice);
+  audio_ = std::make_unique<Audio>(soundLog(), options_.audioDevice, &afterLateUpdate, [this](const std::string& line) {
+    // A player who hears nothing should find out why: on standard error too, unless the log echoes there.
+    if (!options_.echoLog) std::fprintf(stderr, "zarnimix: %s\n", line.c_str());
+    log(line);
+  });
   // Silent voices end by the app's own time, so headless runs repeat exactly.
-  audio_->setTimeSource([this] { return time_.unscaledTime(); });
-  http_ = std::make_unique<HttpClient>(mainQueue_);
+  audio_->setTimeSource([this] { return time().unscaledTime(); });
+  http_ = std::make_unique<HttpClient>(mainQueue());
   net::RoomClientContext ctx;
-  ctx.mainQueue = &mainQueue_;
-  ctx.nowMs = [this] { return clock_.tickCountMs(); };
-  ctx.loadScene = [this](const std::string& name) { return scenes_.load(name); };
+  ctx.mainQueue = &mainQueue();
+  ctx.nowMs = [this] { return clock().tickCountMs(); };
+  ctx.loadScene = [this](const std::string& name) { return scenes().load(name); };
   ctx.log = [this](const std::string& line) { log(line); };
   ctx.internetReachable = [this] { return internet_; };
   ctx.serverUrl = options_.serverUrl;
-  ctx.activeScene = [this] { return scenes_.pendingScene().value_or(scenes_.activeScene()); };
+  ctx.activeScene = [this] { return scenes().pendingScene().value_or(scenes().activeScene()); };
   ctx.appId = options_.settings.appId;
   ctx.region = options_.settings.region;
   ctx.startEmbeddedService = options_.startEmbeddedRoomService;
   rooms_ = std::make_unique<net::RoomClient>(std::move(ctx));
-  world_ = std::make_unique<World>(*this);
+  createWorld();
   ui_ = std::make_unique<ui::EventSystem>(*this);
-  if (!options_.firstScene.empty()) scenes_.loadNow(options_.firstScene);
+  setAdapters(ui_.get(), audio_.get());
+  if (!options_.firstScene.empty()) scenes().loadNow(options_.firstScene);
 }
 
 App::~App() {
   CurrentAppScope scope(*this);
   // Objects go first, with their callbacks, while every service they may call still exists.
-  world_.reset();
+  destroyWorld();
   rooms_.reset();
   http_.reset();
   audio_.reset();
-}
-
-void App::log(std::string_view text) {
-  debugLog_.add(std::string(text));
-  if (options_.echoLog) std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
-}
-
-void App::setScreenSize(int w, int h) {
-  screenWidth_ = w;
-  screenHeight_ = h;
-}
-
-RectI App::safeArea() const {
-  if (options_.safeArea) return *options_.safeArea;
-  return {0, 0, screenWidth_, screenHeight_};
 }
 
 void App::draw() {
@@ -120,27 +101,29 @@ void App::draw() {
 
 void App::frame(double delta) {
   CurrentAppScope scope(*this);
-  time_.beginFrame(delta);
-  clock_.advance(time_.unscaledDeltaTime());
+  Time& t = time();
+  World& w = world();
+  t.beginFrame(delta);
+  clock().advance(t.unscaledDeltaTime());
 
   ui_->processInput(input_->beginFrame());
-  mainQueue_.drain();
-  world_->runStarts();
-  while (time_.beginPhysicsStep()) {
-    world_->runFixedUpdate();
-    scheduler_.resumePhysicsStep();
-    time_.endPhysicsStep();
-    world_->runStarts();
+  mainQueue().drain();
+  w.runStarts();
+  while (t.beginPhysicsStep()) {
+    w.runFixedUpdate();
+    scheduler().resumePhysicsStep();
+    t.endPhysicsStep();
+    w.runStarts();
   }
-  world_->runUpdate();
-  scheduler_.resumeFrame();
-  world_->runLateUpdate();
+  w.runUpdate();
+  scheduler().resumeFrame();
+  w.runLateUpdate();
   rooms_->dispatch();
   afterLateUpdate.emit();
   if (drawEveryFrame) draw();
-  scheduler_.resumeEndOfFrame();
-  world_->processDestroyed();
-  scenes_.processPendingLoad();
+  scheduler().resumeEndOfFrame();
+  w.processDestroyed();
+  scenes().processPendingLoad();
 }
 
 int App::advance(double seconds) {

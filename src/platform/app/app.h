@@ -1,26 +1,20 @@
 #pragma once
-// One running app: its clock, random generator, preference store, objects and scene, input, audio, room
-// client and the records automation reads. Everything the games treat as process-wide lives here, so a
+// One running app: the engine's part (clock, random generator, objects and scenes, routines, records; see
+// platform/core/app_core.h) and the platform's adapters around it: preference store, input, audio, HTTP,
+// the room client and the UI's event system. Everything the games treat as process-wide lives here, so a
 // test process can run several apps side by side (two to four players in one process). Game code reaches
-// the app whose frame is running through App::current().
+// its app through the component that runs (Component::app()).
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
 
-#include "platform/core/clock.h"
-#include "platform/core/main_queue.h"
-#include "platform/core/math.h"
-#include "platform/core/random.h"
-#include "platform/core/scenes.h"
-#include "platform/core/scheduler.h"
+#include "platform/core/app_core.h"
+#include "platform/core/fatal_error.h"
 #include "platform/core/settings.h"
-#include "platform/core/sequenced_log.h"
-#include "platform/core/time.h"
-#include "platform/core/world.h"
+#include "platform/core/signal.h"
 
 namespace zx {
 
@@ -56,48 +50,26 @@ struct AppOptions {
   std::function<bool(const net::EmbeddedServiceRequest& request, std::string& error)> startEmbeddedRoomService;
 };
 
-// A failure that ends the app with a message (an unwritable data directory, say).
-struct FatalError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
-class App {
+class App : public AppCore {
  public:
   App(AppOptions options, const SceneRegistry& scenes);
   ~App();
-  App(const App&) = delete;
-  App& operator=(const App&) = delete;
 
   // The app whose frame (or automation command) is running on this thread.
-  static App& current();
-  static App* currentOrNull();
+  static App& current() { return AppCore::current().self(); }
+  static App* currentOrNull() {
+    AppCore* core = AppCore::currentOrNull();
+    return core ? &core->self() : nullptr;
+  }
 
   const AppOptions& options() const { return options_; }
   const Settings& settings() const { return options_.settings; }
-  Time& time() { return time_; }
-  Clock& clock() { return clock_; }
-  Random& random() { return random_; }
-  World& world() { return *world_; }
-  SceneManager& scenes() { return scenes_; }
-  Scheduler& scheduler() { return scheduler_; }
   Input& input() { return *input_; }
-  ui::EventSystem& ui() { return *ui_; }
   Prefs& prefs() { return *prefs_; }
-  Audio& audio() { return *audio_; }
   HttpClient& http() { return *http_; }
   net::RoomClient& rooms() { return *rooms_; }
-  MainThreadQueue& mainQueue() { return mainQueue_; }
 
-  SequencedLog& debugLog() { return debugLog_; }
-  SequencedLog& soundLog() { return soundLog_; }
-  SequencedLog& eventLog() { return eventLog_; }
-  void log(std::string_view text);
-
-  // Screen geometry: the output in pixels and the device's safe area in the same pixels.
-  int screenWidth() const { return screenWidth_; }
-  int screenHeight() const { return screenHeight_; }
-  void setScreenSize(int w, int h);
-  RectI safeArea() const;
   bool internetReachable() const { return internet_; }
   void setInternetReachable(bool on) { internet_ = on; }
 
@@ -106,14 +78,6 @@ class App {
   Renderer* renderer() { return renderer_; }
   // Draws the current frame into the renderer (automation screenshots call it headless).
   void draw();
-
-  // Per-app state of a game class ("static" fields of the games): created on first use.
-  template <class T>
-  T& state() {
-    auto& slot = states_[std::type_index(typeid(T))];
-    if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
-    return *static_cast<T*>(slot.get());
-  }
 
   // Runs one frame of `delta` seconds (capped at 1/3 s).
   void frame(double delta);
@@ -131,39 +95,17 @@ class App {
   bool drawEveryFrame = false;
 
  private:
-  friend class CurrentAppScope;
   AppOptions options_;
-  Time time_;
-  Clock clock_;
-  Random random_;
-  Scheduler scheduler_;
-  SequencedLog debugLog_, soundLog_, eventLog_;
-  MainThreadQueue mainQueue_;
-  std::map<std::type_index, std::shared_ptr<void>> states_;
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<HttpClient> http_;
   std::unique_ptr<net::RoomClient> rooms_;
-  std::unique_ptr<World> world_;
   std::unique_ptr<ui::EventSystem> ui_;
-  SceneManager scenes_;
   Renderer* renderer_ = nullptr;
-  int screenWidth_, screenHeight_;
   bool internet_;
   bool quitRequested_ = false;
 };
 
-// Makes an app current for the scope (automation commands, tests poking at an app between frames).
-class CurrentAppScope {
- public:
-  explicit CurrentAppScope(App& app);
-  ~CurrentAppScope();
-  CurrentAppScope(const CurrentAppScope&) = delete;
-  CurrentAppScope& operator=(const CurrentAppScope&) = delete;
-
- private:
-  App* previous_;
-};
 
 }  // namespace zx

@@ -1,0 +1,22 @@
+#pragma once
+// The knife game as a module of the app: what the menu and the loading screen know of it (its descriptor), and
+// its scenes and pictures, registered from here.
+#include "platform/core/math.h"
+#include "shell/art/art_parts.h"
+
+namespace zx {
+
+class GameRegistry;
+
+namespace knife {
+// The game's key: the event the menu logs when it is chosen, and its routing key.
+inline constexpr const char* kGameKey = "KnifeShoot";
+inline constexpr Color kAccent = Color::hex(0xFFB02E);
+}  // namespace knife
+
+void registerKnifeShootGame(GameRegistry& games);
+
+// Its icon, in the app's picture set.
+art::PictureList knifeIconPictures();
+
+}  // namespace zx

@@ -1,0 +1,18 @@
+#pragma once
+// Tic-tac-toe as a module of the app: what the menu, the online screens and the results know of it
+// (its descriptor), and its scenes, pictures and sounds, registered from here.
+#include "platform/core/math.h"
+
+namespace zx {
+
+class GameRegistry;
+
+namespace tictactoe {
+// The game's key: the stored "GameName" and the rooms' "gn" (kept as players' devices and rooms know it).
+inline constexpr const char* kGameKey = "Tic Tac Toe";
+inline constexpr Color kAccent = Color::hex(0x2FD37A);
+}  // namespace tictactoe
+
+void registerTicTacToeGame(GameRegistry& games);
+
+}  // namespace zx
