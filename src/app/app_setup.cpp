@@ -7,6 +7,7 @@
 #include "online/online_menu_scene.h"
 #include "results/results_multi_scene.h"
 #include "results/results_single_scene.h"
+#include "rewards/wheel_panel.h"
 #include "shell/game_registry.h"
 #include "shell/main_menu_scene.h"
 #include "shell/scene_names.h"
@@ -34,6 +35,7 @@ void registerAppContent() {
   std::call_once(once, [] {
     registerGameModules();
     registerOnlineMenu();
+    registerWheelPanel();
   });
 }
 
