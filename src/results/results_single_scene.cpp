@@ -11,6 +11,7 @@
 #include "platform/ui/motion.h"
 #include "results/results_view.h"
 #include "results/results_widgets.h"
+#include "rewards/video_reward.h"
 #include "results/winners_single_player.h"
 #include "shell/loading_bar.h"
 #include "shell/scene_names.h"
@@ -84,6 +85,8 @@ void buildWinnersSingleScene(App& app) {
   // Top: the game that was played (its icon shown once the results are in), and the balance.
   w->gameIcons = buildGameIcons(screen);
   buildBalance(screen, "CoinCounter", "CoinsText", cover);
+  // Coins for a video, between the game's icon and the balance.
+  popIn(buildWatchVideoButton(screen, ads, {210, 45, 440, 130}, screen->find("CoinCounter")), cover, 0.5);
 
   // The winner's cup on a turning glow.
   Image* cupGlow = picture(screen, "winIcon", "spark", Color(255, 230, 150, 150));

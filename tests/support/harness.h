@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,7 @@ struct HarnessOptions {
   // under test never reach for a server they did not start.
   std::string webService = "none";
   std::optional<RectI> safeArea;  // screen pixels; none: the whole screen
+  std::function<void(Settings&)> settings;  // further deployment settings of the test
 };
 
 class Harness {
@@ -51,6 +53,8 @@ class Harness {
   std::string text(const std::string& target) { return get(target).value("text", ""); }
   bool active(const std::string& target) { return get(target).value("active", false); }
   void advance(double seconds) { ok({{"cmd", "advance"}, {"seconds", seconds}}); }
+  // Runs frames while real time passes (for answers from real peers) until `done` or `ms` pass.
+  bool advanceUntil(const std::function<bool()>& done, int ms = 10000);
   std::string scene() { return ok({{"cmd", "scene"}})["scene"]; }
   bool logged(const std::string& line);
   std::vector<std::string> sounds();

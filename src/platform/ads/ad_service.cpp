@@ -40,6 +40,7 @@ struct AdService::Impl {
   std::shared_ptr<AdNetwork> network;
   std::vector<std::function<void()>> waiting;  // initialize() callbacks
   Ref<FullScreenAdView> fullScreen;
+  std::unique_ptr<HttpClient> probe;  // the internet check's own client: short time-outs
   double pausedFrom = -1;  // the time scale before a full-screen advert paused the game
   int shown[kAdFormatCount] = {};
 };
@@ -87,6 +88,17 @@ AdNetwork& AdService::network() {
     }
   }
   return *impl_->network;
+}
+
+HttpClient& AdService::probeClient() {
+  if (!impl_->probe) {
+    HttpOptions o;
+    o.connectTimeoutMs = 3000;
+    o.timeoutMs = 5000;
+    o.maxBodyBytes = 64 * 1024;
+    impl_->probe = std::make_unique<HttpClient>(app_.mainQueue(), o);
+  }
+  return *impl_->probe;
 }
 
 bool AdService::showingFullScreen() const { return bool(impl_->fullScreen); }
@@ -281,7 +293,9 @@ void checkInternet(App& app, std::function<void(bool)> done) {
     }
     url = base + "/healthz";
   }
-  app.http().get(url, {}, [done = std::move(done)](const HttpResponse& r) { done(r.error.empty() && r.status > 0); });
+  AdService::of(app).probeClient().get(url, {}, [done = std::move(done)](const HttpResponse& r) {
+    done(r.error.empty() && r.status > 0);
+  });
 }
 
 }  // namespace zx::ads

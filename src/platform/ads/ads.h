@@ -39,6 +39,7 @@
 
 namespace zx {
 class App;
+class HttpClient;
 }
 
 namespace zx::ads {
@@ -76,6 +77,8 @@ class AdService {
 
   // A full-screen advert is on screen.
   bool showingFullScreen() const;
+  // The HTTP client of the internet check (answers within a few seconds or fails).
+  HttpClient& probeClient();
   // How many adverts of each kind were put on screen in this app (automation, tests).
   int shownCount(AdFormat format) const;
 
