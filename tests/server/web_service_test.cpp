@@ -25,7 +25,7 @@ std::string versionBody(const std::string& code, const std::string& key, const s
   return "{\"app_code\": \"" + code + "\",\"security_key\": \"" + key + "\",\"type\": " + type + "}";
 }
 
-TEST(VersionCheck, AnswersTheCurrentVersionOnlyToTheRightAppAndKey) {
+TEST(VersionCheckRules, AnswersTheCurrentVersionOnlyToTheRightAppAndKey) {
   WebSettings s;
   s.securityKey = "k3y-of-the-maker";
   s.currentVersion = "0.2";

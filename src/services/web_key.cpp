@@ -1,0 +1,54 @@
+#include "services/web_key.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/settings.h"
+#include "platform/device/installation.h"
+
+namespace zx {
+
+namespace {
+std::string firstLine(const std::string& path, bool& ok) {
+  std::ifstream in(path);
+  ok = bool(in);
+  std::string line;
+  if (ok) std::getline(in, line);
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  return line;
+}
+}  // namespace
+
+WebKey webSecurityKey(const Settings& s, const std::string& dataDir, bool embedded) {
+  if (!s.webKeyFile.empty()) {
+    bool ok = false;
+    std::string key = firstLine(s.webKeyFile, ok);
+    if (!ok) return {"", "cannot read the web key file " + s.webKeyFile};
+    if (key.empty()) return {"", "the web key file " + s.webKeyFile + " is empty"};
+    return {key, ""};
+  }
+  if (!s.webKeyEnv.empty())
+    if (const char* v = std::getenv(s.webKeyEnv.c_str()); v && *v) return {v, ""};
+  if (!embedded || dataDir.empty()) return {};
+  std::string path = (std::filesystem::path(dataDir) / "embedded-web-key").string();
+  bool ok = false;
+  std::string key = firstLine(path, ok);
+  if (ok && !key.empty()) return {key, ""};
+  key = randomHexId() + randomHexId();
+  // Created readable by the user only, and written whole before anyone reads it.
+  std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return {key, ""};  // kept for this run only
+  std::string line = key + "\n";
+  bool written = ::write(fd, line.data(), line.size()) == ssize_t(line.size()) && ::fsync(fd) == 0;
+  ::close(fd);
+  if (written) ::rename(tmp.c_str(), path.c_str());
+  return {key, ""};
+}
+
+}  // namespace zx
