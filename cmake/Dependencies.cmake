@@ -17,3 +17,7 @@ find_package(tomlplusplus REQUIRED)
 set(ZX_MSGPACK_TARGET msgpackc-cxx)
 
 set(ZX_FONT_DIR "/usr/share/fonts/truetype/dejavu")
+
+# Desktop notifications and the user's service manager over D-Bus.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ZX_DBUS REQUIRED IMPORTED_TARGET dbus-1)

@@ -73,6 +73,9 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv) {
   cli.add_option("--players", plan.botPlayers, "Player count of the bot's search (2 to 4)")->check(CLI::Range(2, 4));
   cli.add_flag("--verbose", verbose, "Also write the debug log to standard error");
   cli.add_flag("--mute", mute, "Play no sound in the window");
+  cli.add_flag("--show-reminder", plan.showReminder, "Show the daily reminder notification and exit (run by the daily timer)");
+  cli.add_option("--notification-bus", plan.app.settings.notificationBus,
+                 "D-Bus address for desktop notifications (default: the session bus)");
 
   try {
     cli.parse(argc, argv);
@@ -153,6 +156,8 @@ std::string loadSettingsFile(LaunchPlan& plan, bool explicitFile) {
   str("mail_password_file", s.mailPasswordFile);
   str("web_key_env", s.webKeyEnv);
   str("web_key_file", s.webKeyFile);
+  str("notification_bus", s.notificationBus);
+  str("reminder_unit_dir", s.reminderUnitDir);
   if (auto v = t["mail_relay_port"].value<int64_t>()) s.mailRelayPort = int(*v);
   if (t.contains("mail_relay_password") || t.contains("web_key"))
     return "the settings file " + path + " holds a secret in the clear; name an environment variable or a file "

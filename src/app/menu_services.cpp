@@ -2,6 +2,7 @@
 
 #include "platform/app/app.h"
 #include "services/app_update_api.h"
+#include "services/mobile_notification.h"
 #include "shell/audio_manager.h"
 #include "shell/main_menu.h"
 #include "shell/menu_contributions.h"
@@ -23,8 +24,15 @@ void addVersionCheck(App& app, MenuSceneParts& parts) {
   };
 }
 
+void addReminder(App&, MenuSceneParts& parts) {
+  parts.controllers->world().create("MobileNotification")->addComponent<MobileNotification>();
+}
+
 }  // namespace
 
-void registerMenuServices() { addMenuContribution("version-check", addVersionCheck); }
+void registerMenuServices() {
+  addMenuContribution("version-check", addVersionCheck);
+  addMenuContribution("reminder", addReminder);
+}
 
 }  // namespace zx

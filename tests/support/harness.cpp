@@ -37,6 +37,7 @@ Harness::Harness(HarnessOptions o) {
   opts.settings.roomServiceUrl = o.server;
   opts.internet = o.internet;
   opts.settings.webServiceBase = o.webService;
+  opts.settings.notificationBus = o.notificationBus;
   opts.safeArea = o.safeArea;
   if (o.settings) o.settings(opts.settings);
   app_ = createApp(opts);

@@ -34,6 +34,7 @@ struct HarnessOptions {
   // The maker's web service (adverts, analytics, version check): off unless a test names one, so apps
   // under test never reach for a server they did not start.
   std::string webService = "none";
+  std::string notificationBus = "none";  // desktop notifications likewise
   std::optional<RectI> safeArea;  // screen pixels; none: the whole screen
   std::function<void(Settings&)> settings;  // further deployment settings of the test
 };

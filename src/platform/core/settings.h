@@ -29,6 +29,10 @@ struct Settings {
   std::string mailPasswordFile;                            // or a file holding it
   std::string webKeyEnv = "ZARNIMIX_WEB_KEY";              // the web service security key, likewise
   std::string webKeyFile;
+  // Desktop notifications: the bus (empty: the session bus; "none": off) and the folder of the user's service
+  // manager units (empty: $XDG_CONFIG_HOME/systemd/user).
+  std::string notificationBus;
+  std::string reminderUnitDir;
 };
 
 }  // namespace zx

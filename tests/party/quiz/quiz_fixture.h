@@ -37,6 +37,7 @@ class QuizApp {
     opts.settings.webServiceBase = o.webServiceBase.empty() ? "none" : o.webServiceBase;
     // Only the question bank is asked of a test's web server.
     opts.settings.adService = opts.settings.analyticsCollector = "none";
+    opts.settings.notificationBus = "none";
     app_ = createApp(opts);
     automation_ = std::make_unique<Automation>(*app_);
   }
