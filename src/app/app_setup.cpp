@@ -18,7 +18,7 @@
 #include "platform/net/room_client.h"
 #include "platform/prefs/prefs.h"
 #include "rewards/wheel_panel.h"
-#include "services/web_key.h"
+#include "services/secrets.h"
 #include "shell/game_registry.h"
 #include "shell/main_menu_scene.h"
 #include "shell/scene_names.h"

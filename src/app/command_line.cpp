@@ -152,6 +152,8 @@ std::string loadSettingsFile(LaunchPlan& plan, bool explicitFile) {
   str("mail_relay_host", s.mailRelayHost);
   str("mail_relay_user", s.mailRelayUser);
   str("mail_to", s.mailTo);
+  str("mail_from", s.mailFrom);
+  str("mail_ca_file", s.mailCaFile);
   str("mail_password_env", s.mailPasswordEnv);
   str("mail_password_file", s.mailPasswordFile);
   str("web_key_env", s.webKeyEnv);

@@ -3,6 +3,8 @@
 #include "platform/app/app.h"
 #include "services/app_update_api.h"
 #include "services/mobile_notification.h"
+#include "services/rating_panel.h"
+#include "services/take_ss.h"
 #include "shell/audio_manager.h"
 #include "shell/main_menu.h"
 #include "shell/menu_contributions.h"
@@ -28,11 +30,17 @@ void addReminder(App&, MenuSceneParts& parts) {
   parts.controllers->world().create("MobileNotification")->addComponent<MobileNotification>();
 }
 
+void addRatingPanel(App&, MenuSceneParts& parts) { buildRatingPanel(parts.dialogs, parts.controllers); }
+
+void addScreenshotKey(App&, MenuSceneParts& parts) { parts.controllers->addComponent<TakeSS>(); }
+
 }  // namespace
 
 void registerMenuServices() {
   addMenuContribution("version-check", addVersionCheck);
   addMenuContribution("reminder", addReminder);
+  addMenuContribution("rating", addRatingPanel);
+  addMenuContribution("screenshot-key", addScreenshotKey);
 }
 
 }  // namespace zx

@@ -10,7 +10,7 @@
 #include "platform/http/http.h"
 #include "platform/http/web_address.h"
 #include "platform/prefs/prefs.h"
-#include "services/web_key.h"
+#include "services/secrets.h"
 
 namespace zx {
 

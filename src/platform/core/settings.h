@@ -24,6 +24,8 @@ struct Settings {
   std::string interstitialAdUnit = "zarnimix-interstitial";
   std::string rewardedAdUnit = "zarnimix-rewarded";
   std::string mailRelayHost, mailRelayUser, mailTo;
+  std::string mailFrom;    // the feedback mail's sender address
+  std::string mailCaFile;  // trust this certificate file for the relay (empty: the system's)
   int mailRelayPort = 587;
   std::string mailPasswordEnv = "ZARNIMIX_MAIL_PASSWORD";  // name of the variable holding the relay password
   std::string mailPasswordFile;                            // or a file holding it

@@ -1,4 +1,4 @@
-#include "services/web_key.h"
+#include "services/secrets.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,17 +24,24 @@ std::string firstLine(const std::string& path, bool& ok) {
 }
 }  // namespace
 
-WebKey webSecurityKey(const Settings& s, const std::string& dataDir, bool embedded) {
-  if (!s.webKeyFile.empty()) {
+WebKey secretFrom(const std::string& file, const std::string& envName, const char* what) {
+  if (!file.empty()) {
     bool ok = false;
-    std::string key = firstLine(s.webKeyFile, ok);
-    if (!ok) return {"", "cannot read the web key file " + s.webKeyFile};
-    if (key.empty()) return {"", "the web key file " + s.webKeyFile + " is empty"};
+    std::string key = firstLine(file, ok);
+    if (!ok) return {"", std::string("cannot read the ") + what + " file " + file};
+    if (key.empty()) return {"", std::string("the ") + what + " file " + file + " is empty"};
     return {key, ""};
   }
-  if (!s.webKeyEnv.empty())
-    if (const char* v = std::getenv(s.webKeyEnv.c_str()); v && *v) return {v, ""};
-  if (!embedded || dataDir.empty()) return {};
+  if (!envName.empty())
+    if (const char* v = std::getenv(envName.c_str()); v && *v) return {v, ""};
+  return {};
+}
+
+WebKey mailRelayPassword(const Settings& s) { return secretFrom(s.mailPasswordFile, s.mailPasswordEnv, "mail password"); }
+
+WebKey webSecurityKey(const Settings& s, const std::string& dataDir, bool embedded) {
+  WebKey named = secretFrom(s.webKeyFile, s.webKeyEnv, "web key");
+  if (!named.key.empty() || !named.error.empty() || !embedded || dataDir.empty()) return named;
   std::string path = (std::filesystem::path(dataDir) / "embedded-web-key").string();
   bool ok = false;
   std::string key = firstLine(path, ok);
