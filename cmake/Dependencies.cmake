@@ -13,6 +13,7 @@ find_package(msgpack CONFIG REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 find_package(tomlplusplus REQUIRED)
+find_package(box2d 2.4 REQUIRED CONFIG)
 
 set(ZX_MSGPACK_TARGET msgpackc-cxx)
 

@@ -10,9 +10,14 @@ packages=(
   libboost-dev libssl-dev libmsgpack-cxx-dev
   libtomlplusplus-dev libcli11-dev libspdlog-dev
   libdbus-1-dev dbus-daemon
+  libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
 )
+# What scripts/package.sh needs beside: the man pages, dpkg-shlibdeps, and the checks of the packages.
+if [ "${1:-}" = "--packaging" ]; then
+  packages+=(help2man dpkg-dev fakeroot file appstream desktop-file-utils lintian)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

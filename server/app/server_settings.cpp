@@ -1,9 +1,11 @@
 #include "server/app/server_settings.h"
+#include "version/version.h"
 
 #include <CLI/CLI.hpp>
 #include <toml++/toml.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -210,6 +212,18 @@ std::string loadWebKey(ServerSettings& s) {
   return "";
 }
 
+// The shipped data files: beside an installed program (<prefix>/share/zarnimix/assets for
+// <prefix>/sbin/zarnimix-server), else the build's source tree.
+std::string serverAssetDir() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "zarnimix" / "assets";
+    if (std::filesystem::is_directory(installed, ec)) return installed.string();
+  }
+  return ZX_SERVER_ASSET_DIR;
+}
+
 }  // namespace
 
 std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s, std::string& message) {
@@ -217,8 +231,9 @@ std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s,
                "the maker's web service on the same port (version check, question bank, house adverts, analytics)"};
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);  // a later flag wins
   std::string config;
-  s.web.questionBankFile = std::string(ZX_SERVER_ASSET_DIR) + "/quiz/JSONTextEnglish.txt";
-  s.web.creativesFile = std::string(ZX_SERVER_ASSET_DIR) + "/ads/house_ads.json";
+  std::string assets = serverAssetDir();
+  s.web.questionBankFile = assets + "/quiz/JSONTextEnglish.txt";
+  s.web.creativesFile = assets + "/ads/house_ads.json";
   ServerSettings flags = s;
   app.add_option("--config", config, "TOML settings file (flags win over it)")->check(CLI::ExistingFile);
   app.add_option("--bind", flags.transport.bind, "address to listen on")->capture_default_str();
@@ -244,6 +259,7 @@ std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s,
   app.add_option("--question-bank", flags.web.questionBankFile, "question bank file served to the quiz");
   app.add_option("--web-key-file", flags.webKeyFile, "file holding the web service's security key "
                                                      "(else $ZARNIMIX_WEB_KEY)");
+  app.set_version_flag("--version", build::versionLine("zarnimix-server"), "print the version and the commit it was built from");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

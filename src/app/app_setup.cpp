@@ -11,9 +11,11 @@
 #include "app/embedded_room_service.h"
 #include "app/game_modules.h"
 #include "app/menu_services.h"
+#include "app/room_scene_rule.h"
 #include "online/online_menu_scene.h"
 #include "results/results_multi_scene.h"
 #include "results/results_single_scene.h"
+#include "version/version.h"
 #include "platform/http/web_address.h"
 #include "platform/net/room_client.h"
 #include "platform/prefs/prefs.h"
@@ -78,7 +80,7 @@ void prepareEmbeddedWebService(App& app) {
   web.questionBankFile = assets + "/quiz/JSONTextEnglish.txt";
   web.creativesFile = assets + "/ads/house_ads.json";
   web.analyticsDir = dataDir + "/collector";
-  web.currentVersion = build::appVersion();
+  web.currentVersion = build::version();
   web.securityKey = webSecurityKey(s, dataDir, true).key;
   setEmbeddedWebService(std::move(web));
   if (app.options().headless || somethingListens("127.0.0.1", 7750)) return;
@@ -94,6 +96,7 @@ std::unique_ptr<App> createApp(AppOptions options) {
   registerAppContent();
   if (options.firstScene.empty()) options.firstScene = scene::kMainMenu;
   if (!options.startEmbeddedRoomService) options.startEmbeddedRoomService = startEmbeddedRoomService;
+  if (!options.acceptRoomSceneLoad) options.acceptRoomSceneLoad = acceptRoomSceneLoad;
   auto app = std::make_unique<App>(std::move(options), appScenes());
   prepareEmbeddedWebService(*app);
   // The first frame starts the menu's objects, so the app answers in a settled state.

@@ -16,5 +16,7 @@ void registerAppContent();
 std::unique_ptr<App> createApp(AppOptions options);
 // The online bot (see --bot).
 int runBot(App& app, const std::string& game, int players);
+// The games the bot plays, as "rps, memory, …".
+std::string botGameNames();
 
 }  // namespace zx

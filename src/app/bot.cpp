@@ -18,6 +18,8 @@
 #include "platform/net/room_client.h"
 #include "platform/prefs/prefs.h"
 #include "shell/audio_manager.h"
+#include "shell/bot_player.h"
+#include "shell/game_registry.h"
 #include "shell/scene_names.h"
 
 namespace zx {
@@ -26,32 +28,31 @@ namespace {
 
 using nlohmann::json;
 
-// What the bot knows of a game: how to reach it on the menu, its online scene, and its move rule (called
-// every half second while the game scene runs; taps through the automation commands).
-struct BotGame {
-  std::string menuButton;
-  std::string onlineScene;
-  std::string singleScene;  // where a search that ran out leads
-  std::vector<int> counts;
-  std::function<void(class BotDriver&)> move;
-};
-
-class BotDriver {
+// Drives one app from the menu through the search into the game, where the game's own rule plays, and
+// on to the results.
+class BotDriver : public BotPlayer {
  public:
-  BotDriver(App& app, const BotGame& game, int players) : app_(app), automation_(app), game_(game), players_(players) {}
+  BotDriver(App& app, const PartyGame& game, int players) : app_(app), automation_(app), game_(game), players_(players) {
+    const std::string* scene = game.onlineScene(players);
+    onlineScene_ = scene ? *scene : "";
+  }
 
   json cmd(const json& c) { return json::parse(automation_.handle(c.dump())); }
   bool ok(const json& c) { return cmd(c).value("ok", false); }
-  bool tap(const std::string& target) { return ok({{"cmd", "tap"}, {"target", target}}); }
   json get(const std::string& target) { return cmd({{"cmd", "get"}, {"target", target}}); }
-  bool active(const std::string& target) { return get(target).value("active", false); }
-  bool interactable(const std::string& target) {
+
+  App& app() override { return app_; }
+  Random& random() override { return app_.random(); }
+  bool tap(const std::string& target) override { return ok({{"cmd", "tap"}, {"target", target}}); }
+  bool active(const std::string& target) override { return get(target).value("active", false); }
+  bool interactable(const std::string& target) override {
     json g = get(target);
     return g.value("active", false) && g.value("interactable", false);
   }
+  std::string text(const std::string& target) override { return get(target).value("text", ""); }
+  std::string sprite(const std::string& target) override { return get(target).value("sprite", ""); }
+  void say(const std::string& line) override { std::fprintf(stderr, "bot: %s\n", line.c_str()); }
   std::string scene() { return app_.scenes().activeScene(); }
-  Random& random() { return app_.random(); }
-  void say(const std::string& line) { std::fprintf(stderr, "bot: %s\n", line.c_str()); }
 
   // One look at the screen and at most one action. Returns false when the bot is done.
   bool step(double now) {
@@ -70,7 +71,7 @@ class BotDriver {
         if (s != scene::kMainMenu) return true;
         if (active("rateasObj")) tap("ClickOnLaterBtn");
         tap("SelectYourMood(1)");
-        tap(game_.menuButton);
+        tap(game_.menuAction);
         tap("OnClickPlayerWithOnline");
         tap("SelectionPlayerButton(" + std::to_string(players_) + ")");
         say("connecting to the room service");
@@ -90,10 +91,10 @@ class BotDriver {
         }
         return true;
       case State::Searching:
-        if (s == game_.onlineScene) {
+        if (s == onlineScene_) {
           say("in the game");
           state_ = State::Playing;
-        } else if (s == game_.singleScene || active("NoOnePlayerLivePanel")) {
+        } else if (s == game_.singlePlayerScene || active("NoOnePlayerLivePanel")) {
           // Nobody came in time: a bot waits for people rather than playing the computer.
           say("nobody came; searching again");
           dummyOpponent(app_).end();
@@ -107,7 +108,7 @@ class BotDriver {
           since_ = now;
           return true;
         }
-        if (s == game_.onlineScene && game_.move) game_.move(*this);
+        if (s == onlineScene_) game_.botMove(*this);
         return true;
       case State::Results:
         if (now - since_ < 4) return true;  // the decision is taken 2 s in; the cover lifts later
@@ -119,7 +120,7 @@ class BotDriver {
 
   void summary() {
     json out = {{"ok", true},
-                {"game", game_.onlineScene},
+                {"game", onlineScene_},
                 {"scene", scene()},
                 {"title", get("winnerTitleText").value("text", "")},
                 {"score", app_.prefs().getInt("PlayerScore")},
@@ -133,41 +134,39 @@ class BotDriver {
   enum class State { Menu, Connecting, Searching, Playing, Results };
   App& app_;
   Automation automation_;
-  const BotGame& game_;
+  const PartyGame& game_;
   int players_;
+  std::string onlineScene_;
   State state_ = State::Menu;
   double since_ = 0;
 };
 
-const std::map<std::string, BotGame>& botGames() {
-  static const std::map<std::string, BotGame> games = {
-      {"rps",
-       {"OnRPSButtonClicked", scene::kRpsTwo, scene::kRpsSingle, {2},
-        [](BotDriver& bot) {
-          // Any hand, as soon as the turn is open.
-          static const char* hands[] = {"OnClickRock", "OnClickPaper", "OnClickScissors"};
-          if (bot.interactable("OnClickRock")) bot.tap(hands[bot.random().range(0, 3)]);
-        }}},
-  };
-  return games;
-}
-
 }  // namespace
+
+std::string botGameNames() {
+  std::string names;
+  for (const PartyGame& g : games().party())
+    if (g.botMove) names += (names.empty() ? "" : ", ") + g.botName;
+  return names;
+}
 
 int runBot(App& app, const std::string& gameName, int players) {
   std::string key;
   for (char c : gameName) key += char(std::tolower(static_cast<unsigned char>(c)));
-  auto it = botGames().find(key);
-  if (it == botGames().end()) {
-    std::fprintf(stderr, "zarnimix: the bot plays rps; \"%s\" is not one of its games\n", gameName.c_str());
+  const PartyGame* game = games().findBot(key);
+  if (!game) {
+    std::fprintf(stderr, "zarnimix: the bot plays %s; \"%s\" is not one of its games\n", botGameNames().c_str(),
+                 gameName.c_str());
     return 2;
   }
-  const BotGame& game = it->second;
-  if (std::find(game.counts.begin(), game.counts.end(), players) == game.counts.end()) {
-    std::fprintf(stderr, "zarnimix: the bot plays %s with %d players only\n", key.c_str(), game.counts.front());
+  std::vector<int> counts = game->onlineCounts();
+  if (std::find(counts.begin(), counts.end(), players) == counts.end()) {
+    std::string offered;
+    for (int n : counts) offered += (offered.empty() ? "" : " or ") + std::to_string(n);
+    std::fprintf(stderr, "zarnimix: the bot plays %s with %s players\n", key.c_str(), offered.c_str());
     return 2;
   }
-  BotDriver bot(app, game, players);
+  BotDriver bot(app, *game, players);
   double lastLook = -1;
   // A look at the screen every half second, between frames in real time.
   return runHeadlessRealtime(app, [&](double now) {

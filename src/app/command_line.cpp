@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <regex>
 
+#include "app/app_setup.h"
+#include "version/version.h"
+
 namespace zx {
 
 namespace {
@@ -69,13 +72,17 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv) {
                  "Room service URL, ws://HOST:PORT[/rooms] or wss://… (default: the embedded service)");
   cli.add_option("--config", plan.configFile, "Settings file (default $XDG_CONFIG_HOME/zarnimix/zarnimix.toml)");
   cli.add_option("--assets", plan.app.assetDir, "Folder of the data files the app ships");
-  cli.add_option("--bot", plan.botGame, "Play online as a bot: connect, search like a player and play GAME to its results");
+  cli.add_option("--bot", plan.botGame,
+                 "Play online as a bot: connect, search like a player and play GAME (" + botGameNames() +
+                     ") to its results");
   cli.add_option("--players", plan.botPlayers, "Player count of the bot's search (2 to 4)")->check(CLI::Range(2, 4));
   cli.add_flag("--verbose", verbose, "Also write the debug log to standard error");
   cli.add_flag("--mute", mute, "Play no sound in the window");
   cli.add_flag("--show-reminder", plan.showReminder, "Show the daily reminder notification and exit (run by the daily timer)");
   cli.add_option("--notification-bus", plan.app.settings.notificationBus,
                  "D-Bus address for desktop notifications (default: the session bus)");
+  bool version = false;
+  cli.add_flag("--version", version, "Print the version and the commit it was built from, then exit");
 
   try {
     cli.parse(argc, argv);
@@ -86,6 +93,12 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv) {
   } catch (const CLI::ParseError& e) {
     out.output = std::string("zarnimix: ") + e.what() + "\n\n" + cli.help();
     out.exitCode = 2;
+    return out;
+  }
+
+  if (version) {
+    out.output = build::versionLine("zarnimix") + "\n";
+    out.exitCode = 0;
     return out;
   }
 

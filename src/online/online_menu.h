@@ -40,6 +40,7 @@ class OnlineMenu : public Component {
 
   void OnClickPlayerWithOnline();
   void OnClickPlayWithFriendButton();
+  // OnclickPlayButton, OnclickNextButton and OnClickStratGameButton are kept as spelled: saved games, room messages, other players' devices and automation use these names.
   void OnclickPlayButton();
   void OnclickNextButton();
   void OnNextButtonClicked();

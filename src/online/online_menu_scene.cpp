@@ -363,6 +363,26 @@ Text* countdown(GameObject* panel, MainMenu1* menu, const std::string& timerName
   return timer;
 }
 
+// The searching screen of the i-th offered count: the countdown, the players' places and the game.
+void searchingScreen(GameObject* panel, MainMenu1* menu, const OnlineLayout& layout, size_t i, HideWhileCovered* hide,
+                     Built& out) {
+  int count = layout.counts[i];
+  GameObject* s = page(panel, layout.searching[i]);
+  hide->pages.push_back(Ref<GameObject>(s));
+  heading(s, "Finding players…", {180, 40, 720, 120}, theme::kHeadingSize);
+  Text* timer = countdown(s, menu, layout.timers[i], {260, 220, 560, 560});
+  headcount(s, count, 860);
+  out.menuPanels.searching.push_back(Ref<GameObject>(s));
+  out.menuPanels.timers.push_back(Ref<Text>(timer));
+  out.screens.searching.push_back(Ref<GameObject>(s));
+  screenPlaces(s, layout, i, "PlayerOnline", "PlayerOnlineSearching", 970, out.screens.onlineLocalName,
+               out.screens.onlineSlots);
+  gameBadge(s, layout, count, 1560);
+  note(s, "Tip", "Stay on this screen: the game starts by itself when everybody is in.", {90, 1690, 900, 110});
+  waitingBack(s);
+  s->setActive(false);
+}
+
 void buildOnlinePage(GameObject* root, MainMenu1* menu, OnlineMenu* online, const OnlineLayout& layout,
                      GameObject* modePanel, Built& out) {
   GameObject* pg = page(root, layout.onlinePanel);
@@ -390,23 +410,7 @@ void buildOnlinePage(GameObject* root, MainMenu1* menu, OnlineMenu* online, cons
   note(mode, "Hint", "The game starts as soon as the room is full.", {90, 1375, 900, 60});
   howItWorks(mode, layout, 1500);
 
-  for (size_t i = 0; i < layout.counts.size(); ++i) {
-    int count = layout.counts[i];
-    GameObject* s = page(panel, layout.searching[i]);
-    hide->pages.push_back(Ref<GameObject>(s));
-    heading(s, "Finding players…", {180, 40, 720, 120}, theme::kHeadingSize);
-    Text* timer = countdown(s, menu, layout.timers[i], {260, 220, 560, 560});
-    headcount(s, count, 860);
-    out.menuPanels.searching.push_back(Ref<GameObject>(s));
-    out.menuPanels.timers.push_back(Ref<Text>(timer));
-    out.screens.searching.push_back(Ref<GameObject>(s));
-    screenPlaces(s, layout, i, "PlayerOnline", "PlayerOnlineSearching", 970, out.screens.onlineLocalName,
-                 out.screens.onlineSlots);
-    gameBadge(s, layout, count, 1560);
-    note(s, "Tip", "Stay on this screen: the game starts by itself when everybody is in.", {90, 1690, 900, 110});
-    waitingBack(s);
-    s->setActive(false);
-  }
+  for (size_t i = 0; i < layout.counts.size(); ++i) searchingScreen(panel, menu, layout, i, hide, out);
   panel->setActive(false);
   pg->setActive(false);
 }
@@ -452,22 +456,10 @@ GameObject* optionCard(GameObject* parent, const std::string& name, RectF where,
   return o;
 }
 
-void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, NetworkManager1* lobby,
-                      const OnlineLayout& layout, GameObject* modePanel, Built& out) {
-  GameObject* pg = page(root, layout.friendsPanel);
-  out.menuPanels.friends = Ref<GameObject>(pg);
-  GameObject* panel = node(pg, layout.friendsModePanel);
-  out.screens.friendsModePanel = Ref<GameObject>(panel);
-  // The page's own content, not drawn while one of its waiting screens covers it.
-  GameObject* mode = node(panel, "Content");
-  auto* hide = mode->addComponent<HideWhileCovered>();
-  Button* close = iconButton(mode, "Close" + layout.friendsPanel, "glyph_back");
-  place(&close->gameObject(), {40, 40, 120, 120});
-  close->onClick.subscribe([online, pg] { online->closePage(pg); });
-  heading(mode, "Play with Friends", {180, 40, 720, 120});
-  heroCard(mode, layout, "Make a room and share its code, or join a friend's.", {60, 180, 960, 480});
-
-  // Create a room. The count buttons sit where the mode panel's do (see countButtons).
+// The card that creates a room: the player count (its buttons sit where the mode panel's do, see
+// countButtons) and the button.
+void createRoomCard(GameObject* mode, MainMenu1* menu, OnlineMenu* online, const OnlineLayout& layout,
+                    GameObject* modePanel) {
   bool ttt = layout.namesOnModePanel;
   GameObject* cc = optionCard(mode, "CreateCard", {60, 690, 960, ttt ? 336.0f : 648.0f}, ButtonStyle::green(),
                               "glyph_friends", 24, "Create a room", "You get a four-digit code for your friends.");
@@ -480,7 +472,11 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
   place(&next->gameObject(), {100, ttt ? 172.0f : 478.0f, 760, 140});
   next->onClick.subscribe([online] { online->OnclickNextButton(); });
 
-  // Join a friend's room.
+}
+
+// The card that joins a friend's room by its code.
+void joinRoomCard(GameObject* mode, OnlineMenu* online, const OnlineLayout& layout, Built& out) {
+  bool ttt = layout.namesOnModePanel;
   float jy = ttt ? 1056.0f : 1364.0f;
   GameObject* jc = optionCard(mode, "JoinCard", {60, jy, 960, 400}, ButtonStyle::purple(), "glyph_lock", 26,
                               "Join a friend", "Type the code your friend got.");
@@ -498,70 +494,95 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
   place(&go->gameObject(), {530, 190, 370, 150});
   go->onClick.subscribe([online] { online->OnCheckJoinRoomButton(); });
 
+}
+
+// The waiting screen of a friend room for the i-th offered count: the creator's start button, the room code
+// (or, for a friend who joins, how joining goes), the players' places, the game and the stakes.
+void friendWaitingScreen(GameObject* panel, MainMenu1* menu, OnlineMenu* online, NetworkManager1* lobby,
+                         const OnlineLayout& layout, size_t i, HideWhileCovered* hide, Built& out) {
+  int count = layout.counts[i];
+  GameObject* w = page(panel, layout.friendWaiting[i]);
+  hide->pages.push_back(Ref<GameObject>(w));
+  // First child: the creator's part, the start button (hidden for a friend who joined).
+  GameObject* host = node(w, "HostArea");
+  Button* startBtn = button(host, "OnClickStratGameButton", "Start game", ButtonStyle::green(), "glyph_play");
+  place(&startBtn->gameObject(), {140, 1680, 800, 160});
+  startBtn->onClick.subscribe([online] { online->OnClickStratGameButton(); });
+  auto* ready = startBtn->gameObject().addComponent<ReadyLook>();
+  ready->menu = Ref<MainMenu1>(menu);
+  ready->face = Ref<Image>(startBtn->gameObject().getComponent<Image>());
+  heading(w, "Waiting for friends…", {180, 40, 720, 120}, theme::kHeadingSize);
+
+  // The code for the friend who made the room; its second child is the code the lobby writes. The
+  // lobby shows it to the creator once the room is made.
+  int k = layout.roomCodeIndex[i];
+  RectF codeRect{140, 190, 800, 330};
+  Image* codeBox = card(w, indexed("RoomCodeText", size_t(k)), Color(255, 255, 255, 250), 48);
+  codeBox->raycastTarget = false;
+  codeBox->outlineColor = theme::kGold;
+  codeBox->outlineWidth = 8;
+  place(&codeBox->gameObject(), codeRect);
+  Text* cap = label(&codeBox->gameObject(), "Caption", "ROOM CODE", 38, theme::kTextMuted, true);
+  place(&cap->gameObject(), {0, 26, codeRect.w, 56});
+  Text* digits = label(&codeBox->gameObject(), "Code", "", 168, theme::kPurple, true);
+  place(&digits->gameObject(), {0, 82, codeRect.w, 200});
+  Image* share = picture(&codeBox->gameObject(), "Share", "glyph_share", theme::kPurple);
+  place(&share->gameObject(), {codeRect.w - 104, 28, 64, 64});
+  lobby->RoomCodeText[k] = Ref<GameObject>(&codeBox->gameObject());
+  codeBox->gameObject().setActive(false);
+
+  Text* hostHint = note(w, "ShareHint", "Tell your friends this code. They join on their Play with Friends page.",
+                        {90, 535, 900, 100});
+  GameObject* joining = joinerCard(w, "JoiningCard", "glyph_globe", theme::kPurple, "Joining…",
+                                   "Looking for your friend's room.", codeRect);
+  if (GameObject* globe = joining->require("Disc/Icon")) globe->addComponent<RotateObject>()->speed = 90;
+  GameObject* joined = joinerCard(w, "JoinedCard", "glyph_check", theme::kGreen, "You're in!",
+                                  "The game starts when everybody is here.", codeRect);
+  GameObject* noRoom = joinerCard(w, "NoRoomCard", "glyph_close", theme::kRed, "No such room",
+                                  "Check the code with your friend and try again.", codeRect);
+  auto* hints = w->addComponent<FriendRoomHints>();
+  hints->codeDisplay = Ref<GameObject>(&codeBox->gameObject());
+  hints->hostHint = Ref<GameObject>(&hostHint->gameObject());
+  hints->joining = Ref<GameObject>(joining);
+  hints->joined = Ref<GameObject>(joined);
+  hints->noRoom = Ref<GameObject>(noRoom);
+  hints->joinedTitle = Ref<Text>(joined->require<Text>("Title"));
+  hints->joinedLine = Ref<Text>(joined->require<Text>("Line"));
+  hints->players = count;
+
+  headcount(w, count, 650)->waitingText = "";  // the card above says what is going on
+  screenPlaces(w, layout, i, "PlayerWithFriends", "PlayerWithFriends", 770, out.screens.friendsLocalName,
+               out.screens.friendsSlots);
+  gameBadge(w, layout, count, 1340);
+  stakes(w, menu, count, 1480);
+  waitingBack(w);
+  out.menuPanels.friendWaiting.push_back(Ref<GameObject>(w));
+  out.screens.waiting.push_back(Ref<GameObject>(w));
+  w->setActive(false);
+}
+
+void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, NetworkManager1* lobby,
+                      const OnlineLayout& layout, GameObject* modePanel, Built& out) {
+  GameObject* pg = page(root, layout.friendsPanel);
+  out.menuPanels.friends = Ref<GameObject>(pg);
+  GameObject* panel = node(pg, layout.friendsModePanel);
+  out.screens.friendsModePanel = Ref<GameObject>(panel);
+  // The page's own content, not drawn while one of its waiting screens covers it.
+  GameObject* mode = node(panel, "Content");
+  auto* hide = mode->addComponent<HideWhileCovered>();
+  Button* close = iconButton(mode, "Close" + layout.friendsPanel, "glyph_back");
+  place(&close->gameObject(), {40, 40, 120, 120});
+  close->onClick.subscribe([online, pg] { online->closePage(pg); });
+  heading(mode, "Play with Friends", {180, 40, 720, 120});
+  heroCard(mode, layout, "Make a room and share its code, or join a friend's.", {60, 180, 960, 480});
+
+  createRoomCard(mode, menu, online, layout, modePanel);
+  joinRoomCard(mode, online, layout, out);
+  bool ttt = layout.namesOnModePanel;
   if (ttt) modePanelPlaces(mode, layout, "PlayerWithFriends", 1490, out.screens.friendsLocalName, out.screens.friendsSlots);
   note(mode, "Fee", "Every player pays 500 coins to enter. The winner takes the pot!", {90, ttt ? 1780.0f : 1790.0f, 900, 80});
 
-  for (size_t i = 0; i < layout.counts.size(); ++i) {
-    int count = layout.counts[i];
-    GameObject* w = page(panel, layout.friendWaiting[i]);
-    hide->pages.push_back(Ref<GameObject>(w));
-    // First child: the creator's part, the start button (hidden for a friend who joined).
-    GameObject* host = node(w, "HostArea");
-    Button* startBtn = button(host, "OnClickStratGameButton", "Start game", ButtonStyle::green(), "glyph_play");
-    place(&startBtn->gameObject(), {140, 1680, 800, 160});
-    startBtn->onClick.subscribe([online] { online->OnClickStratGameButton(); });
-    auto* ready = startBtn->gameObject().addComponent<ReadyLook>();
-    ready->menu = Ref<MainMenu1>(menu);
-    ready->face = Ref<Image>(startBtn->gameObject().getComponent<Image>());
-    heading(w, "Waiting for friends…", {180, 40, 720, 120}, theme::kHeadingSize);
-
-    // The code for the friend who made the room; its second child is the code the lobby writes. The
-    // lobby shows it to the creator once the room is made.
-    int k = layout.roomCodeIndex[i];
-    RectF codeRect{140, 190, 800, 330};
-    Image* codeBox = card(w, indexed("RoomCodeText", size_t(k)), Color(255, 255, 255, 250), 48);
-    codeBox->raycastTarget = false;
-    codeBox->outlineColor = theme::kGold;
-    codeBox->outlineWidth = 8;
-    place(&codeBox->gameObject(), codeRect);
-    Text* cap = label(&codeBox->gameObject(), "Caption", "ROOM CODE", 38, theme::kTextMuted, true);
-    place(&cap->gameObject(), {0, 26, codeRect.w, 56});
-    Text* digits = label(&codeBox->gameObject(), "Code", "", 168, theme::kPurple, true);
-    place(&digits->gameObject(), {0, 82, codeRect.w, 200});
-    Image* share = picture(&codeBox->gameObject(), "Share", "glyph_share", theme::kPurple);
-    place(&share->gameObject(), {codeRect.w - 104, 28, 64, 64});
-    lobby->RoomCodeText[k] = Ref<GameObject>(&codeBox->gameObject());
-    codeBox->gameObject().setActive(false);
-
-    Text* hostHint = note(w, "ShareHint", "Tell your friends this code. They join on their Play with Friends page.",
-                          {90, 535, 900, 100});
-    GameObject* joining = joinerCard(w, "JoiningCard", "glyph_globe", theme::kPurple, "Joining…",
-                                     "Looking for your friend's room.", codeRect);
-    if (GameObject* globe = joining->require("Disc/Icon")) globe->addComponent<RotateObject>()->speed = 90;
-    GameObject* joined = joinerCard(w, "JoinedCard", "glyph_check", theme::kGreen, "You're in!",
-                                    "The game starts when everybody is here.", codeRect);
-    GameObject* noRoom = joinerCard(w, "NoRoomCard", "glyph_close", theme::kRed, "No such room",
-                                    "Check the code with your friend and try again.", codeRect);
-    auto* hints = w->addComponent<FriendRoomHints>();
-    hints->codeDisplay = Ref<GameObject>(&codeBox->gameObject());
-    hints->hostHint = Ref<GameObject>(&hostHint->gameObject());
-    hints->joining = Ref<GameObject>(joining);
-    hints->joined = Ref<GameObject>(joined);
-    hints->noRoom = Ref<GameObject>(noRoom);
-    hints->joinedTitle = Ref<Text>(joined->require<Text>("Title"));
-    hints->joinedLine = Ref<Text>(joined->require<Text>("Line"));
-    hints->players = count;
-
-    headcount(w, count, 650)->waitingText = "";  // the card above says what is going on
-    screenPlaces(w, layout, i, "PlayerWithFriends", "PlayerWithFriends", 770, out.screens.friendsLocalName,
-                 out.screens.friendsSlots);
-    gameBadge(w, layout, count, 1340);
-    stakes(w, menu, count, 1480);
-    waitingBack(w);
-    out.menuPanels.friendWaiting.push_back(Ref<GameObject>(w));
-    out.screens.waiting.push_back(Ref<GameObject>(w));
-    w->setActive(false);
-  }
+  for (size_t i = 0; i < layout.counts.size(); ++i) friendWaitingScreen(panel, menu, online, lobby, layout, i, hide, out);
   panel->setActive(false);
   pg->setActive(false);
 }

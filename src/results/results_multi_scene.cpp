@@ -116,29 +116,15 @@ void drainBar(GameObject* card, float y) {
   bar->fill = Ref<Image>(fill);
 }
 
-}  // namespace
-
-void buildWinnersMultiScene(App& app) {
-  registerOnlineArt();
-  World& world = app.world();
-  world.create("QuitOnEscapeOrBack")->addComponent<QuitOnEscapeOrBack>();
-  GameObject* controllerObj = world.create("WinnersMultiPlayer");
-  auto* results = controllerObj->addComponent<WinnersMultiPlayer>();
-  auto* rematch = controllerObj->addComponent<Rematch2Players>();
-  Ads_ForGameOver* ads = world.create("Ads_ForGameOver")->addComponent<Ads_ForGameOver>();
-  GameObject* cover = buildCover(app, ads);
-
-  GameObject* root = canvas(world, "Canvas", 0);
-  GameObject* screen = node(root, "SafeArea");
-  screen->addComponent<SafeArea>();
-
-  // The game that was played (the controller shows its icon when it starts), and the balance.
-  results->gameIcons = buildGameIcons(screen);
-  buildBalance(screen, "Balance", "BalanceText", cover);
-  // Coins for a video, between the game's icon and the balance.
-  popIn(buildWatchVideoButton(screen, ads, {210, 45, 440, 130}, screen->find("Balance")), cover, 0.5);
-
-  // The cup on a turning glow for a win or a tie; after a loss a silver medal in its place.
+// The cup on a turning glow for a win or a tie (after a loss a silver medal in its place), the title and
+// the line under it.
+struct TitleParts {
+  GameObject* cupArea;
+  Image* consolation;
+  Text* title;
+  Text* subtitle;
+};
+TitleParts buildCupAndTitle(GameObject* screen, WinnersMultiPlayer* results, GameObject* cover, GameObject* controllerObj) {
   GameObject* cupArea = node(screen, "CupArea");
   placeCentred(cupArea, {300, 150, 480, 410});
   Image* glow = picture(cupArea, "Glow", "spark", Color(255, 230, 140, 170));
@@ -168,7 +154,11 @@ void buildWinnersMultiScene(App& app) {
   place(&subtitle->gameObject(), {40, 676, 1000, 70});
   subtitle->shadowColor = theme::kTextShadow;
 
-  // The ranking, centred in the space between the title and the buttons and as tall as the list.
+  return {cupArea, consolation, title, subtitle};
+}
+
+// The ranking, centred in the space between the title and the buttons and as tall as the list.
+OnlineRankingLook* buildRanking(GameObject* screen, WinnersMultiPlayer* results, GameObject* cover, const TitleParts& top) {
   const float regionTop = 764, regionHeight = 756;
   Image* board = card(screen, "Ranking");
   board->raycastTarget = false;
@@ -185,15 +175,19 @@ void buildWinnersMultiScene(App& app) {
   look->board = Ref<GameObject>(&board->gameObject());
   look->waiting = Ref<GameObject>(&waiting->gameObject());
   look->cover = Ref<GameObject>(cover);
-  look->title = Ref<Text>(title);
-  look->subtitle = Ref<Text>(subtitle);
+  look->title = Ref<Text>(top.title);
+  look->subtitle = Ref<Text>(top.subtitle);
   look->regionTop = regionTop;
   look->regionHeight = regionHeight;
   look->rowHeight = 152;
   look->rowGap = 14;
-  look->consolation = Ref<Image>(consolation);
+  look->consolation = Ref<Image>(top.consolation);
 
-  // Buttons.
+  return look;
+}
+
+// Play again (rooms of three and four) or the rematch (rooms of two), and the menu.
+void buildButtons(GameObject* screen, WinnersMultiPlayer* results, Rematch2Players* rematch, GameObject* controllerObj) {
   Button* again = onClick(button(screen, "OnPlayAgainButtonClicked", "Play again", ButtonStyle::green(), "glyph_refresh"),
                           [results] { results->OnPlayAgainButtonClicked(); });
   placeCentred(&again->gameObject(), {110, 1540, 860, 150});
@@ -207,13 +201,10 @@ void buildWinnersMultiScene(App& app) {
   chooser->PlayAgainButton = Ref<GameObject>(&again->gameObject());
   chooser->RematchButton = Ref<GameObject>(&re->gameObject());
 
-  // The no-internet banner.
-  results->InternetIssue = Ref<GameObject>(internetIssueBanner(screen, 1410));
+}
 
-  look->confetti = Ref<GameObject>(buildConfetti(screen));
-
-  // The rematch dialogs.
-  GameObject* dialogs = canvas(world, "DialogCanvas", 10);
+// The other player asks for a rematch: yes or no, before the bar runs out.
+GameObject* buildRematchInvitation(GameObject* dialogs, Rematch2Players* rematch) {
   Image* invite = dialog(dialogs, "RematchInvitationPanel", 820, "Rematch?");
   GameObject* inv = &invite->gameObject();
   opponentOnDialog(inv, 140, "{} wants a rematch!", theme::kPink, false);
@@ -229,6 +220,11 @@ void buildWinnersMultiScene(App& app) {
   place(&no->gameObject(), {570, 650, 270, 140});
   rematch->RematchInvitationPanel = Ref<GameObject>(inv->parent());
 
+  return inv->parent();
+}
+
+// The invitation went out: waiting for the other player.
+GameObject* buildInvitationSent(GameObject* dialogs, Rematch2Players* rematch) {
   Image* sent = dialog(dialogs, "RematchInvitationSentPanel", 640, "Invitation sent");
   GameObject* se = &sent->gameObject();
   opponentOnDialog(se, 150, "Waiting for {}…", theme::kPurple, true);
@@ -237,6 +233,11 @@ void buildWinnersMultiScene(App& app) {
   drainBar(se, 560);
   rematch->RematchInvitationSentPanel = Ref<GameObject>(se->parent());
 
+  return se->parent();
+}
+
+// The other player said no.
+GameObject* buildRejected(GameObject* dialogs, Rematch2Players* rematch) {
   Image* reject = dialog(dialogs, "RejectRematchInvitationPanel", 720, "No rematch");
   GameObject* rj = &reject->gameObject();
   opponentOnDialog(rj, 140, "{} said no this time.", theme::kGrey, false);
@@ -247,6 +248,11 @@ void buildWinnersMultiScene(App& app) {
   place(&ok->gameObject(), {250, 570, 400, 120});
   rematch->RejectRematchInvitationPanel = Ref<GameObject>(rj->parent());
 
+  return rj->parent();
+}
+
+// The balance cannot pay a rematch's fee.
+GameObject* buildNotEnoughCoins(GameObject* dialogs, Rematch2Players* rematch) {
   Image* poor = dialog(dialogs, "NotEnoughCoinsPanel", 640, "Not enough coins");
   GameObject* po = &poor->gameObject();
   Image* stack = picture(po, "CoinStack", "coin_stack");
@@ -259,7 +265,39 @@ void buildWinnersMultiScene(App& app) {
                           [rematch] { rematch->OnCloseButtonClickedInNotEnoughCoinsPanel(); });
   place(&close->gameObject(), {250, 500, 400, 120});
   rematch->NotEnoughCoinsPanel = Ref<GameObject>(po->parent());
-  for (auto* p : {invite, sent, reject, poor}) p->gameObject().parent()->setActive(false);
+  return po->parent();
+}
+
+}  // namespace
+
+void buildWinnersMultiScene(App& app) {
+  registerOnlineArt();
+  World& world = app.world();
+  world.create("QuitOnEscapeOrBack")->addComponent<QuitOnEscapeOrBack>();
+  GameObject* controllerObj = world.create("WinnersMultiPlayer");
+  auto* results = controllerObj->addComponent<WinnersMultiPlayer>();
+  auto* rematch = controllerObj->addComponent<Rematch2Players>();
+  Ads_ForGameOver* ads = world.create("Ads_ForGameOver")->addComponent<Ads_ForGameOver>();
+  GameObject* cover = buildCover(app, ads);
+
+  GameObject* root = canvas(world, "Canvas", 0);
+  GameObject* screen = node(root, "SafeArea");
+  screen->addComponent<SafeArea>();
+  // The game that was played (the controller shows its icon when it starts), and the balance.
+  results->gameIcons = buildGameIcons(screen);
+  buildBalance(screen, "Balance", "BalanceText", cover);
+  // Coins for a video, between the game's icon and the balance.
+  popIn(buildWatchVideoButton(screen, ads, {210, 45, 440, 130}, screen->find("Balance")), cover, 0.5);
+  TitleParts top = buildCupAndTitle(screen, results, cover, controllerObj);
+  OnlineRankingLook* look = buildRanking(screen, results, cover, top);
+  buildButtons(screen, results, rematch, controllerObj);
+  results->InternetIssue = Ref<GameObject>(internetIssueBanner(screen, 1410));
+  look->confetti = Ref<GameObject>(buildConfetti(screen));
+
+  GameObject* dialogs = canvas(world, "DialogCanvas", 10);
+  for (GameObject* d : {buildRematchInvitation(dialogs, rematch), buildInvitationSent(dialogs, rematch),
+                        buildRejected(dialogs, rematch), buildNotEnoughCoins(dialogs, rematch)})
+    d->setActive(false);
 }
 
 void addResultsMultiScene(SceneRegistry& registry) { registry.add(scene::kWinnersMulti, buildWinnersMultiScene); }

@@ -69,26 +69,16 @@ Slot rankingRow(GameObject* parent, const std::string& rowName, RectF where, int
 
 }  // namespace
 
-void buildWinnersSingleScene(App& app) {
-  World& world = app.world();
-  world.create("QuitOnEscapeOrBack")->addComponent<QuitOnEscapeOrBack>();
-  world.create("AdsDemo")->addComponent<AdsDemo>();
-  Ads_ForGameOver* ads = world.create("Ads_ForGameOver")->addComponent<Ads_ForGameOver>();
-  GameObject* controllerObj = world.create("WinnersSinglePlayer");
-  auto* w = controllerObj->addComponent<WinnersSinglePlayer>();
-  GameObject* cover = buildCover(app, ads);
+namespace {
 
-  GameObject* root = canvas(world, "Canvas", 0);
-  GameObject* screen = node(root, "SafeArea");
-  screen->addComponent<SafeArea>();
-
-  // Top: the game that was played (its icon shown once the results are in), and the balance.
+// Top: the game that was played (its icon shown once the results are in), and the balance.
+void buildTop(GameObject* screen, WinnersSinglePlayer* w, GameObject* cover) {
   w->gameIcons = buildGameIcons(screen);
   buildBalance(screen, "CoinCounter", "CoinsText", cover);
-  // Coins for a video, between the game's icon and the balance.
-  popIn(buildWatchVideoButton(screen, ads, {210, 45, 440, 130}, screen->find("CoinCounter")), cover, 0.5);
+}
 
-  // The winner's cup on a turning glow.
+// The winner's cup on a turning glow (after a loss a silver medal takes its place), and the title.
+void buildCupAndTitle(GameObject* screen, WinnersSinglePlayer* w, GameObject* cover, GameObject* controllerObj) {
   Image* cupGlow = picture(screen, "winIcon", "spark", Color(255, 230, 150, 150));
   GameObject* cup = &cupGlow->gameObject();
   place(cup, {290, 170, 500, 500});
@@ -99,7 +89,6 @@ void buildWinnersSingleScene(App& app) {
   w->winIcon = Ref<GameObject>(cup);
   popIn(cup, cover, 0.0);
 
-  // After a loss a silver medal takes the cup's place.
   Image* consolation = picture(screen, "ConsolationMedal", "medal_2");
   place(&consolation->gameObject(), {390, 250, 300, 340});
   consolation->gameObject().addComponent<Bob>()->amplitude = 10;
@@ -115,8 +104,10 @@ void buildWinnersSingleScene(App& app) {
   badge->cup = Ref<GameObject>(cup);
   badge->title = Ref<Text>(title);
   badge->badge = Ref<GameObject>(&consolation->gameObject());
+}
 
-  // The ranking.
+// The two-row ranking, with the coins paid beside the first row's score.
+void buildRanking(GameObject* screen, WinnersSinglePlayer* w, GameObject* cover) {
   Image* board = card(screen, "Ranking");
   place(&board->gameObject(), {50, 810, 980, 560});
   GameObject* b = &board->gameObject();
@@ -134,7 +125,6 @@ void buildWinnersSingleScene(App& app) {
   w->Winner2ScoreText = Ref<Text>(second.score);
   w->WinningText_2 = Ref<Text>(second.rank);
   w->CPU_Panel = Ref<GameObject>(second.row);
-  // The coins paid, beside the first slot's score.
   Image* coins = pillShape(first.row, "WinningCoinsText_1", theme::kGold);
   coins->gradientBottom = theme::kGoldDark;
   coins->shadowColor = Color(120, 70, 0, 90);
@@ -149,8 +139,10 @@ void buildWinnersSingleScene(App& app) {
   w->WinningCoinsText_1 = Ref<GameObject>(&coins->gameObject());
   popIn(&coins->gameObject(), cover, 0.7);
   coins->gameObject().setActive(false);
+}
 
-  // The buttons: play again (or, after a dummy game, the rematch) and the menu.
+// Play again (or, after a dummy game, the rematch) and the menu.
+void buildButtons(GameObject* screen, WinnersSinglePlayer* w, GameObject* cover) {
   Button* replay = onClick(button(screen, "ReplayBtn", "Play again", ButtonStyle::green(), "glyph_refresh"),
                            [w] { w->OnPlayAgainButtonClicked(); });
   place(&replay->gameObject(), {110, 1430, 860, 160});
@@ -165,11 +157,10 @@ void buildWinnersSingleScene(App& app) {
   place(&menu->gameObject(), {110, 1630, 860, 160});
   GameObject* buttons[] = {&replay->gameObject(), &rematch->gameObject(), &menu->gameObject()};
   for (int i = 0; i < 3; ++i) popIn(buttons[i], cover, 0.35 + 0.1 * (i / 2));
+}
 
-  w->Confetti = Ref<GameObject>(buildConfetti(screen));
-
-  // Dialogs.
-  GameObject* dialogs = canvas(world, "DialogCanvas", 10);
+// The invitation to a rematch against the dummy seen in the game (its picture and name shown again).
+void buildRematchInvitation(GameObject* dialogs, WinnersSinglePlayer* w, GameObject* controllerObj) {
   Image* invite = dialog(dialogs, "RematchInvitationPanel", 860, "Rematch?");
   GameObject* inv = &invite->gameObject();
   Image* disc = pillShape(inv, "AvatarDisc", theme::kCardTint);
@@ -194,11 +185,13 @@ void buildWinnersSingleScene(App& app) {
   place(&no->gameObject(), {570, 660, 270, 140});
   w->RematchInvitationPanel = Ref<GameObject>(invitePanel);
   invitePanel->setActive(false);
-  // The dummy seen in the game, shown again in the invitation.
   auto* details = controllerObj->addComponent<ShowDummyPlayerDetails>();
   details->icon = Ref<Image>(dummyPic);
   details->name = Ref<Text>(dummyName);
+}
 
+// The notice that the balance cannot pay a rematch's fee.
+void buildNotEnoughCoins(GameObject* dialogs, WinnersSinglePlayer* w) {
   Image* broke = dialog(dialogs, "NotEnoughCoinsPanel", 640, "Not enough coins");
   GameObject* br = &broke->gameObject();
   Image* coinStack = picture(br, "Coin", "coin");
@@ -212,6 +205,33 @@ void buildWinnersSingleScene(App& app) {
   place(&ok->gameObject(), {250, 470, 400, 130});
   w->NotEnoughCoinsPanel = Ref<GameObject>(brokePanel);
   brokePanel->setActive(false);
+}
+
+}  // namespace
+
+void buildWinnersSingleScene(App& app) {
+  World& world = app.world();
+  world.create("QuitOnEscapeOrBack")->addComponent<QuitOnEscapeOrBack>();
+  world.create("AdsDemo")->addComponent<AdsDemo>();
+  Ads_ForGameOver* ads = world.create("Ads_ForGameOver")->addComponent<Ads_ForGameOver>();
+  GameObject* controllerObj = world.create("WinnersSinglePlayer");
+  auto* w = controllerObj->addComponent<WinnersSinglePlayer>();
+  GameObject* cover = buildCover(app, ads);
+
+  GameObject* root = canvas(world, "Canvas", 0);
+  GameObject* screen = node(root, "SafeArea");
+  screen->addComponent<SafeArea>();
+  buildTop(screen, w, cover);
+  // Coins for a video, between the game's icon and the balance.
+  popIn(buildWatchVideoButton(screen, ads, {210, 45, 440, 130}, screen->find("CoinCounter")), cover, 0.5);
+  buildCupAndTitle(screen, w, cover, controllerObj);
+  buildRanking(screen, w, cover);
+  buildButtons(screen, w, cover);
+  w->Confetti = Ref<GameObject>(buildConfetti(screen));
+
+  GameObject* dialogs = canvas(world, "DialogCanvas", 10);
+  buildRematchInvitation(dialogs, w, controllerObj);
+  buildNotEnoughCoins(dialogs, w);
 }
 
 void addResultsScenes(SceneRegistry& registry) { registry.add(scene::kWinnersSingle, buildWinnersSingleScene); }

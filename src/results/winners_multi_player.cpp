@@ -29,6 +29,17 @@ void sortWinners(std::vector<PlayerData>& list) {
   std::stable_sort(list.begin(), list.end(), [](const PlayerData& a, const PlayerData& b) { return a.Score > b.Score; });
 }
 
+std::vector<std::string> distinctNames(const std::vector<PlayerData>& list) {
+  std::vector<std::string> names;
+  for (const PlayerData& p : list) {
+    int earlier = 0;  // players of the same name with a lower actor number
+    for (const PlayerData& q : list)
+      if (q.Name == p.Name && q.actor < p.actor) ++earlier;
+    names.push_back(earlier == 0 ? p.Name : p.Name + " (" + std::to_string(earlier + 1) + ")");
+  }
+  return names;
+}
+
 Decision decideOnlineResults(const std::vector<std::string>& s, int n, int localSlot) {
   Decision d;
   auto at = [&](int i) { return i < int(s.size()) ? s[size_t(i)] : std::string(); };
@@ -107,7 +118,7 @@ void WinnersMultiPlayer::start() {
   PlayerScore = prefs.getInt("PlayerScore");
   PlayerName = app().rooms().nickname();
   LocalPlayerName = displayName(app());
-  WinnersList.push_back({PlayerName, PlayerScore});
+  WinnersList.push_back({PlayerName, PlayerScore, app().rooms().localActorNumber()});
   startRoutine(decideAfterScores());
   setGameIcons();
 }
@@ -144,7 +155,7 @@ Routine WinnersMultiPlayer::decideAfterScores() {
   }
 }
 
-void WinnersMultiPlayer::OnEvent(uint8_t code, const net::Value& content, int) {
+void WinnersMultiPlayer::OnEvent(uint8_t code, const net::Value& content, int senderId) {
   if (code != SEND_PLAYER_SCORE_EVENT) return;
   if (!content.isArray() || content.size() < 2 || !content[size_t(0)].isString() || !content[size_t(1)].isInteger()) {
     logError("a score announcement that is not [name, score] was dropped");
@@ -153,23 +164,38 @@ void WinnersMultiPlayer::OnEvent(uint8_t code, const net::Value& content, int) {
   std::string name = content[size_t(0)].asString();
   int score = int(content[size_t(1)].toInteger().value_or(0));
   logLine("Name : " + name + " and Score : " + std::to_string(score));
-  AddRemotePlayerToWinnersList(name, score);
+  // Scores count only from players of this room, once each; the room's own record names the sender.
+  const net::Room* room = app().rooms().currentRoom();
+  const net::Player* sender = room ? room->player(senderId) : nullptr;
+  if (!sender) {
+    logWarning("a score from actor " + std::to_string(senderId) + ", who is not in the room, was dropped");
+    return;
+  }
+  for (const PlayerData& p : WinnersList)
+    if (p.actor == senderId) {
+      logWarning("a second score from actor " + std::to_string(senderId) + " was dropped");
+      return;
+    }
+  AddRemotePlayerToWinnersList(sender->nickname, score, senderId);
 }
 
-void WinnersMultiPlayer::AddRemotePlayerToWinnersList(const std::string& name, int score) {
-  WinnersList.push_back({name, score});
+void WinnersMultiPlayer::AddRemotePlayerToWinnersList(const std::string& name, int score, int actor) {
+  WinnersList.push_back({name, score, actor});
   const net::Room* room = app().rooms().currentRoom();
   if (room && int(WinnersList.size()) == room->playerCount()) SortAndDisplayWinnersList();
 }
 
 void WinnersMultiPlayer::SortAndDisplayWinnersList() {
   sortWinners(WinnersList);
+  std::vector<std::string> names = distinctNames(WinnersList);
+  slotActors_.clear();
+  for (const PlayerData& p : WinnersList) slotActors_.push_back(p.actor);
   for (int i = 0; i < 4; ++i) {
     GameObject* s = slot(i);
     if (!s) continue;
     if (i < int(WinnersList.size())) {
       s->setActive(true);
-      setSlotText(i, 0, WinnersList[size_t(i)].Name);
+      setSlotText(i, 0, names[size_t(i)]);
       setSlotText(i, 1, std::to_string(WinnersList[size_t(i)].Score));
     } else {
       s->setActive(false);
@@ -193,8 +219,9 @@ void WinnersMultiPlayer::ShowWinnerCoinsAndWinStatus(GameObject* s, int Coins, c
 }
 
 int WinnersMultiPlayer::localSlot() const {
-  for (int i = 0; i < 4; ++i)
-    if (slot(i) && slotText(i, 0) == PlayerName) return i;
+  const int local = app().rooms().localActorNumber();
+  for (int i = 0; i < int(slotActors_.size()) && i < 4; ++i)
+    if (slot(i) && slotActors_[size_t(i)] == local) return i;
   return -1;
 }
 
@@ -240,25 +267,29 @@ void WinnersMultiPlayer::TicTacToeWinnerStatus() {
   const TwoPlayerOutcome o = game->onlineOutcome(app());
   net::RoomClient& rooms = app().rooms();
   const net::Player* next = rooms.nextPlayer(rooms.localActorNumber());
-  std::string other = next ? next->nickname : "";
+  // Two players of the same name are told apart on screen.
+  std::vector<std::string> names = distinctNames(
+      {{PlayerName, 0, rooms.localActorNumber()}, {next ? next->nickname : "", 0, next ? next->actorNumber : 0}});
+  const std::string& me = names[0];
+  const std::string& other = names[1];
   bool master = rooms.isMasterClient();
   for (int i = 0; i < 2; ++i)
     if (GameObject* s = slot(i))
       if (GameObject* score = s->child(1)) score->setActive(false);
   auto localWins = [&] {
-    setSlotText(0, 0, PlayerName);
+    setSlotText(0, 0, me);
     highlight(0);
     ShowWinnerCoinsAndWinStatus(slot(0), 1000, "Win");
     setSlotText(1, 0, other);
     ShowWinnerCoinsAndWinStatus(slot(1), 0, "Lost");
-    if (winnerTitleText) winnerTitleText->text = "Cogratulations";
+    if (winnerTitleText) winnerTitleText->text = "Cogratulations";  // the screen's own text, spelled as it always was
     if (winnerIcon) winnerIcon->setActive(true);
     pay(1000);
   };
   auto localLoses = [&] {
     setSlotText(0, 0, other);
     ShowWinnerCoinsAndWinStatus(slot(0), 1000, "Win");
-    setSlotText(1, 0, PlayerName);
+    setSlotText(1, 0, me);
     ShowWinnerCoinsAndWinStatus(slot(1), 0, "Lost");
     if (winnerTitleText) winnerTitleText->text = "You Lost";
   };
@@ -268,7 +299,7 @@ void WinnersMultiPlayer::TicTacToeWinnerStatus() {
     master ? localLoses() : localWins();
   } else if (o.draw) {
     GameDraw = true;
-    setSlotText(0, 0, PlayerName);
+    setSlotText(0, 0, me);
     setSlotText(1, 0, other);
     ShowWinnerCoinsAndWinStatus(slot(0), 500, "Win");
     ShowWinnerCoinsAndWinStatus(slot(1), 500, "Win");

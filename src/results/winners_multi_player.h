@@ -22,10 +22,15 @@ class Image;
 struct PlayerData {
   std::string Name;
   int Score = 0;
+  int actor = 0;  // who it is: decisions and payouts go by actor number, the name is only shown
 };
 
 // Ranks by score, highest first; equal scores keep their order of arrival.
 void sortWinners(std::vector<PlayerData>& list);
+
+// The names to show for a list of players: two players with the same name are told apart by a number
+// after the name of the later one in actor order ("Guest7877 (2)"), the same on every device.
+std::vector<std::string> distinctNames(const std::vector<PlayerData>& list);
 
 // What a slot shows after the decision: an amount won, or "Lost".
 struct SlotOutcome {
@@ -64,7 +69,7 @@ class WinnersMultiPlayer : public Component {
 
   void SendPlayerScore();
   void OnEvent(uint8_t code, const net::Value& content, int senderId);
-  void AddRemotePlayerToWinnersList(const std::string& name, int score);
+  void AddRemotePlayerToWinnersList(const std::string& name, int score, int actor = 0);
   void SortAndDisplayWinnersList();
   void TicTacToeWinnerStatus();
   void PlayersShowDraw();
@@ -85,7 +90,7 @@ class WinnersMultiPlayer : public Component {
   std::string slotText(int index, int child) const;
   void setSlotText(int index, int child, const std::string& text);
   void highlight(int index);
-  // The first slot naming the local player, or -1.
+  // The slot of the local player (by actor number), or -1.
   int localSlot() const;
   // The players in the room (1 when there is none).
   int playerCount() const;
@@ -93,6 +98,7 @@ class WinnersMultiPlayer : public Component {
   void showSlotOutcomes(const Decision& d);
   void pay(int coins);
   Subscription eventSub_;
+  std::vector<int> slotActors_;  // the actor number shown in each slot
   bool internetWasMissing_ = false;
 };
 

@@ -49,7 +49,7 @@ class WinnersSinglePlayer : public Component {
   void AddCoins();
 
   // Buttons.
-  void ClickMemuButton();
+  void ClickMemuButton();  // kept as spelled: saved games, room messages, other players' devices and automation use these names
   void OnPlayAgainButtonClicked();
   void LoadRematchPanel();
   void RematchDummy();

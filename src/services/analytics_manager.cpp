@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "version/version.h"
 #include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/core/single_instance.h"
@@ -49,7 +50,7 @@ AnalyticsClient& analyticsClient(App& app) {
     if (!store.empty()) o.dbPath = (std::filesystem::path(store).parent_path() / "analytics.sqlite3").string();
     o.collectorUrl = collectorUrl(app.settings());
     o.installationId = installationId(app);
-    o.appVersion = build::appVersion();
+    o.appVersion = build::version();
     MainThreadQueue* queue = &app.mainQueue();
     App* owner = &app;
     // The worker's notes reach the debug log on the main thread.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "version/version.h"
 #include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/http/http.h"
@@ -69,7 +70,7 @@ Routine AppUpdateApi::check() {
   VersionAnswer answer = readVersionAnswer(jsonString);
   if (!answer.understood) co_return;
   getVersionFromResponse = answer.version;
-  if (getVersionFromResponse == build::appVersion()) {
+  if (getVersionFromResponse == build::version()) {
     logLine("You are already used updated version");
     co_return;
   }

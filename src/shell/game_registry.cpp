@@ -57,6 +57,12 @@ const ArcadeGame* GameRegistry::findArcade(std::string_view key) const {
   return nullptr;
 }
 
+const PartyGame* GameRegistry::findBot(std::string_view name) const {
+  for (auto& g : party_)
+    if (g.botMove && g.botName == name) return &g;
+  return nullptr;
+}
+
 const ArcadeGame* GameRegistry::arcadeByNumber(int singlePlayerNumber) const {
   if (singlePlayerNumber <= 0) return nullptr;
   for (auto& g : arcade_)

@@ -22,6 +22,7 @@
 namespace zx {
 
 class App;
+class BotPlayer;
 
 // What a game against the computer hands to its results screen, read through its descriptor.
 struct SinglePlayerResult {
@@ -67,7 +68,8 @@ struct OnlineScreenNames {
   bool joinCountFromLobby = false;
 };
 
-// The names memory, quiz and bingo share for two to four players: "<prefix>TwoPlayerMode", its timer
+// The names memory, quiz and bingo share for two to four players (their irregular spellings, "Sarchingfor",
+// "Foure", are kept as spelled: saved games, room messages, other players' devices and automation use these names): "<prefix>TwoPlayerMode", its timer
 // "<prefix>Sarchingfor_2_PlayerTimer", "<prefix>TwoPlaywithfriendMode" … with the room-code displays
 // firstRoomCode, +1, +2.
 OnlineScreenNames twoToFourPlayerScreens(const std::string& prefix, int firstRoomCode);
@@ -96,6 +98,10 @@ struct PartyGame {
   std::vector<SceneEntry> scenes;  // the scenes it builds (a scene it names but does not build yet logs
                                    // "scene not found" when asked for)
   std::vector<Sound> sounds;       // the sound player's entries for the sounds its screens play
+  // The online bot (zarnimix --bot NAME): the name it is asked for by, and its move rule, called every
+  // half second while the game's online scene runs. A game without one cannot be played by the bot.
+  std::string botName;
+  std::function<void(BotPlayer&)> botMove;
 
   // Derived from onlineScenes.
   std::vector<int> onlineCounts() const;
@@ -128,6 +134,8 @@ class GameRegistry {
   const PartyGame* findParty(std::string_view key) const;
   const ArcadeGame* findArcade(std::string_view key) const;
   const ArcadeGame* arcadeByNumber(int singlePlayerNumber) const;
+  // The party game the bot plays under `name` ("rps"), or nullptr.
+  const PartyGame* findBot(std::string_view name) const;
   // The arcade game the menu's choice names (by its flag, else by its key), or nullptr.
   const ArcadeGame* chosenArcade(const MenuChoice& choice) const;
 

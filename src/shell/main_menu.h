@@ -22,6 +22,8 @@ class PlayerFabManager;
 class MainMenu1 : public Component, public MenuChoice {
  public:
   // The live menu controller (nullptr once the menu scene is gone; its values stay in menuChoice()).
+  // Irregular names here and below (Instace, NotenoughcoinsPanel, ClicOnQuickStart, CallCoumputerGame) are
+  // kept as spelled: saved games, room messages and automation use these names.
   static MainMenu1* Instace(App& app);
   // The same for the app whose frame is running (tests and tools poking at an app between frames).
   static MainMenu1* Instace();

@@ -27,7 +27,7 @@ struct MenuChoice {
   float time = 0.01f;
 };
 
-// Plain values of the lobby controller (NetworkManager1).
+// Plain values of the lobby controller (NetworkManager1). PlayersISConeteced is kept as spelled: saved games, room messages, other players' devices and automation use these names.
 struct LobbyChoice {
   std::string GameName;
   std::string PlayerMode;

@@ -7,6 +7,7 @@
 
 namespace zx {
 
+// PlayerFabManager, iscurrantDate and deductEntryFreeCoins are kept as spelled: saved games, room messages, other players' devices and automation use these names.
 class PlayerFabManager : public Component {
  public:
   static constexpr int kStartingCoins = 2000;

@@ -37,6 +37,7 @@ class nicknamecontroller : public Component {
 };
 
 // The same label without any action of its own.
+// nicknamecontroller1: the name is kept as spelled: saved games, room messages, other players' devices and automation use these names.
 class nicknamecontroller1 : public Component {
  public:
   Ref<ui::Text> TextBOX;

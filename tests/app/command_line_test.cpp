@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "support/harness.h"
+#include "version/version.h"
 
 namespace zx {
 namespace {
@@ -58,6 +59,14 @@ TEST(CommandLine, HelpExplainsEveryOption) {
   for (auto opt : {"--headless", "--control", "--seed", "--clock", "--data-dir", "--frame-time", "--screen",
                    "--safe-area", "--internet", "--server", "--bot", "--players"})
     EXPECT_NE(out.output.find(opt), std::string::npos) << opt;
+}
+
+TEST(CommandLine, VersionNamesTheReleaseAndTheCommit) {
+  auto out = parse({"--version"});
+  EXPECT_FALSE(out.plan);
+  EXPECT_EQ(out.exitCode, 0);
+  EXPECT_EQ(out.output.rfind("zarnimix " + std::string(build::version()) + " (commit ", 0), 0u) << out.output;
+  EXPECT_NE(std::string(build::version()), "");
 }
 
 TEST(CommandLine, SettingsFileMayNotHoldSecretsInTheClear) {

@@ -260,19 +260,32 @@ TEST(RpsTwoPlayers, ADeclinedRematchAndAPoorInvitee) {
   EXPECT_EQ(t[0].scene(), "WinnersMultiPlayer");
 }
 
-TEST(RpsTwoPlayers, APlayerLeavingMidGameLeavesTheOtherToFinishAlone) {
+// The player who leaves: 0 is the master, 1 the other.
+class RpsTwoPlayersLeaving : public ::testing::TestWithParam<int> {};
+
+TEST_P(RpsTwoPlayersLeaving, ThePlayerLeftAloneGetsTheFeeBackAndTheWayHome) {
+  int leaver = GetParam(), stays = 1 - leaver;
   test::OnlineTable t(2);
   meetInRps(t);
   ASSERT_TRUE(t.advanceUntil([&] { return canPick(t[0]) && canPick(t[1]); }, 5));
   t[0].tap("OnClickRock");
   t[1].tap("OnClickPaper");
   t.advance(0.1);
-  t[1].app().rooms().leaveRoom();  // the second player walks away
+  int coins = t[stays].app().prefs().getInt("coin");
+  t[leaver].app().rooms().leaveRoom();  // walks away
   t.advance(0.5);
-  EXPECT_FALSE(canPick(t[0])) << "the hands close while the player is alone";
-  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "WinnersMultiPlayer"; }, 120));
-  EXPECT_EQ(t[0].app().prefs().getInt("PlayerScore"), 0);  // the other's turn time-outs are draws: no hand
+  EXPECT_FALSE(canPick(t[stays])) << "nobody to play against";
+  EXPECT_TRUE(t[stays].active("EveryoneLeftPanel"));
+  EXPECT_EQ(t[stays].app().prefs().getInt("coin"), coins + 500);
+  // The game stands still: no turn begins, no results are loaded, nothing more is paid.
+  t.advance(30);
+  EXPECT_EQ(t[stays].scene(), "RPSGameTwoPlayer");
+  EXPECT_EQ(t[stays].app().prefs().getInt("coin"), coins + 500);
+  t[stays].tap("ClickOnMenuButton");
+  ASSERT_TRUE(t.advanceUntil([&] { return t[stays].scene() == "MainMenu 1"; }, 2));
+  EXPECT_FALSE(t[stays].app().rooms().isConnected());
 }
+INSTANTIATE_TEST_SUITE_P(MasterOrNot, RpsTwoPlayersLeaving, ::testing::Values(0, 1));
 
 }  // namespace
 }  // namespace zx

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/app.h"
+#include "platform/net/room_client.h"
+#include "platform/prefs/prefs.h"
 #include "results/winners_multi_player.h"
+#include "support/online_table.h"
 
 namespace zx {
 namespace {
@@ -64,6 +68,54 @@ TEST(OnlineResults, RankingKeepsTheOrderOfArrivalBetweenEqualScores) {
   std::vector<std::string> names;
   for (const PlayerData& p : list) names.push_back(p.Name);
   EXPECT_EQ(names, (std::vector<std::string>{"Bo", "Cy", "Di", "Ada"}));
+}
+
+}  // namespace
+}  // namespace zx
+
+namespace zx {
+namespace {
+
+TEST(OnlineResults, SameNamesAreToldApartByActorOrder) {
+  std::vector<PlayerData> list = {{"Twin", 500, 2}, {"Ada", 0, 3}, {"Twin", 0, 1}, {"Twin", 0, 4}};
+  EXPECT_EQ(distinctNames(list), (std::vector<std::string>{"Twin (2)", "Ada", "Twin", "Twin (3)"}));
+}
+
+// Two devices that show the same name (two apps on one data folder, or the same guest number) play a
+// whole game: the one who won is paid, the other is not, and the screen tells them apart.
+TEST(OnlineResults, TwoPlayersOfTheSameNameAreDecidedAndPaidByWhoTheyAre) {
+  test::OnlineTable t(2);
+  for (size_t i = 0; i < 2; ++i) {
+    t[i].app().prefs().setString("NewName", "Twin");
+    t[i].app().scenes().load("MainMenu 1");  // the menu takes the name when it starts
+  }
+  t.advance(0.1);
+  t.openOnline("OnRPSButtonClicked");
+  t[0].tap("OnclickPlayButton");
+  t.advance(1.0);
+  t[1].tap("OnclickPlayButton");
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "RPSGameTwoPlayer" && t[1].scene() == "RPSGameTwoPlayer"; }, 25));
+  ASSERT_EQ(t[0].app().rooms().nickname(), t[1].app().rooms().nickname());
+  for (int turn = 1; turn <= 5; ++turn) {
+    ASSERT_TRUE(t.advanceUntil([&] {
+      return t[0].get("OnClickRock").value("interactable", false) && t[1].get("OnClickRock").value("interactable", false) &&
+             t[0].text("TurnText") == std::to_string(turn);
+    }, 10)) << "turn " << turn;
+    t[0].tap("OnClickRock");
+    t[1].tap("OnClickScissors");
+    t.advance(0.1);
+  }
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "WinnersMultiPlayer" && t[1].scene() == "WinnersMultiPlayer"; }, 10));
+  t.advance(2.5);
+  EXPECT_EQ(t[0].text("winnerTitleText"), "Congratulations");
+  EXPECT_EQ(t[1].text("winnerTitleText"), "You Lost");
+  EXPECT_EQ(t[0].app().prefs().getInt("coin"), 2500);
+  EXPECT_EQ(t[1].app().prefs().getInt("coin"), 1500);
+  for (auto* h : {&t[0], &t[1]}) {
+    std::string first = h->text("Winner1"), second = h->text("Winner2");
+    EXPECT_NE(first, second) << "the two rows must not read alike";
+    EXPECT_TRUE((first == "Twin" && second == "Twin (2)") || (first == "Twin (2)" && second == "Twin")) << first << " / " << second;
+  }
 }
 
 }  // namespace

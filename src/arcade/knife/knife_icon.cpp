@@ -1,4 +1,5 @@
 // Knife game's icon on the menu and the loading screen: a knife flying into the turning target.
+#include "platform/app/app.h"
 #include "arcade/knife/knife_module.h"
 #include "shell/art/art_kit.h"
 

@@ -28,6 +28,7 @@ class TimerBarUI : public Component {
   Ref<ui::Image> filedBar;   // takes the gradient's colour at its own fill
   Gradient gradient;
   Ref<ui::Image> fillImage;  // its fill shows the time left
+  // duratioon and Begain are kept as spelled: saved games, room messages, other players' devices and automation use these names.
   int duratioon = 100;       // ticks of a full bar
   int remainingDuretion = 0;
   bool isCurrentTimerEnded = false;

@@ -5,7 +5,9 @@
 #include "party/rps/rps_sounds.h"
 #include "party/rps/rps_two_player_scene.h"
 #include "platform/app/app.h"
+#include "platform/core/random.h"
 #include "platform/prefs/prefs.h"
+#include "shell/bot_player.h"
 #include "shell/game_registry.h"
 #include "shell/scene_names.h"
 
@@ -40,6 +42,12 @@ void registerRpsGame(GameRegistry& games) {
   g.scenes = {{scene::kRpsSingle, buildRpsSingleScene}, {scene::kRpsTwo, buildRpsTwoPlayerScene}};
   g.sounds = {{"RPSTap", "RPSTap", 0.9f}, {"RPSWin", "RPSWin", 1.0f}, {"RPSLoose", "RPSLoose", 1.0f},
               {"RPSDraw", "RPSDraw", 1.0f}};
+  g.botName = "rps";
+  g.botMove = [](BotPlayer& bot) {
+    // Any hand, as soon as the turn is open.
+    static const char* hands[] = {"OnClickRock", "OnClickPaper", "OnClickScissors"};
+    if (bot.interactable("OnClickRock")) bot.tap(hands[bot.random().range(0, 3)]);
+  };
   registerRpsArt();
   registerRpsSounds();
   games.add(std::move(g));

@@ -87,7 +87,7 @@ void registerRpsSounds() {
     SoundBank::add({
         {"RPSTap", 0.32, false, 0.65f, makeRpsTap},
         {"RPSWin", 1.35, false, 0.7f, makeRpsWin},
-        {"RPSLoose", 1.76, false, 0.7f, makeRpsLoose},
+        {"RPSLoose", 1.76, false, 0.7f, makeRpsLoose},  // the sound player's name for it, kept as spelled
         {"RPSDraw", 0.46, false, 0.6f, makeRpsDraw},
     });
     return true;

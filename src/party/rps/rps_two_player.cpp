@@ -75,13 +75,32 @@ void RPSGameTwoPlayer::resetFaces() {
 }
 
 void RPSGameTwoPlayer::StartTurn() {
+  if (departures && departures->leftAlone()) return;
   // Until the next turn has begun here, the player's pick of the last one still stands.
   setButtonsInteractable(!turnManager->IsFinishedByMe());
+  nextTurnDue_ = true;
   if (app().rooms().isMasterClient()) turnManager->BeginTurn();
+}
+
+void RPSGameTwoPlayer::OnMasterDutiesTakenOver() {
+  // The master begins the turns and takes the room to the results; a turn it did not begin, or results
+  // it did not load, are this device's to start now.
+  if (finished_) {
+    app().rooms().loadLevel(scene::kWinnersMulti);
+  } else if (turnManager && (turnManager->Turn() == 0 || nextTurnDue_)) {
+    turnManager->BeginTurn();
+  }
+}
+
+void RPSGameTwoPlayer::OnLeftAlone() {
+  setButtonsInteractable(false);
+  stopAllRoutines();
+  if (turnManager) turnManager->setEnabled(false);
 }
 
 void RPSGameTwoPlayer::OnTurnBegins(int turn) {
   logLine("OnTurnBegins() turn: " + std::to_string(turn));
+  nextTurnDue_ = false;
   localSelection = remoteSelection = Hand::None;
   show(WinOrLoss, false);
   if (localSelectionImage) localSelectionImage->gameObject().setActive(false);
@@ -177,6 +196,7 @@ Routine RPSGameTwoPlayer::ShowResultsBeginNextTurnCoroutine() {
   net::RoomClient& rooms = app().rooms();
   if (turnManager->Turn() >= TotalTurns) {
     app().prefs().setInt("PlayerScore", scoreOf(rooms.localActorNumber()));
+    finished_ = true;
     if (rooms.isMasterClient()) rooms.loadLevel(scene::kWinnersMulti);
   } else {
     StartTurn();

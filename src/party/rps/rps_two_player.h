@@ -5,6 +5,7 @@
 // and the master takes the room to the results screen.
 #include <string>
 
+#include "online/player_departures.h"
 #include "party/rps/turn_manager.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
@@ -23,7 +24,7 @@ enum class ResultType : int32_t { None = 0, Draw = 1, LocalWin = 2, LocalLoss = 
 // The turn from one device's side (a missing pick loses against any pick; two missing picks draw).
 ResultType judgeTurn(Hand local, Hand remote);
 
-class RPSGameTwoPlayer : public Component, public TurnListener {
+class RPSGameTwoPlayer : public Component, public TurnListener, public DepartureListener {
  public:
   Ref<GameObject> InternetIssue;
   Ref<ui::Text> MyPlayerNameText, MyPlayerScoreText, RemotePlayerNameText, RemotePlayerScoreText;
@@ -48,6 +49,7 @@ class RPSGameTwoPlayer : public Component, public TurnListener {
   int Turncounter = 0;
 
   TurnManager* turnManager = nullptr;
+  PlayerDepartures* departures = nullptr;
 
   void OnClickRock() { pick(Hand::Rock, Rock_Button_Image); }
   void OnClickPaper() { pick(Hand::Paper, Paper_Button_Image); }
@@ -65,6 +67,9 @@ class RPSGameTwoPlayer : public Component, public TurnListener {
   void OnPlayerFinished(int player, int turn, const net::Value& move) override;
   void OnTurnTimeEnds(int turn) override;
 
+  void OnMasterDutiesTakenOver() override;
+  void OnLeftAlone() override;
+
   void start() override;
   void update() override;
 
@@ -76,6 +81,8 @@ class RPSGameTwoPlayer : public Component, public TurnListener {
   Routine ShowResultsBeginNextTurnCoroutine();
   Routine ProcessRandomHand();
   int completedTurn_ = -1;  // the turn whose results were taken (once per turn)
+  bool nextTurnDue_ = false;  // this device is ready for the next turn, which the master begins
+  bool finished_ = false;     // the last turn is over: the master takes the room to the results
   bool internetWasMissing_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "party/rps/rps_two_player_scene.h"
 
 #include "party/rps/rps_art.h"
+#include "online/departure_screens.h"
 #include "online/online_view.h"
 #include "party/rps/rps_two_player.h"
 #include "party/rps/rps_two_player_view.h"
@@ -34,20 +35,8 @@ Text* scorePill(GameObject* strip, const std::string& labelName) {
   return score;
 }
 
-
-}  // namespace
-
-void buildRpsTwoPlayerScene(App& app) {
-  World& world = app.world();
-  world.create("QuitOnEscapeOrBack")->addComponent<QuitOnEscapeOrBack>();
-  GameObject* controllerObj = world.create("RPSGameTwoPlayer");
-  auto* game = controllerObj->addComponent<RPSGameTwoPlayer>();
-
-  GameObject* root = canvas(world, "Canvas", 0);
-  GameObject* screen = node(root, "SafeArea");
-  screen->addComponent<SafeArea>();
-
-  // The opponent, with the face their name gets on every online screen.
+// The opponent, with the face their name gets on every online screen.
+void buildOpponentStrip(GameObject* screen, RPSGameTwoPlayer* game) {
   Strip other = playerStrip(screen, "OpponentStrip", 36, "OpponentAvatar", "avatar_4", "RemotePlayerNameText", "",
                             "OPPONENT");
   game->RemotePlayerNameText = Ref<Text>(other.name);
@@ -56,8 +45,10 @@ void buildRpsTwoPlayerScene(App& app) {
   auto* face = other.object->addComponent<AvatarOf>();
   face->name = Ref<Text>(other.name);
   face->avatar = Ref<Image>(other.avatar);
+}
 
-  // Who plays whom.
+// Who plays whom.
+void buildPlayersLine(GameObject* screen, RPSGameTwoPlayer* game) {
   Image* namesPill = pillShape(screen, "Players", theme::kShade.withAlpha(110));
   place(&namesPill->gameObject(), {90, 198, 900, 62});
   Text* me = label(&namesPill->gameObject(), "PlayerName", "", theme::kSmallSize, Color(255, 255, 255, 230), true);
@@ -72,8 +63,10 @@ void buildRpsTwoPlayerScene(App& app) {
   them->wrap = false;
   game->PlayerName = Ref<Text>(me);
   game->OpponentName = Ref<Text>(them);
+}
 
-  // The turn and its clock.
+// The turn and its clock.
+void buildTurnClock(GameObject* screen, RPSGameTwoPlayer* game) {
   Text* turnCaption = label(screen, "TurnCaption", "TURN", 30, Color(255, 255, 255, 190), true);
   place(&turnCaption->gameObject(), {44, 276, 100, 56});
   turnCaption->halign = HAlign::Left;
@@ -104,8 +97,10 @@ void buildRpsTwoPlayerScene(App& app) {
   auto* clock = track->gameObject().addComponent<TurnClockLook>();
   clock->fill = Ref<Image>(fill);
   clock->time = Ref<Text>(time);
+}
 
-  // The arena: the opponent's hand reaches down from the top, the player's up from the bottom.
+// The arena: the opponent's hand reaches down from the top, the player's up from the bottom.
+GameObject* buildArena(GameObject* screen, RPSGameTwoPlayer* game) {
   GameObject* arena = arenaFloor(screen, {40, 396, 1000, 930});
   const float hand = kHandSize * 0.82f;
   Image* remote = picture(arena, "remoteSelectionImage", "hand_rock");
@@ -118,8 +113,11 @@ void buildRpsTwoPlayerScene(App& app) {
   local->gameObject().addComponent<HandEntrance>()->from = {0, 220};
   game->localSelectionImage = Ref<Image>(local);
   vsBadge(arena, 124, 54);
+  return arena;
+}
 
-  // What the opponent is doing, beside their hand.
+// What the opponent is doing, beside their hand.
+void buildOpponentStatus(GameObject* arena, RPSGameTwoPlayer* game) {
   Image* tag = pillShape(arena, "OpponentStatus", theme::kPurple);
   tag->gradientBottom = theme::kPurpleDark;
   tag->shadowColor = theme::kSoftShadow;
@@ -133,8 +131,10 @@ void buildRpsTwoPlayerScene(App& app) {
   status->game = Ref<RPSGameTwoPlayer>(game);
   status->tag = Ref<Image>(tag);
   status->text = Ref<Text>(tagText);
+}
 
-  // The prompt in the player's half while a pick is awaited.
+// The prompt in the player's half while a pick is awaited.
+void buildPickPrompt(GameObject* arena, RPSGameTwoPlayer* game) {
   Text* prompt = label(arena, "PickPrompt", "Pick a hand!", theme::kTitleSize, theme::kTextOnDark, true);
   anchorAt(&prompt->gameObject(), {0.5f, 0.79f}, {900, 120});
   prompt->shadowColor = theme::kTextShadow;
@@ -142,9 +142,11 @@ void buildRpsTwoPlayerScene(App& app) {
   auto* pickPrompt = arena->addComponent<PickPrompt>();
   pickPrompt->game = Ref<RPSGameTwoPlayer>(game);
   pickPrompt->prompt = Ref<GameObject>(&prompt->gameObject());
+}
 
-  // The turn result across the middle, between the two hands: its first child is the result text on a
-  // ribbon in the result's colour; a badge and a line say more.
+// The turn result across the middle, between the two hands: its first child is the result text on a
+// ribbon in the result's colour; a badge and a line say more.
+void buildTurnResult(GameObject* arena, RPSGameTwoPlayer* game) {
   Image* panel = card(arena, "WinOrLoss");
   GameObject* p = &panel->gameObject();
   anchorAt(p, {0.5f, 0.5f}, {820, 240});
@@ -163,17 +165,19 @@ void buildRpsTwoPlayerScene(App& app) {
   look->line = Ref<Text>(line);
   game->WinOrLoss = Ref<GameObject>(p);
   p->setActive(false);
+}
 
-  game->InternetIssue = Ref<GameObject>(internetIssueBanner(screen, 1240));
-
-  // The player.
+// The player.
+void buildPlayerStrip(GameObject* screen, RPSGameTwoPlayer* game) {
   Strip mine = playerStrip(screen, "PlayerStrip", 1345, "YourAvatar", "avatar_guest", "MyPlayerNameText", "", "YOU");
   game->MyPlayerNameText = Ref<Text>(mine.name);
   game->MyPlayerScoreText = Ref<Text>(scorePill(mine.object, "MyPlayerScoreText"));
   game->LocalPlayer_Rounds = Ref<GameObject>(roundIndicator(mine.object, "LocalPlayer_Rounds", {552, 51, 256, 48}));
+}
 
-  // The three hand buttons, children 0 to 2 of one group that opens and closes them together. The chosen
-  // one gets a tick.
+// The three hand buttons, children 0 to 2 of one group that opens and closes them together. The chosen
+// one gets a tick.
+void buildHandButtons(GameObject* screen, RPSGameTwoPlayer* game) {
   GameObject* group = node(screen, "ButtonCanvasGroup");
   game->ButtonCanvasGroup = Ref<CanvasGroup>(group->addComponent<CanvasGroup>());
   auto [rock, paper, scissors] = handButtons(group, {"OnClickRock", "OnClickPaper", "OnClickScissors"});
@@ -201,5 +205,28 @@ void buildRpsTwoPlayerScene(App& app) {
   }
 }
 
+}  // namespace
+
+void buildRpsTwoPlayerScene(App& app) {
+  World& world = app.world();
+  world.create("QuitOnEscapeOrBack")->addComponent<QuitOnEscapeOrBack>();
+  GameObject* controllerObj = world.create("RPSGameTwoPlayer");
+  auto* game = controllerObj->addComponent<RPSGameTwoPlayer>();
+
+  GameObject* root = canvas(world, "Canvas", 0);
+  GameObject* screen = node(root, "SafeArea");
+  screen->addComponent<SafeArea>();
+  buildOpponentStrip(screen, game);
+  buildPlayersLine(screen, game);
+  buildTurnClock(screen, game);
+  GameObject* arena = buildArena(screen, game);
+  buildOpponentStatus(arena, game);
+  buildPickPrompt(arena, game);
+  buildTurnResult(arena, game);
+  game->InternetIssue = Ref<GameObject>(internetIssueBanner(screen, 1240));
+  buildPlayerStrip(screen, game);
+  buildHandButtons(screen, game);
+  game->departures = addPlayerDepartures(app, game);
+}
 
 }  // namespace zx

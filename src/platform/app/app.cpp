@@ -77,6 +77,10 @@ App::App(AppOptions options, const SceneRegistry& sceneRegistry)
   ctx.appId = options_.settings.appId;
   ctx.region = options_.settings.region;
   ctx.startEmbeddedService = options_.startEmbeddedRoomService;
+  if (options_.acceptRoomSceneLoad)
+    ctx.acceptSyncLoad = [this](const std::string& current, const std::string& target) {
+      return options_.acceptRoomSceneLoad(*this, current, target);
+    };
   rooms_ = std::make_unique<net::RoomClient>(std::move(ctx));
   createWorld();
   ui_ = std::make_unique<ui::EventSystem>(*this);
@@ -111,6 +115,7 @@ void App::frame(double delta) {
   w.runStarts();
   while (t.beginPhysicsStep()) {
     w.runFixedUpdate();
+    physicsStep.emit();
     scheduler().resumePhysicsStep();
     t.endPhysicsStep();
     w.runStarts();

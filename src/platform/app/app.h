@@ -48,6 +48,9 @@ struct AppOptions {
   Settings settings;                        // deployment settings (file and command line)
   // Starts the room service inside this process (the embedded default); filled in by the app's wiring.
   std::function<bool(const net::EmbeddedServiceRequest& request, std::string& error)> startEmbeddedRoomService;
+  // Which room-synchronised scene loads this app takes (from the scene it is in to the one the room's
+  // master asks for); filled in by the app's wiring from the games' descriptors. Empty: every one.
+  std::function<bool(App& app, const std::string& current, const std::string& target)> acceptRoomSceneLoad;
 };
 
 

@@ -22,6 +22,7 @@
 #include "platform/core/scenes.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/sequenced_log.h"
+#include "platform/core/signal.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 
@@ -78,6 +79,10 @@ class AppCore {
   // The adapters engine components use (the UI's event system, the sound output); set by the full app.
   ui::EventSystem& ui() { return *ui_; }
   Audio& audio() { return *audio_; }
+
+  // Run in every physics step right after the components' fixedUpdate and before the routines waiting for
+  // the step: the physics worlds (physics2d, physics3d) advance here and deliver their contacts.
+  Signal<> physicsStep;
 
   // Per-app state of a game class ("static" fields of the games): created on first use.
   template <class T>

@@ -6,7 +6,6 @@ namespace zx::build {
 const char* assetDir();
 const char* binDir();
 const char* sourceDir();
-const char* appVersion();  // the installed app's version, as the version check compares it
 }  // namespace zx::build
 
 #define ZX_ASSET_DIR (::zx::build::assetDir())

@@ -37,6 +37,9 @@ struct RoomClientContext {
   MainThreadQueue* mainQueue = nullptr;                 // not needed: the client has its own inbox
   std::function<int64_t()> nowMs;                        // the app's clock (virtual when headless)
   std::function<bool(const std::string&)> loadScene;     // local scene load by name
+  // Whether the room's master may move this device from scene `current` to scene `target` (a
+  // room-synchronised load); empty: any move is taken.
+  std::function<bool(const std::string& current, const std::string& target)> acceptSyncLoad;
   std::function<void(const std::string&)> log;           // debug log
   std::function<bool()> internetReachable;
   std::string serverUrl;                                 // empty: the embedded default

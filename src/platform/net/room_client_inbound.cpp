@@ -213,6 +213,11 @@ void RoomClient::onOperationFailed(const OperationFailed& m) {
 void RoomClient::syncLoad(const std::string& scene) {
   std::string current = context_.activeScene ? context_.activeScene() : lastLevel_;
   if (current == scene) return;  // already there (this device loaded it itself)
+  if (context_.acceptSyncLoad && !context_.acceptSyncLoad(current, scene)) {
+    logLine("room-synchronised load of \"" + scene + "\" refused: the room's game does not go there from \"" + current +
+            "\"");
+    return;
+  }
   if (!context_.loadScene || !context_.loadScene(scene)) {
     logLine("room-synchronised load of \"" + scene + "\" failed");
     return;

@@ -1,4 +1,5 @@
-// The app's own marks: the ZARNIMIX logo, the loading bar's track and the sparkle of effects.
+// The app's own marks: the ZARNIMIX logo, the app's icon (its desktop and store picture), the loading bar's
+// track and the sparkle of effects.
 #include <cmath>
 #include <string>
 
@@ -62,6 +63,28 @@ void paintLogo(PaintCanvas& c) {
        Color(255, 255, 255, 220));
 }
 
+// The app's icon: the first letter of the logo, big and glossy, on a tile in the backdrop's colours with a
+// sparkle. Read at 16 pixels as well as at 512.
+void paintAppIcon(PaintCanvas& c) {
+  Box d(c);
+  Shape tile = box({d(4), d(4), d(92), d(92)}, d(22));
+  dropShadow(c, tile, {0, d(1.5f)}, d(2), Color(20, 0, 50, 90));
+  fill(c, tile, vertical(tile, Color::hex(0x5a22b0), Color::hex(0x1b3fa6)));
+  glow(c, circle(d(50, 46), d(26)), d(16), Color(255, 120, 220, 120));
+  float size = d(74);
+  AlphaMask z = textMask("Z", size, true);
+  Vec2 at{(float(c.width()) - float(z.width)) * 0.5f, (float(c.height()) - float(z.height)) * 0.5f};
+  float outline = size * 0.09f;
+  c.fillMask(z, at + Vec2{0, outline * 0.8f}, Paint::solid(Color::hex(0x1a0b40)), outline * 1.6f);
+  c.fillMask(z, at, Paint::solid(Color::hex(0x2a1650)), outline * 1.6f);
+  c.fillMask(z, at, Paint::solid(Color(255, 255, 255)), outline * 0.7f);
+  float top = at.y, bottom = at.y + float(z.height);
+  c.fillMask(z, at, Paint::linear({0, top}, Color::hex(0xffd23f), {0, bottom}, Color::hex(0xff4f9a)));
+  c.fillMask(z, at, Paint::linear({0, top}, Color(255, 255, 255, 150), {0, top + (bottom - top) * 0.45f}, Color(255, 255, 255, 0)));
+  fill(c, star(d(76, 24), d(9), d(2.2f), 4), Color(255, 255, 255, 235));
+  highlight(c, tile, 0.35f);
+}
+
 void paintTrack(PaintCanvas& c) {
   float w = float(c.width()), h = float(c.height()), s = std::min(w, h);
   Shape track = box({s * 0.02f, s * 0.02f, w - s * 0.04f, h - s * 0.04f}, (h - s * 0.04f) * 0.5f);
@@ -85,6 +108,7 @@ void paintSpark(PaintCanvas& c) {
 
 void addBrand(PictureList& out) {
   out.push_back({"logo", paintLogo});
+  out.push_back({"app_icon", paintAppIcon});
   out.push_back({"loading_track", paintTrack});
   out.push_back({"spark", paintSpark});
 }

@@ -3,6 +3,7 @@
 
 #include <msgpack.hpp>
 
+#include <cctype>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -119,247 +120,39 @@ void packStrings(Packer<S>& pk, const std::vector<std::string>& list) {
   for (auto& s : list) packString(pk, s);
 }
 
-template <class S>
-void packPlayer(Out<S>& out, const PlayerInfo& p) {
+// One field by its member's type (fields.h): integers in the packer's smallest form of their C++ width,
+// 64-bit ones as plain integers (only typed values use the int64 extension), nil for an unchanged flag.
+template <class S, class M>
+void packField(Out<S>& out, const M& v) {
   auto& pk = out.pk;
-  pk.pack_array(4);
-  pk.pack_int32(p.actor);
-  packString(pk, p.nickname);
-  pk.pack(p.inactive);
-  packTable(out, p.properties);
+  if constexpr (std::is_same_v<M, int32_t>) pk.pack_int32(v);
+  else if constexpr (std::is_same_v<M, int64_t>) pk.pack_int64(v);
+  else if constexpr (std::is_same_v<M, uint8_t>) pk.pack_uint8(v);
+  else if constexpr (std::is_same_v<M, Receivers>) pk.pack_uint8(uint8_t(v));
+  else if constexpr (std::is_same_v<M, ErrorCode>) pk.pack_int32(int32_t(v));
+  else if constexpr (std::is_same_v<M, bool>) pk.pack(v);
+  else if constexpr (std::is_same_v<M, std::optional<bool>>) v ? pk.pack(*v) : pk.pack_nil();
+  else if constexpr (std::is_same_v<M, std::string>) packString(pk, v);
+  else if constexpr (std::is_same_v<M, Value>) packValue(out, v);
+  else if constexpr (std::is_same_v<M, Table>) packTable(out, v);
+  else if constexpr (std::is_same_v<M, std::vector<std::string>>) packStrings(pk, v);
+  else if constexpr (IsVector<M>::value) {
+    pk.pack_array(uint32_t(v.size()));
+    for (auto& e : v) packField(out, e);
+  } else {
+    static_assert(Record<M>);
+    pk.pack_array(fieldCount<M>());
+    forEachField<M>([&](const auto& f) { packField(out, v.*(f.member)); });
+  }
 }
 
-template <class S>
-void packOptionalBool(Packer<S>& pk, const std::optional<bool>& b) {
-  if (b)
-    pk.pack(*b);
-  else
-    pk.pack_nil();
+// A message: its number, then its fields.
+template <class S, class T>
+void packMessage(Out<S>& out, const T& m) {
+  out.pk.pack_array(1 + fieldCount<T>());
+  out.pk.pack_int(T::kOp);
+  forEachField<T>([&](const auto& f) { packField(out, m.*(f.member)); });
 }
-
-// Client messages.
-template <class S>
-struct ClientPacker {
-  Out<S>& out;
-  Packer<S>& pk = out.pk;
-  void operator()(const Hello& m) {
-    pk.pack_array(6);
-    pk.pack_int(Hello::kOp);
-    pk.pack_int32(m.protocol);
-    packString(pk, m.appId);
-    packString(pk, m.gameVersion);
-    packString(pk, m.region);
-    packString(pk, m.nickname);
-  }
-  void operator()(const JoinLobby&) {
-    pk.pack_array(1);
-    pk.pack_int(JoinLobby::kOp);
-  }
-  void operator()(const CreateRoom& m) {
-    pk.pack_array(3);
-    pk.pack_int(CreateRoom::kOp);
-    packString(pk, m.name);
-    auto& o = m.options;
-    pk.pack_array(7);
-    pk.pack_int32(o.maxPlayers);
-    pk.pack(o.visible);
-    pk.pack(o.open);
-    packTable(out, o.properties);
-    packStrings(pk, o.lobbyProperties);
-    pk.pack_int32(o.playerTtlMs);
-    pk.pack_int32(o.emptyRoomTtlMs);
-  }
-  void operator()(const JoinRoom& m) {
-    pk.pack_array(2);
-    pk.pack_int(JoinRoom::kOp);
-    packString(pk, m.name);
-  }
-  void operator()(const JoinRandomRoom& m) {
-    pk.pack_array(3);
-    pk.pack_int(JoinRandomRoom::kOp);
-    packTable(out, m.expectedProperties);
-    pk.pack_int32(m.expectedMaxPlayers);
-  }
-  void operator()(const LeaveRoom&) {
-    pk.pack_array(1);
-    pk.pack_int(LeaveRoom::kOp);
-  }
-  void operator()(const SetRoomProperties& m) {
-    pk.pack_array(2);
-    pk.pack_int(SetRoomProperties::kOp);
-    packTable(out, m.properties);
-  }
-  void operator()(const SetRoomFlags& m) {
-    pk.pack_array(3);
-    pk.pack_int(SetRoomFlags::kOp);
-    packOptionalBool(pk, m.open);
-    packOptionalBool(pk, m.visible);
-  }
-  void operator()(const SetPlayerProperties& m) {
-    pk.pack_array(3);
-    pk.pack_int(SetPlayerProperties::kOp);
-    pk.pack_int32(m.actor);
-    packTable(out, m.properties);
-  }
-  void operator()(const SetNickname& m) {
-    pk.pack_array(2);
-    pk.pack_int(SetNickname::kOp);
-    packString(pk, m.nickname);
-  }
-  void operator()(const RaiseEvent& m) {
-    pk.pack_array(7);
-    pk.pack_int(RaiseEvent::kOp);
-    pk.pack_uint8(m.code);
-    packValue(out, m.content);
-    pk.pack_uint8(uint8_t(m.receivers));
-    pk.pack_array(uint32_t(m.targetActors.size()));
-    for (auto a : m.targetActors) pk.pack_int32(a);
-    pk.pack(m.cache);
-    pk.pack(m.reliable);
-  }
-  void operator()(const Ping& m) {
-    pk.pack_array(2);
-    pk.pack_int(Ping::kOp);
-    pk.pack_int64(m.clientTimeMs);
-  }
-  void operator()(const LoadScene& m) {
-    pk.pack_array(2);
-    pk.pack_int(LoadScene::kOp);
-    packString(pk, m.scene);
-  }
-  void operator()(const RejoinRoom& m) {
-    pk.pack_array(4);
-    pk.pack_int(RejoinRoom::kOp);
-    packString(pk, m.name);
-    pk.pack_int32(m.actor);
-    packString(pk, m.token);
-  }
-};
-
-// Server messages.
-template <class S>
-struct ServerPacker {
-  Out<S>& out;
-  Packer<S>& pk = out.pk;
-  void operator()(const Welcome& m) {
-    pk.pack_array(4);
-    pk.pack_int(Welcome::kOp);
-    pk.pack_int64(m.serverTimeMs);
-    packString(pk, m.region);
-    auto& l = m.limits;
-    pk.pack_array(7);
-    pk.pack_int32(l.maxMessageBytes);
-    pk.pack_int32(l.maxNameBytes);
-    pk.pack_int32(l.maxRoomPropertyBytes);
-    pk.pack_int32(l.maxPlayerPropertyBytes);
-    pk.pack_int32(l.maxEventBytes);
-    pk.pack_int32(l.messagesPerSecond);
-    pk.pack_int32(l.messageBurst);
-  }
-  void operator()(const JoinedLobby&) {
-    pk.pack_array(1);
-    pk.pack_int(JoinedLobby::kOp);
-  }
-  void operator()(const JoinedRoom& m) {
-    pk.pack_array(5);
-    pk.pack_int(JoinedRoom::kOp);
-    auto& r = m.room;
-    pk.pack_array(11);
-    packString(pk, r.name);
-    pk.pack_int32(r.maxPlayers);
-    pk.pack(r.open);
-    pk.pack(r.visible);
-    packTable(out, r.properties);
-    packStrings(pk, r.lobbyProperties);
-    pk.pack_int32(r.masterActor);
-    packString(pk, r.scene);
-    pk.pack_array(uint32_t(r.players.size()));
-    for (auto& p : r.players) packPlayer(out, p);
-    pk.pack_int32(r.playerTtlMs);
-    pk.pack_int32(r.emptyRoomTtlMs);
-    pk.pack_int32(m.yourActor);
-    pk.pack(m.created);
-    packString(pk, m.rejoinToken);
-  }
-  void operator()(const OperationFailed& m) {
-    pk.pack_array(4);
-    pk.pack_int(OperationFailed::kOp);
-    pk.pack_int32(m.requestOp);
-    pk.pack_int32(int32_t(m.code));
-    packString(pk, m.reason);
-  }
-  void operator()(const LeftRoom&) {
-    pk.pack_array(1);
-    pk.pack_int(LeftRoom::kOp);
-  }
-  void operator()(const PlayerJoined& m) {
-    pk.pack_array(2);
-    pk.pack_int(PlayerJoined::kOp);
-    packPlayer(out, m.player);
-  }
-  void operator()(const PlayerLeft& m) {
-    pk.pack_array(3);
-    pk.pack_int(PlayerLeft::kOp);
-    pk.pack_int32(m.actor);
-    pk.pack(m.inactive);
-  }
-  void operator()(const MasterChanged& m) {
-    pk.pack_array(2);
-    pk.pack_int(MasterChanged::kOp);
-    pk.pack_int32(m.masterActor);
-  }
-  void operator()(const RoomPropertiesChanged& m) {
-    pk.pack_array(3);
-    pk.pack_int(RoomPropertiesChanged::kOp);
-    packTable(out, m.properties);
-    pk.pack_int32(m.senderActor);
-  }
-  void operator()(const RoomFlagsChanged& m) {
-    pk.pack_array(4);
-    pk.pack_int(RoomFlagsChanged::kOp);
-    pk.pack(m.open);
-    pk.pack(m.visible);
-    pk.pack_int32(m.senderActor);
-  }
-  void operator()(const PlayerPropertiesChanged& m) {
-    pk.pack_array(4);
-    pk.pack_int(PlayerPropertiesChanged::kOp);
-    pk.pack_int32(m.actor);
-    packTable(out, m.properties);
-    pk.pack_int32(m.senderActor);
-  }
-  void operator()(const NicknameChanged& m) {
-    pk.pack_array(3);
-    pk.pack_int(NicknameChanged::kOp);
-    pk.pack_int32(m.actor);
-    packString(pk, m.nickname);
-  }
-  void operator()(const Event& m) {
-    pk.pack_array(4);
-    pk.pack_int(Event::kOp);
-    pk.pack_uint8(m.code);
-    packValue(out, m.content);
-    pk.pack_int32(m.senderActor);
-  }
-  void operator()(const Pong& m) {
-    pk.pack_array(3);
-    pk.pack_int(Pong::kOp);
-    pk.pack_int64(m.clientTimeMs);
-    pk.pack_int64(m.serverTimeMs);
-  }
-  void operator()(const SceneLoad& m) {
-    pk.pack_array(3);
-    pk.pack_int(SceneLoad::kOp);
-    packString(pk, m.scene);
-    pk.pack_int32(m.senderActor);
-  }
-  void operator()(const Closing& m) {
-    pk.pack_array(3);
-    pk.pack_int(Closing::kOp);
-    pk.pack_int32(int32_t(m.code));
-    packString(pk, m.reason);
-  }
-};
 
 // ---------------------------------------------------------------- decoding
 
@@ -501,6 +294,13 @@ class Fields {
     }
     return out;
   }
+  // An array whose elements are read as fields of their own (records).
+  Fields list(uint32_t i, const char* field) const {
+    auto& o = at(i);
+    if (o.type != msgpack::type::ARRAY) bad(field, "must be an array");
+    return Fields(o, what_, limits_);
+  }
+  uint32_t size() const { return a_.via.array.size; }
   Fields nested(uint32_t i, const char* field, uint32_t count) const {
     auto& o = at(i);
     if (o.type != msgpack::type::ARRAY) bad(field, "must be an array");
@@ -518,16 +318,6 @@ class Fields {
   const char* what_;
   const DecodeLimits& limits_;
 };
-
-PlayerInfo readPlayer(const Fields& f, uint32_t i) {
-  auto p = f.nested(i, "player", 4);
-  PlayerInfo out;
-  out.actor = p.int32(0, "actor");
-  out.nickname = p.string(1, "nickname");
-  out.inactive = p.boolean(2, "inactive");
-  out.properties = p.table(3, "player properties");
-  return out;
-}
 
 msgpack::object_handle unpackOne(std::span<const uint8_t> bytes, const DecodeLimits& limits) {
   if (bytes.empty()) fail("empty message");
@@ -562,202 +352,65 @@ int messageOp(const msgpack::object& o) {
   return int(first.via.u64);
 }
 
+// One field by its member's type, named in every error as the protocol page names it.
+template <class M>
+void readField(const Fields& f, uint32_t i, const char* name, M& out) {
+  if constexpr (std::is_same_v<M, int32_t>) out = f.int32(i, name);
+  else if constexpr (std::is_same_v<M, int64_t>) out = f.int64(i, name);
+  else if constexpr (IntegerField<M>) out = M(f.integer(i, IntegerRange<M>::lo, IntegerRange<M>::hi, name));
+  else if constexpr (std::is_same_v<M, bool>) out = f.boolean(i, name);
+  else if constexpr (std::is_same_v<M, std::optional<bool>>) out = f.optionalBool(i, name);
+  else if constexpr (std::is_same_v<M, std::string>) out = f.string(i, name);
+  else if constexpr (std::is_same_v<M, Value>) out = f.value(i);
+  else if constexpr (std::is_same_v<M, Table>) out = f.table(i, name);
+  else if constexpr (std::is_same_v<M, std::vector<std::string>>) out = f.strings(i, name);
+  else if constexpr (std::is_same_v<M, std::vector<int32_t>>) out = f.int32s(i, name);
+  else if constexpr (IsVector<M>::value) {
+    using E = typename IsVector<M>::Element;
+    auto list = f.list(i, name);
+    std::string element(E::kRecord);
+    element[0] = char(std::tolower(static_cast<unsigned char>(element[0])));
+    out.resize(list.size());
+    for (uint32_t k = 0; k < list.size(); ++k) readField(list, k, element.c_str(), out[k]);
+  } else {
+    static_assert(Record<M>);
+    auto r = f.nested(i, name, fieldCount<M>());
+    uint32_t k = 0;
+    forEachField<M>([&](const auto& fd) { readField(r, k++, fd.name, out.*(fd.member)); });
+  }
+}
+
+template <class T>
+T readMessage(const Fields& f) {
+  f.require(1 + fieldCount<T>());
+  T m;
+  uint32_t i = 1;
+  forEachField<T>([&](const auto& fd) { readField(f, i++, fd.name, m.*(fd.member)); });
+  return m;
+}
+
+// The message of number `op` among the alternatives of Variant.
+template <class Variant>
+Variant readOneOf(int op, const Fields& f, const char* side) {
+  std::optional<Variant> out;
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    ((std::variant_alternative_t<I, Variant>::kOp == op
+          ? void(out.emplace(readMessage<std::variant_alternative_t<I, Variant>>(f)))
+          : void()),
+     ...);
+  }(std::make_index_sequence<std::variant_size_v<Variant>>());
+  if (!out) fail(std::string("unknown ") + side + " message number " + std::to_string(op));
+  return std::move(*out);
+}
+
 ClientMessage readClient(const msgpack::object& o, const DecodeLimits& limits) {
   int op = messageOp(o);
-  Fields f(o, opName(op), limits);
-  switch (op) {
-    case Hello::kOp: {
-      f.require(6);
-      Hello m;
-      m.protocol = f.int32(1, "protocol");
-      m.appId = f.string(2, "appId");
-      m.gameVersion = f.string(3, "gameVersion");
-      m.region = f.string(4, "region");
-      m.nickname = f.string(5, "nickname");
-      return m;
-    }
-    case JoinLobby::kOp: return JoinLobby{};
-    case CreateRoom::kOp: {
-      f.require(3);
-      CreateRoom m;
-      m.name = f.string(1, "name");
-      auto opt = f.nested(2, "options", 7);
-      m.options.maxPlayers = opt.int32(0, "maxPlayers");
-      m.options.visible = opt.boolean(1, "visible");
-      m.options.open = opt.boolean(2, "open");
-      m.options.properties = opt.table(3, "properties");
-      m.options.lobbyProperties = opt.strings(4, "lobbyProperties");
-      m.options.playerTtlMs = opt.int32(5, "playerTtlMs");
-      m.options.emptyRoomTtlMs = opt.int32(6, "emptyRoomTtlMs");
-      return m;
-    }
-    case JoinRoom::kOp: {
-      f.require(2);
-      return JoinRoom{f.string(1, "name")};
-    }
-    case JoinRandomRoom::kOp: {
-      f.require(3);
-      JoinRandomRoom m;
-      m.expectedProperties = f.table(1, "expectedProperties");
-      m.expectedMaxPlayers = f.int32(2, "expectedMaxPlayers");
-      return m;
-    }
-    case LeaveRoom::kOp: return LeaveRoom{};
-    case SetRoomProperties::kOp: {
-      f.require(2);
-      return SetRoomProperties{f.table(1, "properties")};
-    }
-    case SetRoomFlags::kOp: {
-      f.require(3);
-      SetRoomFlags m;
-      m.open = f.optionalBool(1, "open");
-      m.visible = f.optionalBool(2, "visible");
-      return m;
-    }
-    case SetPlayerProperties::kOp: {
-      f.require(3);
-      SetPlayerProperties m;
-      m.actor = f.int32(1, "actor");
-      m.properties = f.table(2, "properties");
-      return m;
-    }
-    case SetNickname::kOp: {
-      f.require(2);
-      return SetNickname{f.string(1, "nickname")};
-    }
-    case RaiseEvent::kOp: {
-      f.require(7);
-      RaiseEvent m;
-      m.code = uint8_t(f.integer(1, 0, 255, "code"));
-      m.content = f.value(2);
-      m.receivers = Receivers(f.integer(3, 0, 3, "receivers"));
-      m.targetActors = f.int32s(4, "targetActors");
-      m.cache = f.boolean(5, "cache");
-      m.reliable = f.boolean(6, "reliable");
-      return m;
-    }
-    case Ping::kOp: {
-      f.require(2);
-      return Ping{f.int64(1, "clientTimeMs")};
-    }
-    case LoadScene::kOp: {
-      f.require(2);
-      return LoadScene{f.string(1, "scene")};
-    }
-    case RejoinRoom::kOp: {
-      f.require(4);
-      RejoinRoom m;
-      m.name = f.string(1, "name");
-      m.actor = f.int32(2, "actor");
-      m.token = f.string(3, "token");
-      return m;
-    }
-  }
-  fail("unknown client message number " + std::to_string(op));
+  return readOneOf<ClientMessage>(op, Fields(o, opName(op), limits), "client");
 }
 
 ServerMessage readServer(const msgpack::object& o, const DecodeLimits& limits) {
   int op = messageOp(o);
-  Fields f(o, opName(op), limits);
-  switch (op) {
-    case Welcome::kOp: {
-      f.require(4);
-      Welcome m;
-      m.serverTimeMs = f.int64(1, "serverTimeMs");
-      m.region = f.string(2, "region");
-      auto l = f.nested(3, "limits", 7);
-      m.limits.maxMessageBytes = l.int32(0, "maxMessageBytes");
-      m.limits.maxNameBytes = l.int32(1, "maxNameBytes");
-      m.limits.maxRoomPropertyBytes = l.int32(2, "maxRoomPropertyBytes");
-      m.limits.maxPlayerPropertyBytes = l.int32(3, "maxPlayerPropertyBytes");
-      m.limits.maxEventBytes = l.int32(4, "maxEventBytes");
-      m.limits.messagesPerSecond = l.int32(5, "messagesPerSecond");
-      m.limits.messageBurst = l.int32(6, "messageBurst");
-      return m;
-    }
-    case JoinedLobby::kOp: return JoinedLobby{};
-    case JoinedRoom::kOp: {
-      f.require(5);
-      JoinedRoom m;
-      auto r = f.nested(1, "room", 11);
-      m.room.name = r.string(0, "name");
-      m.room.maxPlayers = r.int32(1, "maxPlayers");
-      m.room.open = r.boolean(2, "open");
-      m.room.visible = r.boolean(3, "visible");
-      m.room.properties = r.table(4, "properties");
-      m.room.lobbyProperties = r.strings(5, "lobbyProperties");
-      m.room.masterActor = r.int32(6, "masterActor");
-      m.room.scene = r.string(7, "scene");
-      auto& players = r.at(8);
-      if (players.type != msgpack::type::ARRAY) r.bad("players", "must be an array");
-      Fields pf(players, opName(op), limits);
-      for (uint32_t i = 0; i < players.via.array.size; ++i) m.room.players.push_back(readPlayer(pf, i));
-      m.room.playerTtlMs = r.int32(9, "playerTtlMs");
-      m.room.emptyRoomTtlMs = r.int32(10, "emptyRoomTtlMs");
-      m.yourActor = f.int32(2, "yourActor");
-      m.created = f.boolean(3, "created");
-      m.rejoinToken = f.string(4, "rejoinToken");
-      return m;
-    }
-    case OperationFailed::kOp: {
-      f.require(4);
-      OperationFailed m;
-      m.requestOp = f.int32(1, "requestOp");
-      m.code = ErrorCode(f.int32(2, "code"));
-      m.reason = f.string(3, "reason");
-      return m;
-    }
-    case LeftRoom::kOp: return LeftRoom{};
-    case PlayerJoined::kOp: {
-      f.require(2);
-      return PlayerJoined{readPlayer(f, 1)};
-    }
-    case PlayerLeft::kOp: {
-      f.require(3);
-      return PlayerLeft{f.int32(1, "actor"), f.boolean(2, "inactive")};
-    }
-    case MasterChanged::kOp: {
-      f.require(2);
-      return MasterChanged{f.int32(1, "masterActor")};
-    }
-    case RoomPropertiesChanged::kOp: {
-      f.require(3);
-      return RoomPropertiesChanged{f.table(1, "properties"), f.int32(2, "senderActor")};
-    }
-    case RoomFlagsChanged::kOp: {
-      f.require(4);
-      return RoomFlagsChanged{f.boolean(1, "open"), f.boolean(2, "visible"), f.int32(3, "senderActor")};
-    }
-    case PlayerPropertiesChanged::kOp: {
-      f.require(4);
-      return PlayerPropertiesChanged{f.int32(1, "actor"), f.table(2, "properties"), f.int32(3, "senderActor")};
-    }
-    case NicknameChanged::kOp: {
-      f.require(3);
-      return NicknameChanged{f.int32(1, "actor"), f.string(2, "nickname")};
-    }
-    case Event::kOp: {
-      f.require(4);
-      Event m;
-      m.code = uint8_t(f.integer(1, 0, 255, "code"));
-      m.content = f.value(2);
-      m.senderActor = f.int32(3, "senderActor");
-      return m;
-    }
-    case Pong::kOp: {
-      f.require(3);
-      return Pong{f.int64(1, "clientTimeMs"), f.int64(2, "serverTimeMs")};
-    }
-    case SceneLoad::kOp: {
-      f.require(3);
-      return SceneLoad{f.string(1, "scene"), f.int32(2, "senderActor")};
-    }
-    case Closing::kOp: {
-      f.require(3);
-      return Closing{ErrorCode(f.int32(1, "code")), f.string(2, "reason")};
-    }
-  }
-  fail("unknown server message number " + std::to_string(op));
+  return readOneOf<ServerMessage>(op, Fields(o, opName(op), limits), "server");
 }
 
 template <class T, class Reader>
@@ -780,7 +433,7 @@ Bytes encode(const ClientMessage& m) {
   Bytes bytes;
   ByteSink sink{bytes};
   Out<ByteSink> out(sink);
-  std::visit(ClientPacker<ByteSink>{out}, m);
+  std::visit([&](const auto& x) { packMessage(out, x); }, m);
   return bytes;
 }
 
@@ -788,7 +441,7 @@ Bytes encode(const ServerMessage& m) {
   Bytes bytes;
   ByteSink sink{bytes};
   Out<ByteSink> out(sink);
-  std::visit(ServerPacker<ByteSink>{out}, m);
+  std::visit([&](const auto& x) { packMessage(out, x); }, m);
   return bytes;
 }
 

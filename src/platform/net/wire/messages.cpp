@@ -1,5 +1,8 @@
 #include "platform/net/wire/messages.h"
 
+#include <cctype>
+#include <map>
+
 namespace zx::wire {
 
 int opOf(const ClientMessage& m) {
@@ -10,40 +13,64 @@ int opOf(const ServerMessage& m) {
   return std::visit([](const auto& x) { return std::decay_t<decltype(x)>::kOp; }, m);
 }
 
-const char* opName(int op) {
-  switch (op) {
-    case Hello::kOp: return "hello";
-    case JoinLobby::kOp: return "join lobby";
-    case CreateRoom::kOp: return "create room";
-    case JoinRoom::kOp: return "join room";
-    case JoinRandomRoom::kOp: return "join random room";
-    case LeaveRoom::kOp: return "leave room";
-    case SetRoomProperties::kOp: return "set room properties";
-    case SetRoomFlags::kOp: return "set room flags";
-    case SetPlayerProperties::kOp: return "set player properties";
-    case SetNickname::kOp: return "set nickname";
-    case RaiseEvent::kOp: return "raise event";
-    case Ping::kOp: return "ping";
-    case LoadScene::kOp: return "load scene";
-    case RejoinRoom::kOp: return "rejoin room";
-    case Welcome::kOp: return "welcome";
-    case JoinedLobby::kOp: return "joined lobby";
-    case JoinedRoom::kOp: return "joined room";
-    case OperationFailed::kOp: return "operation failed";
-    case LeftRoom::kOp: return "left room";
-    case PlayerJoined::kOp: return "player joined";
-    case PlayerLeft::kOp: return "player left";
-    case MasterChanged::kOp: return "master changed";
-    case RoomPropertiesChanged::kOp: return "room properties changed";
-    case RoomFlagsChanged::kOp: return "room flags changed";
-    case PlayerPropertiesChanged::kOp: return "player properties changed";
-    case NicknameChanged::kOp: return "nickname changed";
-    case Event::kOp: return "event";
-    case Pong::kOp: return "pong";
-    case SceneLoad::kOp: return "scene load";
-    case Closing::kOp: return "closing";
+namespace {
+
+// "JoinRandomRoom" -> "join random room".
+std::string words(const char* name) {
+  std::string out;
+  for (const char* p = name; *p; ++p) {
+    if (std::isupper(static_cast<unsigned char>(*p)) && p != name) out += ' ';
+    out += char(std::tolower(static_cast<unsigned char>(*p)));
   }
-  return "unknown message";
+  return out;
+}
+
+template <class Variant>
+void addNames(std::map<int, std::string>& names) {
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    ((names[std::variant_alternative_t<I, Variant>::kOp] = words(std::variant_alternative_t<I, Variant>::kName)), ...);
+  }(std::make_index_sequence<std::variant_size_v<Variant>>());
+}
+
+template <class T>
+MessageShape shapeOf(int op, const char* name) {
+  MessageShape s{op, name, {}};
+  forEachField<T>([&](const auto& f) {
+    using M = std::remove_cvref_t<decltype(std::declval<T>().*(f.member))>;
+    s.fields.push_back({f.name, wireTypeName<M>()});
+  });
+  return s;
+}
+
+template <class Variant>
+std::vector<MessageShape> shapes() {
+  std::vector<MessageShape> out;
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (out.push_back(shapeOf<std::variant_alternative_t<I, Variant>>(std::variant_alternative_t<I, Variant>::kOp,
+                                                                     std::variant_alternative_t<I, Variant>::kName)),
+     ...);
+  }(std::make_index_sequence<std::variant_size_v<Variant>>());
+  return out;
+}
+
+}  // namespace
+
+const char* opName(int op) {
+  static const std::map<int, std::string> names = [] {
+    std::map<int, std::string> n;
+    addNames<ClientMessage>(n);
+    addNames<ServerMessage>(n);
+    return n;
+  }();
+  auto it = names.find(op);
+  return it == names.end() ? "unknown message" : it->second.c_str();
+}
+
+std::vector<MessageShape> clientMessageShapes() { return shapes<ClientMessage>(); }
+std::vector<MessageShape> serverMessageShapes() { return shapes<ServerMessage>(); }
+std::vector<MessageShape> recordShapes() {
+  return {shapeOf<RoomOptions>(0, RoomOptions::kRecord), shapeOf<Limits>(0, Limits::kRecord),
+          shapeOf<RoomSnapshot>(0, RoomSnapshot::kRecord), shapeOf<PlayerInfo>(0, PlayerInfo::kRecord)};
 }
 
 const char* errorName(ErrorCode code) {
