@@ -212,13 +212,13 @@ std::string loadWebKey(ServerSettings& s) {
   return "";
 }
 
-// The shipped data files: beside an installed program (<prefix>/share/zarnimix/assets for
+// The shipped data files: beside an installed program (<prefix>/share/zarnimix-server/assets for
 // <prefix>/sbin/zarnimix-server), else the build's source tree.
 std::string serverAssetDir() {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "zarnimix" / "assets";
+    std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "zarnimix-server" / "assets";
     if (std::filesystem::is_directory(installed, ec)) return installed.string();
   }
   return ZX_SERVER_ASSET_DIR;
