@@ -190,6 +190,9 @@ std::string AnalyticsCollector::metrics() const {
     metric("zarnimix_analytics_store_bytes_total", "counter", "Bytes written to the event store.", store_->bytesWritten);
     metric("zarnimix_analytics_store_syncs_total", "counter", "Disk flushes of the event store.", store_->syncs);
     metric("zarnimix_analytics_store_rotations_total", "counter", "Event files rotated.", store_->rotations);
+    out += "# HELP zarnimix_analytics_store_flush_seconds_total Time spent writing and flushing event groups.\n"
+           "# TYPE zarnimix_analytics_store_flush_seconds_total counter\nzarnimix_analytics_store_flush_seconds_total " +
+           std::to_string(double(store_->flushMicros.load()) / 1e6) + "\n";
     metric("zarnimix_analytics_store_failures_total", "counter", "Failed writes of the event store.", store_->failures);
   }
   {

@@ -120,7 +120,9 @@ void EventStore::run() {
     bool ok = true;
     if (!data.empty()) {
       uint64_t before = size_;
+      auto t0 = std::chrono::steady_clock::now();
       ok = fd_ >= 0 && writeAll(data) && ::fdatasync(fd_) == 0;
+      flushMicros += uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
       if (ok) {
         size_ += data.size();
         bytesWritten += data.size();

@@ -45,6 +45,7 @@ class EventStore {
 
   const std::string& currentPath() const { return current_; }
   std::atomic<uint64_t> bytesWritten{0}, syncs{0}, rotations{0}, failures{0};
+  std::atomic<uint64_t> flushMicros{0};  // time spent writing and flushing groups
 
  private:
   struct Pending {

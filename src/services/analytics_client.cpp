@@ -135,18 +135,22 @@ void AnalyticsClient::storePending() {
   }
   bool committed = db_->exec("COMMIT");
   if (!committed && options_.log) options_.log(std::string("analytics: cannot store events: ") + sqlite3_errmsg(db_->db));
-  int64_t queued = db_->count("events");
-  if (uint64_t(queued) > options_.maxQueuedRows) {
-    int64_t drop = queued - int64_t(options_.maxQueuedRows);
+  uint64_t queued;
+  {
+    std::lock_guard lock(mutex_);
+    queued = stats_.queued + (committed ? batch.size() : 0);
+  }
+  if (queued > options_.maxQueuedRows) {
+    uint64_t drop = queued - options_.maxQueuedRows;
     std::string sql = "DELETE FROM events WHERE seq IN (SELECT seq FROM events ORDER BY seq LIMIT " + std::to_string(drop) + ")";
     db_->exec(sql.c_str());
     if (options_.log) options_.log("analytics: the queue is full; dropped the " + std::to_string(drop) + " oldest events");
-    queued = db_->count("events");
+    queued = uint64_t(db_->count("events"));
   }
   std::lock_guard lock(mutex_);
   written_ += batch.size();
-  stats_.stored += batch.size();
-  stats_.queued = uint64_t(queued);
+  if (committed) stats_.stored += batch.size();
+  stats_.queued = queued;
   progress_.notify_all();
 }
 
@@ -204,7 +208,7 @@ bool AnalyticsClient::sendOne() {
       backoffMs_ = 0;
       nextAttemptMs_ = 0;
       stats_.acknowledged += uint64_t(gone);
-      stats_.queued = uint64_t(db_->count("events"));
+      stats_.queued -= std::min<uint64_t>(stats_.queued, uint64_t(gone));
       progress_.notify_all();
       return true;
     }
@@ -229,7 +233,7 @@ bool AnalyticsClient::sendOne() {
     if (options_.log) options_.log("analytics: the collector refused a batch (" + reason + "); kept aside");
     std::lock_guard lock(mutex_);
     stats_.refused += rows.size();
-    stats_.queued = uint64_t(db_->count("events"));
+    stats_.queued -= std::min<uint64_t>(stats_.queued, uint64_t(rows.size()));
     progress_.notify_all();
     return true;
   }
