@@ -87,12 +87,12 @@ void buildPanel(App& app, MenuSceneParts& parts) {
                          [manager] { manager->TurnWheel(); });
   place(&turn->gameObject(), {150, 1090, 600, 150});
   ButtonStyle videoStyle = ButtonStyle::purple();
-  videoStyle.fontSize = 46;
+  videoStyle.fontSize = 42;
   Button* video = onClick(button(card, "WatchAdButton", "Watch a video to spin", videoStyle, "glyph_play"),
                           [ads] {
                             if (ads) ads->ShowRewardedAd();
                           });
-  place(&video->gameObject(), {100, 1090, 700, 150});
+  place(&video->gameObject(), {70, 1090, 760, 150});
   video->gameObject().setActive(false);
   manager->TurnButton = menu->TurnButton = Ref<GameObject>(&turn->gameObject());
   manager->WatchAdButton = menu->WatchAdButton = Ref<GameObject>(&video->gameObject());

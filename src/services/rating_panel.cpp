@@ -22,7 +22,7 @@ RatingSystem* buildRatingPanel(GameObject* dialogs, GameObject* controllers) {
     place(&star->gameObject(), {140 + i * 130.0f, 150, 110, 110});
     star->gameObject().addComponent<Bob>()->phase = i * 0.12f;
   }
-  Text* ask = label(card, "Message", "You have tried every party game and the wheel. How do you like Zarnimix?",
+  Text* ask = label(card, "Message", "You have tried the party games and the wheel. How do you like Zarnimix?",
                     theme::kBodySize, theme::kTextMuted);
   place(&ask->gameObject(), {60, 280, 780, 130});
   Button* review = onClick(button(card, "CallReview", "Rate us", ButtonStyle::gold(), "glyph_star"),

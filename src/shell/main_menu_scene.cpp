@@ -82,8 +82,9 @@ void buildTopBar(GameObject* screen, MainMenu1* menu, GameObject* music) {
   auto* mute = music->getComponent<MuteUnMuteBackgroundSound>();
   Button* off = iconButton(screen, "OnMuteButtonClicked", "glyph_sound_on");
   Button* on = iconButton(screen, "OnUnMuteButtonClicked", "glyph_sound_off");
-  place(&off->gameObject(), {960, 1760, 90, 90});
-  place(&on->gameObject(), {960, 1760, 90, 90});
+  // Beside the logo: the bottom of the screen belongs to the banner.
+  place(&off->gameObject(), {960, 265, 90, 90});
+  place(&on->gameObject(), {960, 265, 90, 90});
   on->gameObject().setActive(false);
   GameObject* offObj = &off->gameObject();
   GameObject* onObj = &on->gameObject();

@@ -146,6 +146,7 @@ GameObject* buildBannerView(App& app, const Creative& c, std::function<void()> o
   cl.sizeDelta = {250, 96};
   cta->gameObject().find("Icon")->setActive(false);
   stretch(cta->gameObject().find("Text"), 16, 6, 16, 6);
+  cta->gameObject().find("Text")->getComponent<Text>()->wrap = false;  // one line, shrunk to fit
   cta->onClick.subscribe(onClick);
   adBadge(b, {h - 40, 6, 62, 38});
   return root;
@@ -291,6 +292,7 @@ FullScreenAdView* buildFullScreenView(App& app, AdFormat format, const Creative&
   placeCentred(&cta->gameObject(), {690, 70, 286, 110});
   cta->gameObject().find("Icon")->setActive(false);
   stretch(cta->gameObject().find("Text"), 16, 6, 16, 6);
+  cta->gameObject().find("Text")->getComponent<Text>()->wrap = false;
   cta->gameObject().addComponent<AdPulse>();
   view->cta = Ref<GameObject>(&cta->gameObject());
   return view;

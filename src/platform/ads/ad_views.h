@@ -20,8 +20,9 @@ namespace zx::ads {
 
 // Banner height in reference pixels (a standard 320 x 50 banner across the 1080-wide UI).
 constexpr float kBannerHeight = 168;
-// Canvas orders: banners over the games' screens, full-screen adverts over everything.
-constexpr int kBannerSortingOrder = 900;
+// Canvas orders: a banner over a screen's main canvas (0) and under its dialogs (10 and up, which dim it
+// with the rest), full-screen adverts over everything.
+constexpr int kBannerSortingOrder = 9;
 constexpr int kFullScreenSortingOrder = 1000;
 
 // The banner's root object (a canvas of its own), built from the creative; `onClick` runs on a tap.
