@@ -115,9 +115,22 @@ class WsServer::Impl {
   ~Impl() {
     // The engine still holds the sinks of connections an abrupt stop left behind; they must go while
     // the io context they belong to exists.
-    std::lock_guard lock(engineMutex_);
-    if (engine_.connectionCount()) engine_.shutdown("the server is shutting down");
-    pendingKicks.clear();  // the io context is stopped: nobody would write
+    {
+      std::lock_guard lock(engineMutex_);
+      if (engine_.connectionCount()) engine_.shutdown("the server is shutting down");
+      pendingKicks.clear();  // the io context is stopped: nobody would write
+    }
+    // The cancelled accept may still wait in io_'s queue holding a socket of another thread's context,
+    // which goes first: let it finish now, while every context exists.
+    if (threadsJoined()) {
+      io_.restart();
+      io_.poll();
+    }
+  }
+  bool threadsJoined() const {
+    for (auto& t : threads_)
+      if (t.joinable()) return false;
+    return true;
   }
 
   int64_t uptimeMs() const {

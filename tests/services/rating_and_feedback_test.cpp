@@ -99,6 +99,9 @@ TEST_F(Feedback, ThePanelShowsOnceAfterEverythingWasTriedAndOnlyOnline) {
   EXPECT_EQ(h->app().prefs().getInt(RatingSystem::kShownKey), 1) << "stored the moment it shows";
   h->tap("SendEmail");  // an empty form: nothing happens
   EXPECT_TRUE(h->active("ratingPanel"));
+  h->tap("CallReview");
+  h->advance(1.1);
+  EXPECT_TRUE(h->logged("open link: market://details?id=de.tovar.zarnimix")) << "the review opens the store page";
   h->tap("LaterButton");
   EXPECT_FALSE(h->active("ratingPanel"));
   h->app().scenes().load("MainMenu 1");

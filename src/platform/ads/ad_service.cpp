@@ -183,7 +183,8 @@ Banner::Banner(App& app, std::string unitId) : AdSlot(app, std::move(unitId), Ad
 Banner::~Banner() { removeView(); }
 
 void Banner::removeView() {
-  if (view_ && view_->root) app_.world().destroy(view_->root.get());
+  // Through the view's own world: the banner may go while the app's world is being torn down.
+  if (view_ && view_->root) view_->root->world().destroy(view_->root.get());
   view_.reset();
 }
 

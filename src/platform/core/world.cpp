@@ -290,6 +290,9 @@ void World::processDestroyed() {
 }
 
 void World::clearScene() {
+  // Objects already asked to go (a second single instance removing itself during the scene load that
+  // came last) go first, while they are still there to be found in the queue.
+  processDestroyed();
   std::vector<GameObject*> all;
   for (auto& r : roots_) all.push_back(r.get());
   for (auto* o : all) o->pendingDestroy_ = true;
