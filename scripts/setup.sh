@@ -11,8 +11,10 @@ packages=(
   libtomlplusplus-dev libcli11-dev libspdlog-dev
   libdbus-1-dev dbus-daemon
   libbox2d-dev
+  libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev libbullet-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
+  gnuplot-nox
 )
 # What scripts/package.sh needs beside: the man pages, dpkg-shlibdeps, and the checks of the packages.
 if [ "${1:-}" = "--packaging" ]; then

@@ -96,10 +96,9 @@ void AdsDemo::RequestBanner() {
 }
 
 void AdsDemo::HideBanner() {
-  if (!bannerView) return;
-  bannerView->destroy();
+  if (bannerView) bannerView->destroy();
   bannerView.reset();
-  logLine("ads: banner removed");
+  logLine("ads: banner hidden");
 }
 
 void AdsDemo::ShowRewardedAd() {

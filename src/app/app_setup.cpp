@@ -23,6 +23,7 @@
 #include "services/secrets.h"
 #include "shell/game_registry.h"
 #include "shell/main_menu_scene.h"
+#include "shell/save_trouble_notice.h"
 #include "shell/scene_names.h"
 
 namespace zx {
@@ -50,6 +51,7 @@ void registerAppContent() {
     registerOnlineMenu();
     registerWheelPanel();
     registerMenuServices();
+    registerSaveTroubleNotice();
   });
 }
 

@@ -59,7 +59,7 @@ bool startEmbeddedRoomService(const net::EmbeddedServiceRequest& request, std::s
       return int64_t(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
     }, log);
     if (std::string err = web->start(); !err.empty()) log->warn("event=web_unavailable reason=\"{}\"", err);
-    else transport.http = web;
+    else transport.httpHandler = web;
   }
   auto service = std::make_unique<server::WsServer>(transport, engine, log);
   if (!service->start(error)) return false;

@@ -85,10 +85,9 @@ class StdinLines {
 int runHeadlessControl(App& app) {
   Automation automation(app);
   std::string line;
-  while (!automation.finished() && std::getline(std::cin, line)) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    answer(automation.handle(line));
-  }
+  // Every line gets exactly one answer, a blank one included (an error), so a tool counting answers
+  // stays in step.
+  while (!automation.finished() && std::getline(std::cin, line)) answer(automation.handle(line));
   return 0;
 }
 
@@ -176,8 +175,7 @@ int runWindow(App& app, bool controlStdio) {
       }
     }
     if (automation) {
-      for (auto& line : stdinLines->take())
-        if (line.find_first_not_of(" \t\r") != std::string::npos) answer(automation->handle(line));
+      for (auto& line : stdinLines->take()) answer(automation->handle(line));
       if (automation->finished()) break;
     }
     Uint64 now = SDL_GetPerformanceCounter();

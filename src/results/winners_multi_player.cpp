@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "online/player_departures.h"
 #include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/net/room_client.h"
@@ -71,7 +72,14 @@ Decision decideOnlineResults(const std::vector<std::string>& s, int n, int local
     d.payout = localTied ? share : 0;
     return d;
   }
-  if (localSlot < 0 || n < 2) return d;  // the local player is not listed: nothing to decide
+  if (localSlot < 0 || n < 1) return d;  // the local player is not listed: nothing to decide
+  if (n == 1) {
+    // Everybody else left before the decision: the one player still in the room gets their own fee back.
+    d.slots[0] = SlotOutcome{true, pot};
+    d.title = "Everyone else left";
+    d.payout = pot;
+    return d;
+  }
   for (int i = 0; i < n; ++i) d.slots[size_t(i)] = i == 0 ? SlotOutcome{true, pot} : SlotOutcome{false, 0};
   if (localSlot == 0) {
     d.title = "Congratulations";
@@ -107,7 +115,8 @@ void WinnersMultiPlayer::highlight(int index) {
 }
 
 void WinnersMultiPlayer::pay(int coins) {
-  if (coins <= 0) return;
+  // A game whose entry fee was paid back when everyone else left pays nothing more.
+  if (coins <= 0 || entryFeeRefunded(app())) return;
   if (auto* p = PlayerFabManager::instance(app())) p->SetCoins(coins, false);
 }
 
@@ -126,9 +135,24 @@ void WinnersMultiPlayer::start() {
 void WinnersMultiPlayer::onEnable() {
   eventSub_ = app().rooms().eventReceived.connect(
       [this](uint8_t code, const net::Value& content, int sender) { OnEvent(code, content, sender); });
+  // Only the players still in the room are ranked: one who leaves before the list is drawn drops out of
+  // it (a lost connection may still come back and stays).
+  leftSub_ = app().rooms().playerLeft.connect([this](const net::Player& p) {
+    if (!p.inactive) dropPlayerWhoLeft(p.actorNumber);
+  });
 }
 
-void WinnersMultiPlayer::onDisable() { eventSub_.reset(); }
+void WinnersMultiPlayer::onDisable() {
+  eventSub_.reset();
+  leftSub_.reset();
+}
+
+void WinnersMultiPlayer::dropPlayerWhoLeft(int actor) {
+  if (decided_) return;  // the decision stands on the slots as they were
+  std::erase_if(WinnersList, [actor](const PlayerData& p) { return p.actor == actor; });
+  const net::Room* room = app().rooms().currentRoom();
+  if (room && int(WinnersList.size()) == room->playerCount()) SortAndDisplayWinnersList();
+}
 
 void WinnersMultiPlayer::update() {
   bool offline = !app().internetReachable();
@@ -146,6 +170,7 @@ void WinnersMultiPlayer::SendPlayerScore() {
 Routine WinnersMultiPlayer::decideAfterScores() {
   SendPlayerScore();
   co_await waitSeconds(2);
+  decided_ = true;
   const PartyGame* game = partyGameOrLog(GameName, "WinnersMultiPlayer");
   if (game && game->onlineOutcome) {
     TicTacToeWinnerStatus();

@@ -97,7 +97,9 @@ class WinnersMultiPlayer : public Component {
   // Each slot's coins won or "Lost", as decided.
   void showSlotOutcomes(const Decision& d);
   void pay(int coins);
-  Subscription eventSub_;
+  void dropPlayerWhoLeft(int actor);
+  Subscription eventSub_, leftSub_;
+  bool decided_ = false;
   std::vector<int> slotActors_;  // the actor number shown in each slot
   bool internetWasMissing_ = false;
 };

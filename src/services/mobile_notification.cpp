@@ -63,6 +63,7 @@ bool& MobileNotification::SchedulePushNotification(App& app) { return app.state<
 
 void MobileNotification::start() {
   SchedulePushNotification(app()) = false;
+  if (app().settings().notificationBus == "none") return;  // notifications are off on this device
   Prefs& prefs = app().prefs();
   if (prefs.hasKey(kScheduledKey)) {
     showIfDue();

@@ -25,22 +25,17 @@ std::string firstLine(const std::string& path, bool& ok) {
 }  // namespace
 
 WebKey secretFrom(const std::string& file, const std::string& envName, const char* what) {
-  if (!file.empty()) {
-    bool ok = false;
-    std::string key = firstLine(file, ok);
-    if (!ok) return {"", std::string("cannot read the ") + what + " file " + file};
-    if (key.empty()) return {"", std::string("the ") + what + " file " + file + " is empty"};
-    return {key, ""};
-  }
-  if (!envName.empty())
-    if (const char* v = std::getenv(envName.c_str()); v && *v) return {v, ""};
-  return {};
+  std::string error;
+  std::optional<std::string> value = readSecret(SecretSource{envName, file}, &error);
+  // A file that was named and cannot be read is an error; an unset variable only means no secret.
+  if (!value && !file.empty()) return {"", std::string("the ") + what + ": " + error};
+  return {value.value_or(""), ""};
 }
 
-WebKey mailRelayPassword(const Settings& s) { return secretFrom(s.mailPasswordFile, s.mailPasswordEnv, "mail password"); }
+WebKey mailRelayPassword(const Settings& s) { return secretFrom(s.mailPassword.file, s.mailPassword.env, "mail password"); }
 
 WebKey webSecurityKey(const Settings& s, const std::string& dataDir, bool embedded) {
-  WebKey named = secretFrom(s.webKeyFile, s.webKeyEnv, "web key");
+  WebKey named = secretFrom(s.webKey.file, s.webKey.env, "web key");
   if (!named.key.empty() || !named.error.empty() || !embedded || dataDir.empty()) return named;
   std::string path = (std::filesystem::path(dataDir) / "embedded-web-key").string();
   bool ok = false;

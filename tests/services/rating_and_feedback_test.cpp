@@ -69,7 +69,7 @@ struct Feedback : ::testing::Test {
       s.mailRelayHost = "127.0.0.1";
       s.mailRelayPort = port;
       s.mailRelayUser = "zarnimix-app";
-      s.mailPasswordFile = file;
+      s.mailPassword.file = file;
       s.mailCaFile = ca;
       s.mailFrom = "app@zarnimix.test";
       s.mailTo = "maker@zarnimix.test";

@@ -57,7 +57,7 @@ TEST(VersionRequest, TheAppSendsJsonWithBothHeadersToItsWebService) {
   o.webService = "http://127.0.0.1:" + std::to_string(port);
   o.settings = [&](Settings& s) {
     s.adService = s.analyticsCollector = "none";
-    s.webKeyFile = keyDir.path() + "/key";
+    s.webKey.file = keyDir.path() + "/key";
   };
   test::Harness h(o);
   EXPECT_TRUE(h.advanceUntil([&] { return h.logged("You are already used updated version"); }));
@@ -94,7 +94,7 @@ TEST(VersionCheck, TheServersVersionDecidesThePromptOncePerRun) {
     test::HarnessOptions o;
     o.webService = "http://127.0.0.1:" + std::to_string(server.port());
     std::string keyFile = keys.path() + "/" + c.appKey;
-    o.settings = [keyFile](Settings& s) { s.webKeyFile = keyFile; };
+    o.settings = [keyFile](Settings& s) { s.webKey.file = keyFile; };
     test::Harness h(o);
     h.closeRatePanel();
     std::string line = std::string("zarnimix_version_checks_total{result=\"") + c.counted + "\"} 1";
