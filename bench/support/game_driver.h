@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,15 @@ inline AppOptions headlessOptions(uint32_t seed, std::string dataDir = ":memory:
   o.settings.webServiceBase = "none";
   o.settings.notificationBus = "none";
   return o;
+}
+
+// This process's resident memory in megabytes (0 where /proc cannot tell).
+inline double residentMegabytes() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
 }
 
 // A fresh folder under the system's temp directory, removed when the object goes.
