@@ -39,3 +39,6 @@ foreach(font ${ZX_FALLBACK_FONT_LIST})
 endforeach()
 message(STATUS "Fallback fonts: ${ZX_FALLBACK_FONTS_FOUND}")
 string(REPLACE ";" "|" ZX_FALLBACK_FONTS "${ZX_FALLBACK_FONT_LIST}")
+
+# Desktop notifications and the user's service manager over D-Bus.
+pkg_check_modules(ZX_DBUS REQUIRED IMPORTED_TARGET dbus-1)

@@ -64,10 +64,14 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION share/doc/zarn
 # ---- zarnimix-server ----
 if(TARGET zarnimix-server)
   install(TARGETS zarnimix-server RUNTIME DESTINATION sbin COMPONENT server)
+  # What the web service serves: the question bank and the house adverts' creatives.
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/quiz ${CMAKE_SOURCE_DIR}/assets/ads
+          DESTINATION share/zarnimix-server/assets COMPONENT server)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/zarnimix-server.toml DESTINATION /etc/zarnimix COMPONENT server)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/zarnimix-server.service DESTINATION /lib/systemd/system COMPONENT server)
   install(FILES ${man_server} DESTINATION share/man/man8 COMPONENT server OPTIONAL)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION share/doc/zarnimix-server COMPONENT server)
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/web-api.md DESTINATION share/doc/zarnimix-server COMPONENT server OPTIONAL)
   if(EXISTS ${CMAKE_SOURCE_DIR}/docs/operations.md)
     install(FILES ${CMAKE_SOURCE_DIR}/docs/operations.md DESTINATION share/doc/zarnimix-server COMPONENT server)
   endif()

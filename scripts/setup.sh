@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
   libboost-dev libssl-dev libmsgpack-cxx-dev
   libtomlplusplus-dev libcli11-dev libspdlog-dev
+  libdbus-1-dev dbus-daemon
   libbox2d-dev
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev libbullet-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev

@@ -13,6 +13,7 @@
 #include "results/results_multi_view.h"
 #include "results/results_view.h"
 #include "results/results_widgets.h"
+#include "rewards/video_reward.h"
 #include "results/winners_multi_player.h"
 #include "shell/scene_names.h"
 #include "shell/screen_components.h"
@@ -293,6 +294,8 @@ void buildWinnersMultiScene(App& app) {
   // The game that was played (the controller shows its icon when it starts), and the balance.
   results->gameIcons = buildGameIcons(screen);
   buildBalance(screen, "Balance", "BalanceText", cover);
+  // Coins for a video, between the game's icon and the balance.
+  popIn(buildWatchVideoButton(screen, ads, {210, 45, 440, 130}, screen->find("Balance")), cover, 0.5);
   TitleParts top = buildCupAndTitle(screen, results, cover, controllerObj);
   OnlineRankingLook* look = buildRanking(screen, results, cover, top);
   buildButtons(screen, results, rematch, controllerObj);

@@ -11,6 +11,7 @@
 #include "platform/ui/motion.h"
 #include "results/results_view.h"
 #include "results/results_widgets.h"
+#include "rewards/video_reward.h"
 #include "results/winners_single_player.h"
 #include "shell/loading_bar.h"
 #include "shell/scene_names.h"
@@ -242,6 +243,8 @@ void buildWinnersSingleScene(App& app) {
   GameObject* screen = node(root, "SafeArea");
   screen->addComponent<SafeArea>();
   buildTop(screen, w, cover);
+  // Coins for a video, between the game's icon and the balance.
+  popIn(buildWatchVideoButton(screen, ads, {210, 45, 440, 130}, screen->find("CoinCounter")), cover, 0.5);
   buildCupAndTitle(screen, w, cover, controllerObj);
   buildRanking(screen, w, cover);
   buildButtons(screen, w, cover);

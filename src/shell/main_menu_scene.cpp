@@ -88,10 +88,11 @@ void buildTopBar(GameObject* screen, MainMenu1* menu, GameObject* music) {
   auto* mute = music->getComponent<MuteUnMuteBackgroundSound>();
   Button* off = iconButton(screen, "OnMuteButtonClicked", "glyph_sound_on");
   Button* on = iconButton(screen, "OnUnMuteButtonClicked", "glyph_sound_off");
-  place(&off->gameObject(), {960, 1760, 90, 90});
-  place(&on->gameObject(), {960, 1760, 90, 90});
-  keepToBottom(&off->gameObject());
-  keepToBottom(&on->gameObject());
+  // Beside the logo: the bottom of the screen belongs to the banner.
+  place(&off->gameObject(), {960, 265, 90, 90});
+  place(&on->gameObject(), {960, 265, 90, 90});
+  keepToTop(&off->gameObject());
+  keepToTop(&on->gameObject());
   on->gameObject().setActive(false);
   GameObject* offObj = &off->gameObject();
   GameObject* onObj = &on->gameObject();
@@ -384,30 +385,6 @@ void buildRateAndUpdate(GameObject* dialogs, MainMenu1* menu) {
   u->setActive(false);
 }
 
-void buildWheelPanel(GameObject* dialogs, MainMenu1* menu) {
-  Image* c = dialog(dialogs, "spinnerObj", 1300, "Daily Wheel");
-  GameObject* w = c->gameObject().parent();
-  menu->spinnerObj = Ref<GameObject>(w);
-  GameObject* card = &c->gameObject();
-  Image* wheel = picture(card, "Wheel", "wheel");
-  place(&wheel->gameObject(), {110, 150, 680, 680});
-  Image* pointer = picture(card, "Pointer", "wheel_pointer");
-  place(&pointer->gameObject(), {395, 120, 110, 130});
-  Text* hint = label(card, "Hint", "Win up to 1000 coins!", theme::kBodySize, theme::kTextMuted, true);
-  place(&hint->gameObject(), {60, 860, 780, 70});
-  Button* turn = button(card, "TurnButton", "Spin for free", ButtonStyle::green(), "glyph_wheel");
-  place(&turn->gameObject(), {150, 960, 600, 150});
-  Button* ad = button(card, "WatchAdButton", "Watch a video to spin", ButtonStyle::purple(), "glyph_play");
-  place(&ad->gameObject(), {100, 960, 700, 150});
-  menu->TurnButton = Ref<GameObject>(&turn->gameObject());
-  menu->WatchAdButton = Ref<GameObject>(&ad->gameObject());
-  ad->gameObject().setActive(false);
-  Button* close = iconButton(card, "ClosespinnerObj", "glyph_close", theme::kGrey);
-  place(&close->gameObject(), {790, 30, 80, 80});
-  close->onClick.subscribe([w] { w->setActive(false); });
-  w->setActive(false);
-}
-
 void buildNotEnoughCoins(GameObject* dialogs, MainMenu1* menu) {
   Image* c = dialog(dialogs, "NotenoughcoinsPanel", 640, "Not enough coins");
   GameObject* p = c->gameObject().parent();
@@ -511,7 +488,6 @@ void buildMainMenuScene(App& app) {
   GameObject* dialogs = canvas(world, "DialogCanvas", 10);
   parts.dialogs = dialogs;
   buildNameDialog(dialogs, menu);
-  buildWheelPanel(dialogs, menu);
   buildNotEnoughCoins(dialogs, menu);
   buildRateAndUpdate(dialogs, menu);
   parts.loading = buildLoadingScreen(app, menu, ads);

@@ -154,7 +154,7 @@ TEST(WinnersSingle, FillsAfterTwoSecondsUnderTheLoadingCover) {
   h.advance(0.05);
   ASSERT_EQ(h.scene(), "WinnersSinglePlayer");
   EXPECT_TRUE(h.active("LoadingbarPanel"));
-  EXPECT_TRUE(h.logged("ads: interstitial requested; no ad network configured"));
+  EXPECT_TRUE(h.logged("ads: interstitial requested for zarnimix-interstitial"));
   h.advance(1.4);  // 1.45 s
   EXPECT_FALSE(h.logged("ads: no interstitial loaded"));
   h.advance(0.1);  // the interstitial is shown 1.5 s after the start, whether or not the bar is full
@@ -171,11 +171,11 @@ TEST(WinnersSingle, FillsAfterTwoSecondsUnderTheLoadingCover) {
   }
   EXPECT_TRUE(h.active("LoadingbarPanel"));
   EXPECT_EQ(h.text("CoinsText"), "1500");  // held while the cover is up
-  EXPECT_FALSE(h.logged("ads: rewarded video requested; no ad network configured"));
+  EXPECT_FALSE(h.logged("ads: rewarded requested for zarnimix-rewarded"));
   h.advance(2.1);  // the bar fills in about 200 physics steps, then the cover goes
   EXPECT_FALSE(h.active("LoadingbarPanel"));
   EXPECT_EQ(h.text("LoadingIndicationNumberText"), "100%");
-  EXPECT_TRUE(h.logged("ads: rewarded video requested; no ad network configured"));
+  EXPECT_TRUE(h.logged("ads: rewarded requested for zarnimix-rewarded"));
 }
 
 TEST(WinnersSingle, MenuClearsTheDummyFlagPlayAgainAndRematchKeepIt) {
