@@ -23,6 +23,9 @@ inline AppOptions headlessOptions(uint32_t seed, std::string dataDir = ":memory:
   o.seed = seed;
   o.dataDir = std::move(dataDir);
   o.clockStart = Clock::parse("2026-12-23T10:00:00");
+  // No web service and no desktop bus: a benchmark measures the app, not a network it happens to find.
+  o.settings.webServiceBase = "none";
+  o.settings.notificationBus = "none";
   return o;
 }
 

@@ -5,6 +5,7 @@
 
 #include "server/engine/engine.h"
 #include "server/transport/ws_server.h"
+#include "server/web/web_settings.h"
 
 namespace zx::server {
 
@@ -22,6 +23,11 @@ struct ServerSettings {
   WsServerOptions transport;
   EngineSettings engine;
   ClusterOptions cluster;
+  WebSettings web;
+  // Where the web service's security key comes from: an environment variable or a file (never the
+  // settings file itself).
+  std::string webKeyEnv = "ZARNIMIX_WEB_KEY";
+  std::string webKeyFile;
   std::string logLevel = "info";
   std::string portFile;  // when set, the bound port is written there once listening
 };

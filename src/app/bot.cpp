@@ -44,6 +44,14 @@ class BotDriver : public AutomationBotPlayer {
   bool step(double now) {
     CurrentAppScope scope(app_);
     std::string s = scene();
+    // An advert on screen is closed as soon as it lets itself be closed, as a person would; the game
+    // under it waits meanwhile.
+    if (active("AdOverlay")) {
+      if (active("CloseAd")) tap("CloseAd");
+      else if (active("SkipAd")) tap("SkipAd");
+      since_ = now;
+      return true;
+    }
     switch (state_) {
       case State::Menu:
         if (s != scene::kMainMenu) return true;

@@ -8,8 +8,10 @@
 namespace zx::kit2d {
 
 void showGameOverInterstitial(AdsDemo* ads, std::string_view game) {
-  // The advertising object of this build has no interstitial to show yet; the placement is logged.
-  if (ads) ads->app().log("ads: " + std::string(game) + " asks for an interstitial at game over (ShowInterstitialAd)");
+  // The placement is also logged, so its moments can be checked.
+  if (!ads) return;
+  ads->app().log("ads: " + std::string(game) + " asks for an interstitial at game over (ShowInterstitialAd)");
+  ads->ShowInterstitialAd();
 }
 
 void removeBanner(AdsDemo* ads) {

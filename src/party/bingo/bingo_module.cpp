@@ -32,6 +32,7 @@ void registerBingoGame(GameRegistry& games) {
     return r;
   };
   g.scenes = {{scene::kBingoSingle, buildBingoGameSinglePlayerScene}};
+  g.sounds = {{"BingoCall", "BingoCall", 0.8f}};
   registerBingoArt();
   registerBingoSounds();
   games.add(std::move(g));

@@ -81,11 +81,6 @@ void MemoryGameSinglePlayer::showStats() {
   }
 }
 
-void MemoryGameSinglePlayer::update() {
-  // The phone's back key asks before leaving a game in progress.
-  if (app().input().getKeyDown(Key::Escape) && LeaveDialog) LeaveDialog->setActive(!LeaveDialog->activeSelf());
-}
-
 void MemoryGameSinglePlayer::OnCardClicked(const std::string& buttonName) {
   if (auto* audio = AudioManager::instance(app())) audio->Play("MemoryAlphabetTap");
   auto k = memory::cardIndex(buttonName);
@@ -133,6 +128,7 @@ Routine MemoryGameSinglePlayer::CheckMatch() {
     score = memory::handedOverScore(running);
     if (btns[size_t(a)] && btns[size_t(b)])
       showPairFound(effects.get(), btns[size_t(a)]->gameObject(), btns[size_t(b)]->gameObject(), worth);
+    if (auto* audio = AudioManager::instance(app())) audio->Play("Match");
   } else {
     ++countGuess;
     showStats();

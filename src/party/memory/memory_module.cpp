@@ -31,7 +31,7 @@ void registerMemoryGame(GameRegistry& games) {
     return r;
   };
   g.scenes = {{scene::kMemorySingle, buildMemorySinglePlayerScene}};
-  g.sounds = {{"MemoryAlphabetTap", "MemoryAlphabetTap", 0.9f}};
+  g.sounds = {{"MemoryAlphabetTap", "MemoryAlphabetTap", 0.9f}, {"Match", "Match", 0.8f}};
   registerMemoryArt();
   registerMemorySounds();
   games.add(std::move(g));

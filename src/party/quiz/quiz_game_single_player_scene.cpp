@@ -23,6 +23,7 @@
 #include "services/analytics_manager.h"
 #include "shell/audio_manager.h"
 #include "shell/player_profile.h"
+#include "shell/leave_game.h"
 #include "shell/scene_names.h"
 #include "shell/screen_components.h"
 #include "shell/user_name.h"
@@ -62,18 +63,24 @@ Text* circle(GameObject* parent, const std::string& name, const std::string& lab
   return t;
 }
 
-void buildTopBar(App& app, GameObject* screen, QuizGameSinglePlayer* quiz) {
+// The way out, the player and the score. Returns the leave button.
+GameObject* buildTopBar(App& app, GameObject* screen, QuizGameSinglePlayer* quiz) {
+  Button* home = iconButton(screen, "OpenLeaveDialog", "glyph_home");
+  place(&home->gameObject(), {30, 40, 110, 110});
+  keepToTop(&home->gameObject());
   Image* who = pillShape(screen, "PlayerCard", Color(255, 255, 255, 40));
-  place(&who->gameObject(), {30, 40, 480, 110});
+  place(&who->gameObject(), {156, 40, 394, 110});
+  keepToTop(&who->gameObject());
   Image* avatar = picture(&who->gameObject(), "Avatar", "avatar_guest");
   place(&avatar->gameObject(), {8, 8, 94, 94});
   Text* name = shadowed(label(&who->gameObject(), "PlayerName", displayName(app), theme::kBodySize, theme::kTextOnDark, true));
-  place(&name->gameObject(), {116, 8, 344, 94});
+  place(&name->gameObject(), {116, 8, 258, 94});
   name->halign = HAlign::Left;
   name->wrap = false;
 
   Image* pill = pillShape(screen, "ScorePill", theme::kShade);
   place(&pill->gameObject(), {570, 40, 480, 110});
+  keepToTop(&pill->gameObject());
   Image* star = picture(&pill->gameObject(), "Star", "glyph_star", theme::kGold);
   place(&star->gameObject(), {14, 12, 86, 86});
   // "Score: " and the points sit side by side; the points label starts where "Score: " ends.
@@ -87,6 +94,7 @@ void buildTopBar(App& app, GameObject* screen, QuizGameSinglePlayer* quiz) {
   points->wrap = false;
   quiz->ScoreText = Ref<Text>(prefix);
   quiz->Score = Ref<Text>(points);
+  return &home->gameObject();
 }
 
 // The dummy opponent's card: who the player is "matched" with when the dummy stands in; in a plain game
@@ -100,6 +108,7 @@ void buildOpponentCard(GameObject* screen, GameObject* controllers, bool dummyGa
   place(&mode->gameObject(), {96, 4, 280, 80});
   mode->wrap = false;
   solo->gameObject().setActive(!dummyGame);
+  keepToTop(&solo->gameObject());
 
   Image* card = pillShape(screen, "OpponentCard", Color(255, 255, 255, 40));
   place(&card->gameObject(), {300, 166, 480, 84});
@@ -115,6 +124,7 @@ void buildOpponentCard(GameObject* screen, GameObject* controllers, bool dummyGa
   dummy->playerIcon = Ref<Image>(icon);
   dummy->playerName = Ref<Text>(name);
   card->gameObject().setActive(dummyGame);
+  keepToTop(&card->gameObject());
 }
 
 void buildProgress(GameObject* screen, QuizGameSinglePlayer* quiz) {
@@ -129,6 +139,8 @@ void buildProgress(GameObject* screen, QuizGameSinglePlayer* quiz) {
   Text* right = circle(screen, "RightCircle", "RightCircleText", {944, 282, 96, 96}, theme::kCard);
   right->color = theme::kPurpleDark;
   quiz->RightCircleText = Ref<Text>(right);
+  for (GameObject* o : {&track->gameObject(), quiz->LeftCircleText->gameObject().parent(), right->gameObject().parent()})
+    keepToTop(o);
 }
 
 void buildQuestionCard(GameObject* screen, QuizGameSinglePlayer* quiz) {
@@ -225,7 +237,8 @@ void buildOptions(GameObject* screen, QuizGameSinglePlayer* quiz) {
   }
 }
 
-void buildQuestionBankError(App& app, QuizGameSinglePlayer* quiz) {
+// The message for a bank that cannot be loaded, on the dialog canvas it returns.
+GameObject* buildQuestionBankError(App& app, QuizGameSinglePlayer* quiz) {
   GameObject* dialogs = canvas(app.world(), "DialogCanvas", 10);
   Image* c = dialog(dialogs, "QuestionBankErrorPanel", 860, "Questions unavailable");
   GameObject* o = &c->gameObject();
@@ -236,7 +249,7 @@ void buildQuestionBankError(App& app, QuizGameSinglePlayer* quiz) {
   Text* msg = label(o, "Message", "The quiz questions could not be loaded, so this quiz cannot start.", theme::kBodySize,
                     theme::kTextMuted);
   place(&msg->gameObject(), {60, 345, 780, 140});
-  Text* detail = label(o, "QuestionBankErrorText", "", theme::kSmallSize, theme::kRed);
+  Text* detail = label(o, "QuestionBankErrorText", "", theme::kSmallSize, theme::kTextMuted);
   place(&detail->gameObject(), {60, 495, 780, 130});
   Button* back = button(o, "OnBackToMenuClicked", "Back to menu", ButtonStyle::green(), "glyph_home");
   place(&back->gameObject(), {150, 670, 600, 140});
@@ -244,6 +257,7 @@ void buildQuestionBankError(App& app, QuizGameSinglePlayer* quiz) {
   quiz->QuestionBankErrorPanel = Ref<GameObject>(panel);
   quiz->QuestionBankErrorText = Ref<Text>(detail);
   panel->setActive(false);
+  return dialogs;
 }
 
 }  // namespace
@@ -267,19 +281,22 @@ void buildQuizGameSinglePlayerScene(App& app) {
   GameObject* main = canvas(world, "Canvas", 0);
   Image* backdrop = decor(main, "Backdrop", theme::kBackdropTop);
   backdrop->gradientBottom = theme::kBackdropBottom;
+  coverWindow(&backdrop->gameObject());
   Image* marks = picture(main, "Marks", kQuizBackdropMarks);
   marks->preserveAspect = false;
+  coverWindow(&marks->gameObject());
   marks->gameObject().addComponent<Bob>()->period = 7;
 
   GameObject* screen = node(main, "SafeArea");
   screen->addComponent<SafeArea>();
-  buildTopBar(app, screen, quiz);
+  GameObject* home = buildTopBar(app, screen, quiz);
   buildOpponentCard(screen, controllers, dummyGame);
   buildProgress(screen, quiz);
   buildQuestionCard(screen, quiz);
   buildTimerBar(screen, quiz);
   buildOptions(screen, quiz);
-  buildQuestionBankError(app, quiz);
+  GameObject* dialogs = buildQuestionBankError(app, quiz);
+  buildLeaveDialog(dialogs, controllers, home, "Your answers so far will not count.", leaveAgainstTheDummy(app));
 }
 
 

@@ -34,6 +34,7 @@ void registerQuizGame(GameRegistry& games) {
     return r;
   };
   g.scenes = {{scene::kQuizSingle, buildQuizGameSinglePlayerScene}};
+  g.sounds = {{"Correct", "Correct", 0.9f}, {"TimeUp", "TimeUp", 0.9f}};
   registerQuizArt();
   registerQuizSounds();
   games.add(std::move(g));
