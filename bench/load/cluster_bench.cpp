@@ -239,7 +239,7 @@ int main(int argc, char** argv) {
     return spawn({std::string(ZX_BIN_DIR) + "/zarnimix-server", "--port", "0", "--port-file", portFile, "--threads", "4",
                   "--log-level", "warn", "--cluster", "redis://127.0.0.1:" + std::to_string(redisPort) + "/0",
                   "--rooms-per-address-per-minute", "1000000", "--messages-per-second", "1000", "--message-burst",
-                  "2000", "--max-connections", "60000"},
+                  "2000", "--max-connections", "60000", "--analytics-dir", portFile + "-analytics"},
                  nodeCoresOf);
   };
   pid_t nodeA = node(fileA, a), nodeB = node(fileB, b);
@@ -304,5 +304,8 @@ int main(int argc, char** argv) {
   stopProcess(redis);
   std::filesystem::remove(fileA);
   std::filesystem::remove(fileB);
+  std::error_code ec;
+  std::filesystem::remove_all(fileA + "-analytics", ec);
+  std::filesystem::remove_all(fileB + "-analytics", ec);
   return 0;
 }

@@ -65,7 +65,7 @@ struct SpawnedServer {
                    std::string("0"), std::string("--port-file"), portFile, std::string("--log-level"),
                    std::string("warn"), std::string("--threads"), std::to_string(threads),
                    std::string("--messages-per-second"), std::string("1000"), std::string("--message-burst"),
-                   std::string("2000")})
+                   std::string("2000"), std::string("--analytics-dir"), portFile + "-analytics"})
       args.push_back(a);
     std::istringstream more(extra);
     for (std::string a; more >> a;) args.push_back(a);
@@ -84,6 +84,8 @@ struct SpawnedServer {
     int status;
     waitpid(pid, &status, 0);
     std::filesystem::remove(portFile);
+    std::error_code ec;
+    std::filesystem::remove_all(portFile + "-analytics", ec);  // the web service's store, unused here
   }
 };
 
