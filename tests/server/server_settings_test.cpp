@@ -1,6 +1,9 @@
 // zarnimix-server's settings: the TOML file, the flags that win over it, and clear refusals of bad ones.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+
 #include "server/room_test_support.h"
 #include "server/socket_support.h"
 
@@ -52,6 +55,45 @@ TEST(ServerSettings, BadSettingsAreRefusedWithAReason) {
     auto [code, out] = runServerToExit(c.args);
     EXPECT_EQ(code, c.exitCode) << out;
     EXPECT_NE(out.find(c.output), std::string::npos) << out;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The packaged settings file starts the service as shipped, and every setting it shows commented out at
+// its default is a key the server takes: an operator who removes a "#" gets no refusal at start.
+TEST(ServerSettings, ThePackagedFileAndEveryDefaultItShowsAreAccepted) {
+  auto dir = makeTempDir("zx-settings-");
+  std::ifstream in(std::string(ZX_SOURCE_DIR) + "/packaging/zarnimix-server.toml");
+  ASSERT_TRUE(in);
+  std::string shipped, uncommented, line;
+  int shown = 0;
+  while (std::getline(in, line)) {
+    shipped += line + "\n";
+    // "# key = value   # note" becomes "key = value"; prose comments stay as they are.
+    static const std::regex setting(R"(^# ([a-z_]+ = ("[^"]*"|[0-9.]+|true|false))(\s+#.*)?$)");
+    std::smatch m;
+    if (std::regex_match(line, m, setting)) {
+      line = m[1];
+      ++shown;
+    }
+    uncommented += line + "\n";
+  }
+  EXPECT_GT(shown, 20) << "the file shows the settings at their defaults";
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  // Both files must pass the settings check (exit 2 is a refused setting); the start past it is cut
+  // short by an address that cannot be bound (or the example TLS files that are not there).
+  setenv("ZARNIMIX_REDIS_PASSWORD", "example", 1);
+  for (const Case& c : {Case{"shipped.toml", shipped}, Case{"uncommented.toml", uncommented}}) {
+    SCOPED_TRACE(c.name);
+    std::string file = (dir / c.name).string();
+    std::ofstream(file) << c.text;
+    auto [code, out] = runServerToExit("--config " + file + " --bind not-an-address --analytics-dir " +
+                                       (dir / "analytics").string());
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("event=start_failed"), std::string::npos) << out;
   }
   std::filesystem::remove_all(dir);
 }
