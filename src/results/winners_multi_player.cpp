@@ -126,9 +126,16 @@ void WinnersMultiPlayer::start() {
 void WinnersMultiPlayer::onEnable() {
   eventSub_ = app().rooms().eventReceived.connect(
       [this](uint8_t code, const net::Value& content, int sender) { OnEvent(code, content, sender); });
+  // A player who leaves before announcing a score leaves a list that is complete without them.
+  leftSub_ = app().rooms().playerLeft.connect([this](const net::Player& p) {
+    if (!p.inactive && listComplete() && slotActors_.empty()) SortAndDisplayWinnersList();
+  });
 }
 
-void WinnersMultiPlayer::onDisable() { eventSub_.reset(); }
+void WinnersMultiPlayer::onDisable() {
+  eventSub_.reset();
+  leftSub_.reset();
+}
 
 void WinnersMultiPlayer::update() {
   bool offline = !app().internetReachable();
@@ -143,16 +150,24 @@ void WinnersMultiPlayer::SendPlayerScore() {
   app().rooms().raiseEvent(SEND_PLAYER_SCORE_EVENT, net::Value(net::Array{net::Value(PlayerName), net::Value::int32(PlayerScore)}), o);
 }
 
+bool WinnersMultiPlayer::listComplete() const {
+  const net::Room* room = app().rooms().currentRoom();
+  return room && room->playerCount() > 1 && int(WinnersList.size()) >= room->playerCount();
+}
+
 Routine WinnersMultiPlayer::decideAfterScores() {
   SendPlayerScore();
   co_await waitSeconds(2);
   const PartyGame* game = partyGameOrLog(GameName, "WinnersMultiPlayer");
   if (game && game->onlineOutcome) {
     TicTacToeWinnerStatus();
-  } else {
-    PlayersShowDraw();
-    HighlightPlayerwinnerPanel();
+    co_return;
   }
+  // Players who are still playing (a bingo line ends the game for its player alone) announce their
+  // scores when they get here: the ranking is decided on every player's score, never on a part of them.
+  co_await waitUntil([this] { return listComplete(); });
+  PlayersShowDraw();
+  HighlightPlayerwinnerPanel();
 }
 
 void WinnersMultiPlayer::OnEvent(uint8_t code, const net::Value& content, int senderId) {
@@ -173,9 +188,17 @@ void WinnersMultiPlayer::OnEvent(uint8_t code, const net::Value& content, int se
   }
   for (const PlayerData& p : WinnersList)
     if (p.actor == senderId) {
-      logWarning("a second score from actor " + std::to_string(senderId) + " was dropped");
+      // Two players who arrive together each answer the other's first score: the same score again.
+      if (p.Score != score) logWarning("a second score from actor " + std::to_string(senderId) + " was dropped");
       return;
     }
+  // A player who got here later than this device missed its announcement (it was still in the game,
+  // where a score means nothing): it is told again, in person.
+  net::RaiseEventOptions o;
+  o.receivers = net::Receivers::Actors;
+  o.targetActors = {senderId};
+  app().rooms().raiseEvent(SEND_PLAYER_SCORE_EVENT,
+                           net::Value(net::Array{net::Value(PlayerName), net::Value::int32(PlayerScore)}), o);
   AddRemotePlayerToWinnersList(sender->nickname, score, senderId);
 }
 

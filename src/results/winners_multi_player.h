@@ -2,7 +2,8 @@
 // The results screen after an online game: every device announces its name and score to the others
 // (event 0), the list is ranked, the winner, a tie on top or (for a game that hands over an outcome
 // instead of a score, see game_registry.h) the recorded outcome is decided 2 s after the start, and the
-// local share of the pot is paid.
+// local share of the pot is paid. A device that arrives while others still play (bingo) waits for their
+// scores before it decides; whoever arrives later is sent the scores it missed.
 #include <map>
 #include <string>
 #include <vector>
@@ -97,7 +98,9 @@ class WinnersMultiPlayer : public Component {
   // Each slot's coins won or "Lost", as decided.
   void showSlotOutcomes(const Decision& d);
   void pay(int coins);
-  Subscription eventSub_;
+  // Every player still in the room has a score in the list (and there is somebody else).
+  bool listComplete() const;
+  Subscription eventSub_, leftSub_;
   std::vector<int> slotActors_;  // the actor number shown in each slot
   bool internetWasMissing_ = false;
 };
