@@ -1,6 +1,7 @@
 #include "party/memory/memory_module.h"
 
 #include "party/memory/memory_art.h"
+#include "party/memory/memory_multi_player_scene.h"
 #include "party/memory/memory_single_player_scene.h"
 #include "party/memory/memory_sounds.h"
 #include "platform/app/app.h"
@@ -30,7 +31,7 @@ void registerMemoryGame(GameRegistry& games) {
     r.playerScore = app.prefs().getInt("PlayerScore");
     return r;
   };
-  g.scenes = {{scene::kMemorySingle, buildMemorySinglePlayerScene}};
+  g.scenes = {{scene::kMemorySingle, buildMemorySinglePlayerScene}, {scene::kMemoryMulti, buildMemoryMultiPlayerScene}};
   g.sounds = {{"MemoryAlphabetTap", "MemoryAlphabetTap", 0.9f}};
   registerMemoryArt();
   registerMemorySounds();
