@@ -31,7 +31,8 @@ void registerBingoGame(GameRegistry& games) {
     r.playerScore = app.prefs().getInt("PlayerScore");
     return r;
   };
-  g.scenes = {{scene::kBingoSingle, buildBingoGameSinglePlayerScene}};
+  g.scenes = {{scene::kBingoSingle, buildBingoGameSinglePlayerScene},
+              {scene::kBingoMulti, buildBingoGameMultiPlayerScene}};
   registerBingoArt();
   registerBingoSounds();
   games.add(std::move(g));

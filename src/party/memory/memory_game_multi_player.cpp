@@ -483,8 +483,18 @@ void MemoryGameMultiPlayer::update() {
   show(InternetIssue, offline);
 
   bool alone = departures && departures->leftAlone();
-  show(DealingPanel, !alone && !(dealt_ && CanStartMemoryGame));
-  show(YourTurnBanner, !alone && !finished_ && dealt_ && CanStartMemoryGame && isMyTurn() && !secondGuess);
+  bool waiting = !alone && !(dealt_ && CanStartMemoryGame);
+  show(DealingPanel, waiting);
+  if (waiting && DealingText) {
+    const net::Room* room = app().rooms().currentRoom();
+    const net::Player* master = room ? room->player(room->masterActorNumber()) : nullptr;
+    if (dealt_) DealingText->text = "Get ready…";
+    else if (!master || master->actorNumber == LocalPlayer) DealingText->text = "Dealing the cards…";
+    else DealingText->text = master->nickname + " deals the cards…";
+  }
+  bool myTurnNow = !alone && !finished_ && dealt_ && CanStartMemoryGame && isMyTurn() && !secondGuess;
+  show(YourTurnBanner, myTurnNow);
+  show(TurnPill, !myTurnNow);
   if (app().input().getKeyDown(Key::Escape) && LeaveDialog) LeaveDialog->setActive(!LeaveDialog->activeSelf());
   showSeats();
 }

@@ -78,7 +78,9 @@ class MemoryGameMultiPlayer : public Component, public DepartureListener {
 
   // The screen around the board.
   Ref<PlayerSeats> seats;
-  Ref<GameObject> DealingPanel;  // "Dealing the cards…" until the deal is agreed
+  Ref<GameObject> DealingPanel;  // over the board until the deal is agreed and the game begins
+  Ref<ui::Text> DealingText;     // who is dealing, then "Get ready…"
+  Ref<GameObject> TurnPill;      // the pill CurrentTurnText sits on
   Ref<GameObject> YourTurnBanner;
   Ref<GameObject> effects;       // the layer the pair effects rise on
   Ref<GameObject> LeaveDialog;

@@ -40,6 +40,7 @@ void buildTurnLine(GameObject* screen, MemoryGameMultiPlayer* game) {
   stretch(&turn->gameObject(), 30, 0, 30, 0);
   turn->wrap = false;
   game->CurrentTurnText = Ref<Text>(turn);
+  game->TurnPill = Ref<GameObject>(&pill->gameObject());
 
   Image* mine = pillShape(screen, "YourTurnBanner", theme::kPink);
   mine->gradientBottom = theme::kPinkDark;
@@ -70,6 +71,8 @@ void buildDealingPanel(GameObject* screen, MemoryGameMultiPlayer* game) {
   spinner->gameObject().addComponent<RotateObject>()->speed = 120;
   Text* title = label(&c->gameObject(), "DealingText", "Dealing the cards…", theme::kHeadingSize, theme::kTextDark, true);
   place(&title->gameObject(), {30, 230, 740, 80});
+  title->wrap = false;
+  game->DealingText = Ref<Text>(title);
   Text* hint = label(&c->gameObject(), "Hint", "Everyone plays the same board. Find the most pairs!", theme::kSmallSize,
                      theme::kTextMuted);
   place(&hint->gameObject(), {40, 310, 720, 90});

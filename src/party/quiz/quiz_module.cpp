@@ -1,6 +1,7 @@
 #include "party/quiz/quiz_module.h"
 
 #include "party/quiz/quiz_art.h"
+#include "party/quiz/quiz_game_multi_player_scene.h"
 #include "party/quiz/quiz_game_single_player_scene.h"
 #include "party/quiz/quiz_sounds.h"
 #include "platform/app/app.h"
@@ -33,7 +34,8 @@ void registerQuizGame(GameRegistry& games) {
     r.totalQuestions = app.prefs().getInt("TotalQuestions");
     return r;
   };
-  g.scenes = {{scene::kQuizSingle, buildQuizGameSinglePlayerScene}};
+  g.scenes = {{scene::kQuizSingle, buildQuizGameSinglePlayerScene},
+              {scene::kQuizMulti, buildQuizGameMultiPlayerScene}};
   registerQuizArt();
   registerQuizSounds();
   games.add(std::move(g));
