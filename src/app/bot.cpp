@@ -53,6 +53,7 @@ class BotDriver : public BotPlayer {
   std::string sprite(const std::string& target) override { return get(target).value("sprite", ""); }
   void say(const std::string& line) override { std::fprintf(stderr, "bot: %s\n", line.c_str()); }
   std::string scene() { return app_.scenes().activeScene(); }
+  static constexpr double kResultsPatience = 120;
 
   // One look at the screen and at most one action. Returns false when the bot is done.
   bool step(double now) {
@@ -104,6 +105,9 @@ class BotDriver : public BotPlayer {
         return true;
       case State::Results:
         if (now - since_ < 4) return true;  // the decision is taken 2 s in; the cover lifts later
+        // A player who finished first (a bingo line) waits for the others' scores: the decision comes
+        // with them.
+        if (text("winnerTitleText").empty() && now - since_ < kResultsPatience) return true;
         summary();
         return false;
     }

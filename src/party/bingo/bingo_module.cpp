@@ -1,6 +1,7 @@
 #include "party/bingo/bingo_module.h"
 
 #include "party/bingo/bingo_art.h"
+#include "party/bingo/bingo_bot.h"
 #include "party/bingo/bingo_scenes.h"
 #include "party/bingo/bingo_sounds.h"
 #include "platform/app/app.h"
@@ -33,6 +34,8 @@ void registerBingoGame(GameRegistry& games) {
   };
   g.scenes = {{scene::kBingoSingle, buildBingoGameSinglePlayerScene},
               {scene::kBingoMulti, buildBingoGameMultiPlayerScene}};
+  g.botName = "bingo";
+  g.botMove = playBingoBot;
   registerBingoArt();
   registerBingoSounds();
   games.add(std::move(g));

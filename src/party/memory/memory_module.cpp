@@ -1,6 +1,7 @@
 #include "party/memory/memory_module.h"
 
 #include "party/memory/memory_art.h"
+#include "party/memory/memory_bot.h"
 #include "party/memory/memory_multi_player_scene.h"
 #include "party/memory/memory_single_player_scene.h"
 #include "party/memory/memory_sounds.h"
@@ -33,6 +34,8 @@ void registerMemoryGame(GameRegistry& games) {
   };
   g.scenes = {{scene::kMemorySingle, buildMemorySinglePlayerScene}, {scene::kMemoryMulti, buildMemoryMultiPlayerScene}};
   g.sounds = {{"MemoryAlphabetTap", "MemoryAlphabetTap", 0.9f}};
+  g.botName = "memory";
+  g.botMove = playMemoryBot;
   registerMemoryArt();
   registerMemorySounds();
   games.add(std::move(g));

@@ -5,7 +5,9 @@
 #include "party/quiz/quiz_game_single_player_scene.h"
 #include "party/quiz/quiz_sounds.h"
 #include "platform/app/app.h"
+#include "platform/core/random.h"
 #include "platform/prefs/prefs.h"
+#include "shell/bot_player.h"
 #include "shell/game_registry.h"
 #include "shell/scene_names.h"
 
@@ -36,6 +38,12 @@ void registerQuizGame(GameRegistry& games) {
   };
   g.scenes = {{scene::kQuizSingle, buildQuizGameSinglePlayerScene},
               {scene::kQuizMulti, buildQuizGameMultiPlayerScene}};
+  g.botName = "quiz";
+  g.botMove = [](BotPlayer& bot) {
+    // A guess at one of the four options, a moment after they open (about a second and a half).
+    if (bot.interactable("Option1") && bot.random().range(0, 3) == 0)
+      bot.tap("Option" + std::to_string(bot.random().range(1, 5)));
+  };
   registerQuizArt();
   registerQuizSounds();
   games.add(std::move(g));
