@@ -77,7 +77,7 @@ GameObject* buildLeaveDialog(GameObject* dialogs, QuizGameMultiPlayer* quiz) {
   place(o->require("Title"), {40, 150, 800, 90});
   Image* icon = picture(o, "Icon", "glyph_home", theme::kPurple);
   place(&icon->gameObject(), {390, 30, 120, 110});
-  Text* msg = label(o, "Message", "The others play on without you, and your entry fee stays in the pot.",
+  Text* msg = label(o, "Message", "The others play on without you, and your entry fee is not paid back.",
                     theme::kBodySize, theme::kTextMuted);
   place(&msg->gameObject(), {50, 250, 800, 150});
   Button* stay = button(o, "CloseLeaveDialog", "Keep playing", ButtonStyle::green());
