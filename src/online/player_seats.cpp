@@ -45,11 +45,14 @@ void PlayerSeats::show(const std::vector<SeatView>& views) {
   double now = app().time().unscaledTime();
   for (int i = 0; i < int(seats.size()); ++i) {
     Seat& s = seats[size_t(i)];
-    ::zx::show(s.panel, i < count);
+    if (s.panel && s.panel->activeSelf() != (i < count)) s.panel->setActive(i < count);
     if (i >= count) continue;
     const SeatView& v = views[size_t(i)];
-    bool changedScore = i < int(views_.size()) && views_[size_t(i)].score != v.score;
-    if (changedScore) poppedAt_[size_t(i)] = now;
+    const SeatView* was = i < int(views_.size()) ? &views_[size_t(i)] : nullptr;
+    if (was && was->name == v.name && was->score == v.score && was->onTurn == v.onTurn && was->status == v.status &&
+        was->gone == v.gone && was->local == v.local)
+      continue;  // nothing changed
+    if (was && was->score != v.score) poppedAt_[size_t(i)] = now;
     if (s.name) s.name->text = v.name;
     if (s.score) s.score->text = std::to_string(v.score);
     if (s.avatar && !v.name.empty()) s.avatar->sprite = v.local ? "avatar_guest" : avatarFor(v.name, "");
@@ -64,13 +67,17 @@ void PlayerSeats::show(const std::vector<SeatView>& views) {
       }
     ::zx::show(s.youTag, v.local);
     if (s.group) s.group->alpha = v.gone ? 0.45f : 1.0f;
-    ::zx::show(Ref<GameObject>(s.rim ? &s.rim->gameObject() : nullptr), v.onTurn && !v.gone);
+    if (s.rim) s.rim->gameObject().setActive(v.onTurn && !v.gone);
   }
   views_.assign(views.begin(), views.begin() + count);
 }
 
 void PlayerSeats::update() {
   double now = app().time().unscaledTime();
+  if (source && now >= refreshAt_) {
+    refreshAt_ = now + kRefreshSeconds;
+    show(source());
+  }
   for (int i = 0; i < int(views_.size()) && i < int(seats.size()); ++i) {
     Seat& s = seats[size_t(i)];
     if (s.rim && views_[size_t(i)].onTurn) {
@@ -78,9 +85,10 @@ void PlayerSeats::update() {
       float beat = 0.5f + 0.5f * float(std::sin(now * 4.0));
       s.rim->outlineColor = lerp(accent, theme::kGold, beat);
     }
-    if (s.score && i < int(poppedAt_.size())) {
-      double t = poppedAt_[size_t(i)] < 0 ? 1 : (now - poppedAt_[size_t(i)]) / kPopSeconds;
+    if (s.score && i < int(poppedAt_.size()) && poppedAt_[size_t(i)] >= 0) {
+      double t = (now - poppedAt_[size_t(i)]) / kPopSeconds;
       float k = t >= 1 ? 1.0f : float(1 + 0.35 * std::sin(t * 3.14159265));
+      if (t >= 1) poppedAt_[size_t(i)] = -1;
       s.score->transform().localScale = {k, k, 1};
     }
   }

@@ -9,8 +9,10 @@
 // objects carry the names the game controllers' fields give them: "Player", "Player1" … "Player3",
 // with the name labels "Player_text" … "Player3_text".
 //
-// The game's controller decides what each seat shows (SeatView) and hands it over whenever it likes;
-// the row only draws it, with a little motion: the turn rim breathes and a score that changes pops.
+// The game's controller decides what each seat shows (SeatView): the row asks it ten times a second
+// (`source`; a player's name, points or turn need no more) or whenever the game hands views over, and
+// only draws them, with a little motion: the turn rim breathes and a score that changes pops.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,9 +52,11 @@ class PlayerSeats : public Component {
     Ref<GameObject> statusTag, youTag;
     Ref<ui::CanvasGroup> group;
   };
+  static constexpr double kRefreshSeconds = 0.1;
   std::vector<Seat> seats;
   RectF area;  // where the row lies in its parent: the seats shown share its width
   Color accent;
+  std::function<std::vector<SeatView>()> source;  // what the seats show now
 
   // Shows the first views.size() seats (at most four) and hides the rest.
   void show(const std::vector<SeatView>& views);
@@ -65,6 +69,7 @@ class PlayerSeats : public Component {
   std::vector<SeatView> views_;
   std::vector<double> poppedAt_;
   int laidOut_ = -1;
+  double refreshAt_ = -1;
 };
 
 // Builds the row at `where` in `parent` (the four cards, hidden until shown) and its component.

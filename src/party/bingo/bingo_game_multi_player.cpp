@@ -74,7 +74,10 @@ void BingoGameMultiPlayer::start() {
   dealCard();
   showScore();
   startRoutine(CallNumbers());
-  showSeats();
+  if (seats) {
+    seats->source = [this] { return seatViews(); };
+    seats->show(seatViews());
+  }
 }
 
 void BingoGameMultiPlayer::onEnable() {
@@ -235,10 +238,9 @@ void BingoGameMultiPlayer::update() {
   // A mark changed the score: the others see it, and the results get it whenever the room moves on.
   if (score != publishedScore_ && !gameEnded()) publishScore(false);
   if (app().input().getKeyDown(Key::Escape) && LeaveDialog) LeaveDialog->setActive(!LeaveDialog->activeSelf());
-  showSeats();
 }
 
-void BingoGameMultiPlayer::showSeats() {
+std::vector<SeatView> BingoGameMultiPlayer::seatViews() {
   const Ref<ui::Text>* labels[] = {&Player_text, &Player1_text, &Player2_text, &Player3_text};
   const net::Room* room = app().rooms().currentRoom();
   int local = app().rooms().localActorNumber();
@@ -258,7 +260,7 @@ void BingoGameMultiPlayer::showSeats() {
     views.push_back(v);
     if (*labels[i]) (*labels[i])->text = v.name;
   }
-  if (seats) seats->show(views);
+  return views;
 }
 
 }  // namespace zx

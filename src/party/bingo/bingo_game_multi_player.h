@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "online/player_departures.h"
+#include "online/player_seats.h"
 #include "party/bingo/bingo_card_controller.h"
 #include "platform/core/routine.h"
 #include "platform/core/signal.h"
@@ -21,7 +22,6 @@
 
 namespace zx {
 
-class PlayerSeats;
 
 class BingoGameMultiPlayer : public BingoCardController, public DepartureListener {
  public:
@@ -73,7 +73,8 @@ class BingoGameMultiPlayer : public BingoCardController, public DepartureListene
   int drawCall(std::vector<int>& remaining);
   void takeCall(int number, std::vector<int>& remaining);
   void publishScore(bool done);
-  void showSeats();
+  // What the players' cards show now (and their name labels written).
+  std::vector<SeatView> seatViews();
 
   Subscription eventSub_;
   std::deque<int> received_;  // calls that came before this device took them

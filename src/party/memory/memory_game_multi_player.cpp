@@ -114,7 +114,10 @@ void MemoryGameMultiPlayer::start() {
       turnActor_ = master->actorNumber;
     }
   SendCurrentTurn();
-  showSeats();
+  if (seats) {
+    seats->source = [this] { return seatViews(); };
+    seats->show(seatViews());
+  }
 }
 
 void MemoryGameMultiPlayer::onEnable() {
@@ -475,7 +478,11 @@ void MemoryGameMultiPlayer::OnLeaveGameClicked() {
 
 void MemoryGameMultiPlayer::update() {
   bool german = app().prefs().getInt("lang") == 1;
-  if (CurrentTurnText) CurrentTurnText->text = (german ? "Am Zug: " : "Current Turn: ") + currentTurn;
+  if (CurrentTurnText && (currentTurn != shownTurn_ || german != shownGerman_ || CurrentTurnText->text.empty())) {
+    shownTurn_ = currentTurn;
+    shownGerman_ = german;
+    CurrentTurnText->text = (german ? "Am Zug: " : "Current Turn: ") + currentTurn;
+  }
 
   bool offline = !app().internetReachable();
   if (offline && !internetWasMissing_) logLine("Error. Check internet connection!");
@@ -488,18 +495,18 @@ void MemoryGameMultiPlayer::update() {
   if (waiting && DealingText) {
     const net::Room* room = app().rooms().currentRoom();
     const net::Player* master = room ? room->player(room->masterActorNumber()) : nullptr;
-    if (dealt_) DealingText->text = "Get ready…";
-    else if (!master || master->actorNumber == LocalPlayer) DealingText->text = "Dealing the cards…";
-    else DealingText->text = master->nickname + " deals the cards…";
+    std::string text = dealt_                                            ? "Get ready…"
+                       : !master || master->actorNumber == LocalPlayer ? "Dealing the cards…"
+                                                                       : master->nickname + " deals the cards…";
+    if (DealingText->text != text) DealingText->text = text;
   }
   bool myTurnNow = !alone && !finished_ && dealt_ && CanStartMemoryGame && isMyTurn() && !secondGuess;
   show(YourTurnBanner, myTurnNow);
   show(TurnPill, !myTurnNow);
   if (app().input().getKeyDown(Key::Escape) && LeaveDialog) LeaveDialog->setActive(!LeaveDialog->activeSelf());
-  showSeats();
 }
 
-void MemoryGameMultiPlayer::showSeats() {
+std::vector<SeatView> MemoryGameMultiPlayer::seatViews() {
   const Ref<ui::Text>* labels[] = {&Player_text, &Player1_text, &Player2_text, &Player3_text};
   const net::Room* room = app().rooms().currentRoom();
   std::vector<SeatView> views;
@@ -517,7 +524,7 @@ void MemoryGameMultiPlayer::showSeats() {
     views.push_back(v);
     if (*labels[i]) (*labels[i])->text = v.name;
   }
-  if (seats) seats->show(views);
+  return views;
 }
 
 void MemoryGameMultiPlayer::showFace(int k, const std::string& face) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "online/player_departures.h"
+#include "online/player_seats.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/core/signal.h"
@@ -28,7 +29,6 @@ class Button;
 class Text;
 }  // namespace ui
 class MemoryCard;
-class PlayerSeats;
 
 class MemoryGameMultiPlayer : public Component, public DepartureListener {
  public:
@@ -134,7 +134,8 @@ class MemoryGameMultiPlayer : public Component, public DepartureListener {
   void showFace(int k, const std::string& face);
   bool faceDown(int k) const;
   MemoryCard* cardView(int k) const;
-  void showSeats();
+  // What the players' cards show now (and their name labels written).
+  std::vector<SeatView> seatViews();
   std::vector<int> presentActors() const;
 
   Subscription eventSub_;
@@ -154,6 +155,8 @@ class MemoryGameMultiPlayer : public Component, public DepartureListener {
   bool dealSent_ = false;    // this device (as master) sent a deal
   bool finished_ = false;
   bool internetWasMissing_ = false;
+  std::string shownTurn_;  // what CurrentTurnText was last written from
+  bool shownGerman_ = false;
 };
 
 }  // namespace zx

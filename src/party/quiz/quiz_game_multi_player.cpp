@@ -64,7 +64,10 @@ void QuizGameMultiPlayer::start() {
   DisableCurrentQuestionAllOptions();
   CurrentQuestionAllOptionsDisabled = true;
   showProgress();
-  showSeats();
+  if (seats) {
+    seats->source = [this] { return seatViews(); };
+    seats->show(seatViews());
+  }
   if (!bankReady) {
     show(QuestionBankErrorPanel, true);
     return;
@@ -339,10 +342,10 @@ void QuizGameMultiPlayer::update() {
   if (WaitingText && !IsGameStarted) {
     const net::Room* room = app().rooms().currentRoom();
     const net::Player* master = room ? room->player(room->masterActorNumber()) : nullptr;
-    WaitingText->text = isMaster() || !master ? "Choosing the questions…" : master->nickname + " picks the questions…";
+    std::string text = isMaster() || !master ? "Choosing the questions…" : master->nickname + " picks the questions…";
+    if (WaitingText->text != text) WaitingText->text = text;
   }
   if (app().input().getKeyDown(Key::Escape) && LeaveDialog) LeaveDialog->setActive(!LeaveDialog->activeSelf());
-  showSeats();
 }
 
 Routine QuizGameMultiPlayer::EndGame() {
@@ -369,7 +372,7 @@ void QuizGameMultiPlayer::showProgress() {
     ProgressBar->fill.amount = std::clamp(float(std::max(TotalQuestionsAsked - 1, 0)) / float(total), 0.0f, 1.0f);
 }
 
-void QuizGameMultiPlayer::showSeats() {
+std::vector<SeatView> QuizGameMultiPlayer::seatViews() {
   const Ref<ui::Text>* labels[] = {&Player_text, &Player1_text, &Player2_text, &Player3_text};
   const net::Room* room = app().rooms().currentRoom();
   int local = app().rooms().localActorNumber();
@@ -392,7 +395,7 @@ void QuizGameMultiPlayer::showSeats() {
     views.push_back(v);
     if (*labels[i]) (*labels[i])->text = v.name;
   }
-  if (seats) seats->show(views);
+  return views;
 }
 
 // ---- departures ---------------------------------------------------------------------------------------

@@ -13,13 +13,13 @@
 #include <string>
 
 #include "online/player_departures.h"
+#include "online/player_seats.h"
 #include "party/quiz/quiz_board.h"
 #include "platform/core/signal.h"
 #include "platform/net/room_types.h"
 
 namespace zx {
 
-class PlayerSeats;
 class TimerBarUI;
 
 class QuizGameMultiPlayer : public QuizBoard, public DepartureListener {
@@ -113,7 +113,8 @@ class QuizGameMultiPlayer : public QuizBoard, public DepartureListener {
   void resetForNextQuestion();
   void restartTimerBar();
   void showProgress();
-  void showSeats();
+  // What the players' cards show now (and their name labels written).
+  std::vector<SeatView> seatViews();
   void publishScore();
 
   Subscription eventSub_;
