@@ -142,6 +142,28 @@ void WinnersMultiPlayer::update() {
   if (offline && !internetWasMissing_) logLine("Error. Check internet connection!");
   internetWasMissing_ = offline;
   if (InternetIssue) InternetIssue->setActive(offline);
+  if (slotActors_.empty()) showWhoIsAwaited();
+}
+
+void WinnersMultiPlayer::showWhoIsAwaited() {
+  const net::Room* room = app().rooms().currentRoom();
+  if (!WaitingForScores || !room) return;
+  size_t key = WinnersList.size() * 16 + size_t(room->playerCount());
+  if (key == awaitedShownFor_) return;
+  awaitedShownFor_ = key;
+  std::vector<std::string> names;
+  for (auto& [actor, p] : room->players()) {
+    bool listed = false;
+    for (const PlayerData& d : WinnersList) listed |= d.actor == actor;
+    if (!listed) names.push_back(p.nickname);
+  }
+  std::string text = "Waiting for the scores…";
+  if (!names.empty()) {
+    std::string who;
+    for (size_t i = 0; i < names.size(); ++i) who += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    text = "Your score: " + std::to_string(PlayerScore) + "\nWaiting for " + who + " to finish…";
+  }
+  WaitingForScores->text = text;
 }
 
 void WinnersMultiPlayer::SendPlayerScore() {

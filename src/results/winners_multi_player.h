@@ -67,6 +67,8 @@ class WinnersMultiPlayer : public Component {
   Ref<ui::Text> winnerTitleText;
   bool GameDraw = false;
   std::vector<PlayerData> WinnersList;
+  // While the list is not drawn: who the screen still waits for (players still in their game).
+  Ref<ui::Text> WaitingForScores;
 
   void SendPlayerScore();
   void OnEvent(uint8_t code, const net::Value& content, int senderId);
@@ -100,7 +102,9 @@ class WinnersMultiPlayer : public Component {
   void pay(int coins);
   // Every player still in the room has a score in the list (and there is somebody else).
   bool listComplete() const;
+  void showWhoIsAwaited();
   Subscription eventSub_, leftSub_;
+  size_t awaitedShownFor_ = size_t(-1);  // list size + room size the waiting line was written for
   std::vector<int> slotActors_;  // the actor number shown in each slot
   bool internetWasMissing_ = false;
 };

@@ -28,7 +28,7 @@ namespace {
 using namespace ui;
 
 void buildSeats(GameObject* screen, QuizGameMultiPlayer* quiz) {
-  PlayerSeats* seats = buildPlayerSeats(screen, {150, 24, 890, 236}, quiz::kAccent);
+  PlayerSeats* seats = buildPlayerSeats(screen, {160, 24, 880, 236}, quiz::kAccent);
   quiz->seats = Ref<PlayerSeats>(seats);
   Ref<GameObject>* panels[] = {&quiz->Player, &quiz->Player1, &quiz->Player2, &quiz->Player3};
   Ref<Text>* labels[] = {&quiz->Player_text, &quiz->Player1_text, &quiz->Player2_text, &quiz->Player3_text};
