@@ -150,6 +150,10 @@ class Table {
     const zx::net::Room* r = (*this)[i].app().rooms().currentRoom();
     return r ? r->playerCount() : 0;
   }
+  // Every device loads `scene` by itself, staying in its room.
+  void loadEverywhere(const std::string& scene) {
+    for (auto& p : players_) p->app().scenes().load(scene);
+  }
   bool allIn(const std::string& scene) {
     for (auto& p : players_)
       if (p->scene() != scene) return false;
@@ -370,8 +374,9 @@ void rpsAndResults(bool draw) {
 }
 
 // Four players of one room on the results with the scores 500, 500, 500, 200: three share the pot. The
-// players meet in a friend room and the master takes them straight to the results with the scores
-// handed over as a game would, so any party game's results can be shown.
+// players meet in a friend room and each goes straight to the results with the scores handed over as a
+// game would, so any party game's results can be shown (a room's master may not move the others from the
+// menu to the results, so each device loads them itself).
 void resultsFour() {
   Table t(4);
   t.openOnline("OnMemoryButtonClicked", true);
@@ -389,7 +394,7 @@ void resultsFour() {
     t[i].app().prefs().setString("GameName", "Memory");
     t[i].app().prefs().setInt("PlayerScore", scores[i]);
   }
-  t[0].app().rooms().loadLevel("WinnersMultiPlayer");
+  t.loadEverywhere("WinnersMultiPlayer");
   t.until([&] { return t.allIn("WinnersMultiPlayer"); }, 10, "all on the results");
   t.advance(6.0);
   t[0].shot("40-results-four-tied");
@@ -414,7 +419,7 @@ void resultsThree() {
     t[i].app().prefs().setString("GameName", "Quiz");
     t[i].app().prefs().setInt("PlayerScore", scores[i]);
   }
-  t[0].app().rooms().loadLevel("WinnersMultiPlayer");
+  t.loadEverywhere("WinnersMultiPlayer");
   t.until([&] { return t.allIn("WinnersMultiPlayer"); }, 10, "all on the results");
   t.advance(6.0);
   t[1].shot("42-results-three-winner");
@@ -437,7 +442,7 @@ void resultsTicTacToe() {
     t[i].app().prefs().setString("GameName", "Tic Tac Toe");
     zx::ticTacToeTwoPlayerOutcome(t[i].app()) = {true, false, false};
   }
-  t[0].app().rooms().loadLevel("WinnersMultiPlayer");
+  t.loadEverywhere("WinnersMultiPlayer");
   t.until([&] { return t.allIn("WinnersMultiPlayer"); }, 10, "both on the results");
   t.advance(6.0);
   t[0].shot("45-results-tictactoe-winner");
@@ -452,6 +457,79 @@ void opponentLeaves() {
   t[1].app().rooms().leaveRoom();
   t.advance(1.0);
   t[0].shot("47-rps-opponent-left");
+}
+
+// Rock-paper-scissors for three: a turn under way, the results of one, and players leaving.
+void rpsThree() {
+  Table t(3);
+  t.openOnline("OnRPSButtonClicked");
+  for (size_t i = 0; i < 3; ++i) t[i].tap("SelectionPlayerButton(3)");
+  t[0].tap("OnclickPlayButton");
+  t.advance(1.0);
+  t[1].tap("OnclickPlayButton");
+  t[2].tap("OnclickPlayButton");
+  t.until([&] { return t.allIn("RPSGameThreePlayer"); }, 25, "all three in the game");
+  auto everyoneCanPick = [&] { return canPick(t[0]) && canPick(t[1]) && canPick(t[2]); };
+  t.until(everyoneCanPick, 10, "the first turn");
+  t.advance(3.0);
+  t[1].tap("OnClickPaper");
+  t.advance(0.6);
+  t[0].shot("50-rps3-one-picked");
+  t[0].tap("OnClickRock");
+  t[2].tap("OnClickRock");
+  t.advance(0.5);
+  t[0].shot("51-rps3-revealed");
+  t.advance(0.8);
+  t[1].shot("52-rps3-result-win");
+  t[0].shot("53-rps3-result-lose");
+  t.until(everyoneCanPick, 10, "the second turn");
+  t[2].app().rooms().leaveRoom();
+  t.advance(0.5);
+  t[0].shot("54-rps3-player-left");
+  t[0].tap("OnClickScissors");
+  t[1].tap("OnClickPaper");
+  t.advance(1.3);
+  t[1].shot("55-rps3-two-left-result");
+  t[0].app().rooms().leaveRoom();
+  t.advance(0.6);
+  t[1].shot("56-rps3-left-alone");
+}
+
+// Tic-tac-toe for two: whose turn it is, a game won by a line, and a player who walks away.
+void ticTacToeTwo() {
+  Table t(2);
+  t.openOnline("OnTicTacToeGameButtonClick");
+  t[0].tap("OnclickPlayButton");
+  t.advance(1.0);
+  t[1].tap("OnclickPlayButton");
+  t.until([&] { return t.allIn("Tic tac toe Game twoplayers"); }, 25, "both in the game");
+  t.advance(0.5);
+  t[0].shot("60-ttt2-your-turn");
+  t[1].shot("61-ttt2-their-turn");
+  const int cells[] = {4, 0, 3, 8};
+  for (size_t m = 0; m < 4; ++m) {
+    Player& mover = t[m % 2];
+    t.until([&] { return mover.text("CurrentTurnText") == "Current Turn : " + mover.app().rooms().nickname(); }, 3, "a turn");
+    mover.tap("clickbutton[" + std::to_string(cells[m]) + "]");
+  }
+  t.advance(0.6);
+  t[1].shot("62-ttt2-mid-game");
+  t.until([&] { return t[0].text("CurrentTurnText") == "Current Turn : " + t[0].app().rooms().nickname(); }, 3, "a turn");
+  t[0].tap("clickbutton[5]");
+  t.advance(0.09);
+  t[1].shot("63-ttt2-lost");
+
+  Table u(2, 31);
+  u.openOnline("OnTicTacToeGameButtonClick");
+  u[0].tap("OnclickPlayButton");
+  u.advance(1.0);
+  u[1].tap("OnclickPlayButton");
+  u.until([&] { return u.allIn("Tic tac toe Game twoplayers"); }, 25, "both in the game");
+  u[0].tap("clickbutton[4]");
+  u.advance(1.5);
+  u[1].tap("HomeButtonclicked");
+  u.advance(0.6);
+  u[0].shot("64-ttt2-left-alone");
 }
 
 // A friend types a code no room has.
@@ -491,6 +569,8 @@ int main(int argc, char** argv) {
       {"results3", resultsThree},
       {"resultsttt", resultsTicTacToe},
       {"left", opponentLeaves},
+      {"rps3", rpsThree},
+      {"ttt2", ticTacToeTwo},
       {"wrongcode", wrongCode},
   };
   for (auto& s : steps) {

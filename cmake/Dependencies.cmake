@@ -15,6 +15,12 @@ find_package(CLI11 CONFIG REQUIRED)
 find_package(tomlplusplus REQUIRED)
 find_package(box2d 2.4 REQUIRED CONFIG)
 
+# 3D drawing: OpenGL through Mesa's EGL (surfaceless) and GLM; 3D physics: Bullet (through pkg-config).
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+find_package(glm CONFIG REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ZX_BULLET REQUIRED IMPORTED_TARGET bullet)
+
 set(ZX_MSGPACK_TARGET msgpackc-cxx)
 
 set(ZX_FONT_DIR "/usr/share/fonts/truetype/dejavu")

@@ -10,8 +10,10 @@ packages=(
   libboost-dev libssl-dev libmsgpack-cxx-dev
   libtomlplusplus-dev libcli11-dev libspdlog-dev
   libbox2d-dev
+  libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev libbullet-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
+  gnuplot-nox
 )
 # What scripts/package.sh needs beside: the man pages, dpkg-shlibdeps, and the checks of the packages.
 if [ "${1:-}" = "--packaging" ]; then

@@ -1,5 +1,7 @@
 #pragma once
-// Latencies in 10-microsecond steps up to one second (longer ones count as one second).
+// Latencies up to 60 s: 10-microsecond steps below 100 ms, 1-millisecond steps from there to 60 s
+// (longer ones count as 60 s), so an overloaded run still tells its p99.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -7,12 +9,13 @@ namespace zx::load {
 
 class Histogram {
  public:
-  static constexpr int64_t kStepUs = 10;
-  static constexpr size_t kBuckets = 100000;
+  static constexpr int64_t kFineStepUs = 10, kFineUpToUs = 100000;
+  static constexpr int64_t kCoarseStepUs = 1000, kMaxUs = 60000000;
+  static constexpr size_t kFine = size_t(kFineUpToUs / kFineStepUs);
+  static constexpr size_t kBuckets = kFine + size_t((kMaxUs - kFineUpToUs) / kCoarseStepUs);
   Histogram() : counts_(kBuckets + 1, 0) {}
   void add(int64_t micros) {
-    size_t b = micros <= 0 ? 0 : size_t(micros / kStepUs);
-    counts_[b > kBuckets ? kBuckets : b]++;
+    counts_[bucket(micros)]++;
     total_++;
     if (micros > max_) max_ = micros;
   }
@@ -34,12 +37,22 @@ class Histogram {
     uint64_t want = uint64_t(q * double(total_ - 1)) + 1, seen = 0;
     for (size_t i = 0; i < counts_.size(); ++i) {
       seen += counts_[i];
-      if (seen >= want) return int64_t(i + 1) * kStepUs;
+      if (seen >= want) return std::min(upperEdge(i), std::max<int64_t>(max_, 1));
     }
     return max_;
   }
 
  private:
+  static size_t bucket(int64_t us) {
+    if (us <= 0) return 0;
+    if (us < kFineUpToUs) return size_t(us / kFineStepUs);
+    if (us >= kMaxUs) return kBuckets;
+    return kFine + size_t((us - kFineUpToUs) / kCoarseStepUs);
+  }
+  static int64_t upperEdge(size_t i) {
+    if (i < kFine) return int64_t(i + 1) * kFineStepUs;
+    return kFineUpToUs + int64_t(i - kFine + 1) * kCoarseStepUs;
+  }
   std::vector<uint64_t> counts_;
   uint64_t total_ = 0;
   int64_t max_ = 0;

@@ -1,9 +1,11 @@
 // zarnimix-load: the load generator of the room service.
-//   zarnimix-load --spawn --connections 10000 --room-size 4 --rate 3.4 --seconds 20
+//   zarnimix-load --spawn --server-cores 0-3 --cores 4-13 --connections 2000 --rate 10 --csv runs.csv
 // opens the connections (each says hello), measures the server's memory per idle connection, fills
 // rooms (one creates, the others join by name: the join times), then every player raises events to the
 // others at the rate for the given time and the tool reports deliveries a second and their latency.
 // While events flow, a few extra connections keep joining and leaving rooms (join times under load).
+// With the server's process id (its own when spawned) it also reports the server's processor time
+// per 1,000 deliveries and, where perf is available, its system calls per delivery.
 #include <CLI/CLI.hpp>
 #include <signal.h>
 #include <spawn.h>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "bench/load/load_client.h"
@@ -43,12 +46,19 @@ struct SpawnedServer {
   pid_t pid = 0;
   uint16_t port = 0;
   std::string portFile;
-  bool start(int threads) {
+  bool start(int threads, const std::string& bin, const std::string& cores, const std::string& extra) {
     portFile = (std::filesystem::temp_directory_path() / ("zarnimix-load-port-" + std::to_string(getpid()))).string();
     std::filesystem::remove(portFile);
-    std::vector<std::string> args = {std::string(ZX_BIN_DIR) + "/zarnimix-server", "--port", "0", "--port-file",
-                                     portFile, "--log-level", "warn", "--threads", std::to_string(threads),
-                                     "--messages-per-second", "1000", "--message-burst", "2000"};
+    std::vector<std::string> args;
+    if (!cores.empty()) args = {"/usr/bin/taskset", "-c", cores};  // taskset runs the server in its own place
+    for (auto a : {bin.empty() ? std::string(ZX_BIN_DIR) + "/zarnimix-server" : bin, std::string("--port"),
+                   std::string("0"), std::string("--port-file"), portFile, std::string("--log-level"),
+                   std::string("warn"), std::string("--threads"), std::to_string(threads),
+                   std::string("--messages-per-second"), std::string("1000"), std::string("--message-burst"),
+                   std::string("2000")})
+      args.push_back(a);
+    std::istringstream more(extra);
+    for (std::string a; more >> a;) args.push_back(a);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -84,11 +94,20 @@ int main(int argc, char** argv) {
   int roomSize = 4, churners = 20, serverThreads = 8;
   double seconds = 20, warmup = 3, joinRate = 2000;
   bool spawn = false, progress = false;
+  std::string serverCores, cores, csv, serverBin, serverArgs, label;
+  int serverPid = 0;
   app.add_option("--host", s.host, "server address")->capture_default_str();
   app.add_option("--port", s.port, "server port")->capture_default_str();
   app.add_option("--path", s.path, "rooms path")->capture_default_str();
   app.add_flag("--spawn", spawn, "start a zarnimix-server of this build on a free port for the run");
   app.add_option("--server-threads", serverThreads, "socket threads of the spawned server")->capture_default_str();
+  app.add_option("--server-cores", serverCores, "pin the spawned server to these cores (taskset form: 0-3)");
+  app.add_option("--server-bin", serverBin, "the zarnimix-server to spawn (default: this build's)");
+  app.add_option("--server-args", serverArgs, "more arguments for the spawned server, separated by spaces");
+  app.add_option("--server-pid", serverPid, "process id of a server started elsewhere, for its processor figures");
+  app.add_option("--cores", cores, "pin this load generator to these cores (taskset form: 4-13)");
+  app.add_option("--csv", csv, "append one line of figures per run to this file (a header when new)");
+  app.add_option("--label", label, "a name for the run in the CSV file")->capture_default_str();
   app.add_option("--connections", connections, "client connections")->capture_default_str();
   app.add_option("--room-size", roomSize, "players per room, 2 to 4")->check(CLI::Range(2, 4))->capture_default_str();
   app.add_option("--rate", s.eventsPerSecond, "events a second per player")->capture_default_str();
@@ -101,15 +120,23 @@ int main(int argc, char** argv) {
   app.add_flag("--progress", progress, "print deliveries and latency every second of the event phase");
   CLI11_PARSE(app, argc, argv);
   raiseFileLimit();
+  if (!cores.empty()) {
+    std::string error;
+    if (!pinToCores(cores, error)) {
+      std::cerr << "load: " << error << "\n";
+      return 2;
+    }
+  }
 
   SpawnedServer server;
   if (spawn) {
-    if (!server.start(serverThreads)) {
+    if (!server.start(serverThreads, serverBin, serverCores, serverArgs)) {
       std::cerr << "load: could not start zarnimix-server from " << ZX_BIN_DIR << "\n";
       return 1;
     }
     s.host = "127.0.0.1";
     s.port = server.port;
+    serverPid = server.pid;
   }
   std::printf("load: %zu connections in rooms of %d, %.2f events/s each to %s, %u cores here\n", connections, roomSize,
               s.eventsPerSecond, s.toAll ? "all" : "the others", std::thread::hardware_concurrency());
@@ -162,6 +189,9 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(duration<double>(warmup));
   pool.resetFigures();
   uint64_t sent0 = c.eventsSent, got0 = c.deliveries;
+  double cpu0 = serverPid ? processCpuSeconds(serverPid) : -1;
+  SyscallCounter syscalls;
+  if (serverPid) syscalls.start(serverPid, seconds);
   auto start = steady_clock::now();
   std::atomic<bool> churning{true};
   std::thread churn([&] {
@@ -186,6 +216,8 @@ int main(int argc, char** argv) {
   churn.join();
   double elapsed = duration<double>(steady_clock::now() - start).count();
   uint64_t sent = c.eventsSent - sent0, got = c.deliveries - got0;
+  double cpu = serverPid && cpu0 >= 0 ? processCpuSeconds(serverPid) - cpu0 : -1;
+  auto sys = syscalls.finish();
   auto latency = pool.eventLatency();
   auto joinsUnderLoad = pool.joinTimes();
   uint64_t rssBusy = serverResidentBytes(s.host, s.port);
@@ -197,6 +229,30 @@ int main(int argc, char** argv) {
   if (rssBusy) std::printf("memory: server %.1f MiB while playing\n", double(rssBusy) / 1048576);
   std::printf("trouble: %llu failures, %llu connections lost\n", (unsigned long long)c.failures.load(),
               (unsigned long long)c.closed.load());
+  double offered = double(sent) * double(roomSize - (s.toAll ? 0 : 1)) / elapsed;
+  double cpuPer1000 = cpu >= 0 && got ? cpu * 1e6 / double(got) : -1;
+  double syscallsPerDelivery = sys.ok && got ? double(sys.syscalls) / double(got) : -1;
+  if (cpu >= 0)
+    std::printf("server: %.1f ms of processor time per 1,000 deliveries (%.2f cores busy)\n", cpuPer1000, cpu / elapsed);
+  if (sys.ok)
+    std::printf("server: %.2f system calls per delivery, %.0f context switches a second\n", syscallsPerDelivery,
+                double(sys.contextSwitches) / seconds);
+  if (!csv.empty()) {
+    bool fresh = !std::filesystem::exists(csv);
+    std::ofstream out(csv, std::ios::app);
+    if (fresh)
+      out << "label,clients,room_size,rate,offered_per_s,delivered_per_s,p50_ms,p99_ms,p999_ms,max_ms,"
+             "server_cpu_ms_per_1000,syscalls_per_delivery,context_switches_per_s,server_rss_mib,failures,lost\n";
+    auto ms = [](int64_t us) { return double(us) / 1000.0; };
+    char line[512];
+    std::snprintf(line, sizeof line, "%s,%zu,%d,%.2f,%.0f,%.0f,%.3f,%.3f,%.3f,%.3f,%.2f,%.3f,%.0f,%.1f,%llu,%llu\n",
+                  label.c_str(), connections, roomSize, s.eventsPerSecond, offered, double(got) / elapsed,
+                  ms(latency.quantileUs(0.5)), ms(latency.quantileUs(0.99)), ms(latency.quantileUs(0.999)),
+                  ms(latency.maxUs()), cpuPer1000, syscallsPerDelivery,
+                  sys.ok ? double(sys.contextSwitches) / seconds : -1.0, double(rssBusy) / 1048576,
+                  (unsigned long long)c.failures.load(), (unsigned long long)c.closed.load());
+    out << line;
+  }
   pool.closeAll();
   std::this_thread::sleep_for(milliseconds(300));
   return 0;

@@ -7,19 +7,49 @@
 
 #include <cstdio>
 #include <fstream>
+#include <unistd.h>
+#include <algorithm>
 
 #include "server/app/server_settings.h"
 #include "server/transport/ws_server.h"
 
 namespace {
 
-// Every connection is a file descriptor: take all the process may have.
-void raiseFileLimit() {
+// Every connection is a file descriptor: take all the process may have, and keep the connection limit
+// below it (with room for the connections still upgrading and for refusing the ones past the limit), so
+// a full server answers with Closing connection-limit instead of failing to accept.
+void fitToFileLimit(zx::server::ServerSettings& s, spdlog::logger& log) {
   rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  if (limit.rlim_cur < limit.rlim_max) {
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
+    getrlimit(RLIMIT_NOFILE, &limit);
   }
+  // The process's own files, and the sockets still upgrading or answered with a refusal.
+  size_t reserve = std::min<size_t>(64 + 256, size_t(limit.rlim_cur) / 4);
+  size_t cap = size_t(limit.rlim_cur) - reserve;
+  if (s.engine.maxConnections > cap) {
+    log.warn("event=connection_limit_lowered max_connections={} open_file_limit={} was={}", cap, limit.rlim_cur,
+             s.engine.maxConnections);
+    s.engine.maxConnections = cap;
+  }
+  log.info("event=file_limit open_file_limit={} max_connections={}", limit.rlim_cur, s.engine.maxConnections);
+}
+
+// Half of the machine's memory (or of the cgroup's limit when lower) when no budget is set.
+size_t defaultMemoryBudget() {
+  long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+  size_t total = pages > 0 && page > 0 ? size_t(pages) * size_t(page) : (size_t(1) << 32);
+  std::ifstream cg("/sys/fs/cgroup/memory.max");
+  std::string v;
+  if (cg >> v && v != "max") {
+    try {
+      total = std::min(total, size_t(std::stoull(v)));
+    } catch (...) {
+    }
+  }
+  return total / 2;
 }
 
 }  // namespace
@@ -31,11 +61,13 @@ int main(int argc, char** argv) {
     std::fputs(message.c_str(), *code == 0 ? stdout : stderr);
     return *code;
   }
-  raiseFileLimit();
   auto log = spdlog::stderr_logger_mt("zarnimix-server");
   log->set_pattern("%Y-%m-%dT%H:%M:%S.%e%z level=%l %v");
   log->set_level(spdlog::level::from_str(settings.logLevel));
   log->flush_on(spdlog::level::info);
+  fitToFileLimit(settings, *log);
+  if (settings.engine.memoryBudgetBytes == 0) settings.engine.memoryBudgetBytes = defaultMemoryBudget();
+  log->info("event=memory_budget mib={}", settings.engine.memoryBudgetBytes >> 20);
 
   zx::server::WsServer server(settings.transport, settings.engine, log);
   std::string error;

@@ -4,7 +4,9 @@
 #include <CLI/CLI.hpp>
 #include <toml++/toml.h>
 
+#include <limits>
 #include <sstream>
+#include <type_traits>
 
 namespace zx::server {
 
@@ -20,7 +22,7 @@ std::string applyFile(const std::string& path, ServerSettings& s) {
     out << "settings file " << path << ": " << e.description() << " (line " << e.source().begin.line << ")";
     return out.str();
   }
-  std::string error;
+  std::string error, badRange;
   auto section = [&](const char* name, auto&& body) {
     auto* t = file[name].as_table();
     if (!t) {
@@ -30,7 +32,8 @@ std::string applyFile(const std::string& path, ServerSettings& s) {
     for (auto& [key, node] : *t) {
       if (!error.empty()) return;
       if (!body(std::string(key.str()), node))
-        error = std::string("unknown or mistyped setting ") + name + "." + std::string(key.str());
+        error = badRange.empty() ? std::string("unknown or mistyped setting ") + name + "." + std::string(key.str())
+                                 : std::string("setting ") + name + "." + std::string(key.str()) + badRange;
     }
   };
   auto str = [](toml::node& n, std::string& out) {
@@ -38,10 +41,20 @@ std::string applyFile(const std::string& path, ServerSettings& s) {
     if (v) out = *v;
     return bool(v);
   };
-  auto integer = [](toml::node& n, auto& out) {
-    auto v = n.value<int64_t>();
-    if (v) out = std::remove_reference_t<decltype(out)>(*v);
-    return bool(v);
+  // An integer that fits the setting's type; the ranges each setting allows are checked by validate(),
+  // for the file and the flags alike.
+  auto integer = [&](toml::node& n, auto& out) {
+    using T = std::remove_reference_t<decltype(out)>;
+    auto v = n.as_integer();
+    if (!v) return false;
+    int64_t x = v->get();
+    if ((std::is_unsigned_v<T> && x < 0) || (x > 0 && uint64_t(x) > uint64_t(std::numeric_limits<T>::max())) ||
+        (std::is_signed_v<T> && x < int64_t(std::numeric_limits<T>::min()))) {
+      badRange = " is out of range: " + std::to_string(x);
+      return false;
+    }
+    out = T(x);
+    return true;
   };
   for (auto& [key, node] : file)
     if (!node.is_table() && error.empty()) error = "setting " + std::string(key.str()) + " must be inside a section";
@@ -72,6 +85,8 @@ std::string applyFile(const std::string& path, ServerSettings& s) {
     if (k == "max_event_bytes") return integer(n, l.maxEventBytes);
     if (k == "messages_per_second") return integer(n, l.messagesPerSecond);
     if (k == "message_burst") return integer(n, l.messageBurst);
+    if (k == "bytes_per_second") return integer(n, l.bytesPerSecond);
+    if (k == "byte_burst") return integer(n, l.byteBurst);
     if (k == "max_players_per_room") return integer(n, s.engine.maxPlayersPerRoom);
     if (k == "max_rooms") return integer(n, s.engine.maxRooms);
     if (k == "max_connections") return integer(n, s.engine.maxConnections);
@@ -79,6 +94,16 @@ std::string applyFile(const std::string& path, ServerSettings& s) {
     if (k == "idle_timeout_ms") return integer(n, s.engine.idleTimeoutMs);
     if (k == "hello_timeout_ms") return integer(n, s.engine.helloTimeoutMs);
     if (k == "max_queued_bytes") return integer(n, s.transport.maxQueuedBytes);
+    if (k == "max_waiting_rooms") return integer(n, s.engine.maxWaitingRooms);
+    if (k == "room_create_burst") return integer(n, s.engine.roomCreateBurst);
+    if (k == "rooms_per_minute") return integer(n, s.engine.roomsPerMinute);
+    if (k == "rooms_per_address_per_minute") return integer(n, s.engine.roomsPerAddressPerMinute);
+    if (k == "memory_budget_mb") {
+      size_t mb = 0;
+      if (!integer(n, mb)) return false;
+      s.engine.memoryBudgetBytes = mb << 20;
+      return true;
+    }
     return false;
   });
   section("log", [&](const std::string& k, toml::node& n) {
@@ -95,6 +120,21 @@ std::string applyFile(const std::string& path, ServerSettings& s) {
 
 std::string validate(const ServerSettings& s) {
   auto& l = s.engine.limits;
+  auto& e = s.engine;
+  if (e.idleTimeoutMs < 1000 || e.idleTimeoutMs > 3600000) return "idle_timeout_ms must be between 1000 and 3600000";
+  if (e.helloTimeoutMs < 100 || e.helloTimeoutMs > 600000) return "hello_timeout_ms must be between 100 and 600000";
+  if (e.maxConnections < 1) return "max_connections must be at least 1";
+  if (e.maxRooms < 1) return "max_rooms must be at least 1";
+  if (e.maxCachedEvents < 1) return "max_cached_events must be at least 1";
+  if (l.maxRoomPropertyBytes < 64 || l.maxPlayerPropertyBytes < 64 || l.maxEventBytes < 64)
+    return "max_room_property_bytes, max_player_property_bytes and max_event_bytes must be at least 64";
+  if (l.bytesPerSecond < 1024 || l.byteBurst < l.maxMessageBytes)
+    return "bytes_per_second must be at least 1024 and byte_burst at least max_message_bytes";
+  if (e.roomCreateBurst < 1 || e.roomsPerMinute < 1 || e.roomsPerAddressPerMinute < 1)
+    return "room_create_burst, rooms_per_minute and rooms_per_address_per_minute must be positive";
+  if (s.transport.threads < 0 || s.transport.threads > 256) return "threads must be between 0 and 256";
+  if (s.transport.maxQueuedBytes < 64 * 1024) return "max_queued_bytes must be at least 65536";
+  if (e.memoryBudgetBytes != 0 && e.memoryBudgetBytes < (size_t(16) << 20)) return "memory_budget_mb must be at least 16";
   if (l.maxMessageBytes < 1024) return "max_message_bytes must be at least 1024";
   if (l.maxNameBytes < 1 || l.maxNameBytes > 1024) return "max_name_bytes must be between 1 and 1024";
   if (l.messagesPerSecond < 1 || l.messageBurst < 1) return "messages_per_second and message_burst must be positive";
@@ -128,6 +168,15 @@ std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s,
   app.add_option("--messages-per-second", flags.engine.limits.messagesPerSecond, "rate limit per connection")
       ->capture_default_str();
   app.add_option("--message-burst", flags.engine.limits.messageBurst, "burst allowed above the rate")->capture_default_str();
+  app.add_option("--bytes-per-second", flags.engine.limits.bytesPerSecond, "message bytes a second per connection")
+      ->capture_default_str();
+  app.add_option("--byte-burst", flags.engine.limits.byteBurst, "burst of bytes allowed above the rate")
+      ->capture_default_str();
+  app.add_option("--rooms-per-address-per-minute", flags.engine.roomsPerAddressPerMinute,
+                 "rooms one address may create in a minute")
+      ->capture_default_str();
+  size_t budgetMb = 0;
+  app.add_option("--memory-budget-mb", budgetMb, "memory rooms, caches and queues may hold (default: half the machine's)");
   app.add_option("--idle-timeout-ms", flags.engine.idleTimeoutMs, "close connections silent this long")
       ->capture_default_str();
   app.add_option("--log-level", flags.logLevel, "trace, debug, info, warn, error or off")->capture_default_str();
@@ -161,6 +210,10 @@ std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s,
   if (given("--max-connections")) s.engine.maxConnections = flags.engine.maxConnections;
   if (given("--messages-per-second")) s.engine.limits.messagesPerSecond = flags.engine.limits.messagesPerSecond;
   if (given("--message-burst")) s.engine.limits.messageBurst = flags.engine.limits.messageBurst;
+  if (given("--bytes-per-second")) s.engine.limits.bytesPerSecond = flags.engine.limits.bytesPerSecond;
+  if (given("--byte-burst")) s.engine.limits.byteBurst = flags.engine.limits.byteBurst;
+  if (given("--rooms-per-address-per-minute")) s.engine.roomsPerAddressPerMinute = flags.engine.roomsPerAddressPerMinute;
+  if (given("--memory-budget-mb")) s.engine.memoryBudgetBytes = budgetMb << 20;
   if (given("--idle-timeout-ms")) s.engine.idleTimeoutMs = flags.engine.idleTimeoutMs;
   if (given("--log-level")) s.logLevel = flags.logLevel;
   if (given("--port-file")) s.portFile = flags.portFile;

@@ -1,4 +1,5 @@
-// Connections of the room engine: hello, limits, dispatch of messages, time-outs and closing.
+// Connections of the room engine: hello, limits, dispatch of messages, hand-over between shards,
+// time-outs and closing.
 #include "server/engine/engine.h"
 
 #include <spdlog/spdlog.h>
@@ -13,17 +14,22 @@ namespace zx::server {
 using namespace wire;
 
 Engine::Engine(EngineSettings settings, Clock clockMs, std::shared_ptr<spdlog::logger> log)
-    : settings_(std::move(settings)), clock_(std::move(clockMs)), log_(std::move(log)), tokenRandom_(std::random_device{}()) {
+    : Engine(settings, std::move(clockMs), std::move(log),
+             std::make_shared<Directory>(settings.maxRooms, settings.maxConnections), 0) {}
+
+Engine::Engine(EngineSettings settings, Clock clockMs, std::shared_ptr<spdlog::logger> log,
+               std::shared_ptr<Directory> directory, int shard)
+    : settings_(std::move(settings)),
+      clock_(std::move(clockMs)),
+      log_(std::move(log)),
+      directory_(std::move(directory)),
+      shard_(shard) {
   decodeLimits_.maxMessageBytes = size_t(std::max(1, settings_.limits.maxMessageBytes));
+  // Welcome tells every client the time-out in force, so it can choose its ping interval.
+  settings_.limits.idleTimeoutMs = int32_t(std::clamp<int64_t>(settings_.idleTimeoutMs, 0, INT32_MAX));
 }
 
 Engine::~Engine() = default;
-
-size_t Engine::playerCount() const {
-  size_t n = 0;
-  for (auto& [k, r] : rooms_) n += r->members.size();
-  return n;
-}
 
 Engine::Connection* Engine::connection(ConnectionId id) {
   auto it = connections_.find(id);
@@ -31,32 +37,37 @@ Engine::Connection* Engine::connection(ConnectionId id) {
 }
 
 ConnectionId Engine::open(std::shared_ptr<Sink> sink, std::string peer) {
-  if (connections_.size() >= settings_.maxConnections) {
-    stats_.refusals[ErrorCode::ConnectionLimit]++;
-    auto reason = "the server holds its maximum of " + std::to_string(settings_.maxConnections) + " connections";
+  if (!directory_->addConnection()) {
+    counters_.refusal(ErrorCode::ConnectionLimit);
+    auto reason = "the server holds its maximum of " + std::to_string(directory_->maxConnections()) + " connections";
     auto bytes = std::make_shared<const Bytes>(encode(Closing{ErrorCode::ConnectionLimit, reason}));
     sink->send(bytes, true);
     sink->close(ErrorCode::ConnectionLimit, reason);
     if (log_) log_->warn("event=connection_refused peer={} reason={}", quoted(peer), quoted(reason));
     return 0;
   }
-  ConnectionId id = nextConnection_++;
+  ConnectionId id = directory_->newConnectionId();
   auto& c = connections_[id];
   c.id = id;
   c.sink = std::move(sink);
   c.peer = std::move(peer);
-  c.openedMs = c.lastReceivedMs = c.tokensAtMs = now();
+  auto colon = c.peer.rfind(':');
+  c.address = colon == std::string::npos ? c.peer : c.peer.substr(0, colon);
+  c.openedMs = c.lastReceivedMs = c.tokensAtMs = c.createTokensAtMs = now();
   c.tokens = settings_.limits.messageBurst;
-  stats_.connectionsOpened++;
+  c.byteTokens = settings_.limits.byteBurst;
+  c.createTokens = settings_.roomCreateBurst;
+  connectionGauge_.fetch_add(1, std::memory_order_relaxed);
+  counters_.connectionsOpened.add();
   if (log_) log_->debug("event=connection_opened conn={} peer={}", id, quoted(c.peer));
   return id;
 }
 
-void Engine::receive(ConnectionId id, std::span<const uint8_t> message) {
+void Engine::receive(ConnectionId id, std::span<const uint8_t> message, int64_t arrivedMs) {
   Connection* c = connection(id);
   if (!c) return;
-  stats_.messagesIn++;
-  stats_.bytesIn += message.size();
+  counters_.messagesIn.add();
+  counters_.bytesIn.add(message.size());
   c->lastReceivedMs = now();
   if (message.size() > size_t(settings_.limits.maxMessageBytes)) {
     closeConnection(id, ErrorCode::MessageTooLarge,
@@ -64,28 +75,45 @@ void Engine::receive(ConnectionId id, std::span<const uint8_t> message) {
                         std::to_string(settings_.limits.maxMessageBytes));
     return;
   }
-  if (!takeToken(*c)) {
-    closeConnection(id, ErrorCode::RateLimited,
-                    "more than " + std::to_string(settings_.limits.messagesPerSecond) + " messages a second");
-    return;
-  }
+  auto overRate = takeTokens(*c, message.size(), arrivedMs < 0 ? c->lastReceivedMs : arrivedMs);
+  if (!overRate.empty()) return closeConnection(id, ErrorCode::RateLimited, overRate);
   auto decoded = decodeClientMessage(message, decodeLimits_);
   if (!decoded) {
+    if (decoded.invalidArgument && c->welcomed)
+      return fail(*c, decoded.op, ErrorCode::InvalidArgument, std::string(opName(decoded.op)) + ": " + decoded.error);
     closeConnection(id, ErrorCode::ProtocolError, "malformed message: " + decoded.error);
     return;
   }
   handle(*c, std::move(*decoded.message));
 }
 
-bool Engine::takeToken(Connection& c) {
-  int64_t t = now();
-  double rate = settings_.limits.messagesPerSecond;
-  if (t > c.tokensAtMs) {
-    c.tokens = std::min<double>(settings_.limits.messageBurst, c.tokens + double(t - c.tokensAtMs) * rate / 1000.0);
-    c.tokensAtMs = t;
+// Two buckets per connection, messages and bytes, filled by the time between arrivals.
+std::string Engine::takeTokens(Connection& c, size_t bytes, int64_t at) {
+  auto& l = settings_.limits;
+  if (at > c.tokensAtMs) {
+    double seconds = double(at - c.tokensAtMs) / 1000.0;
+    c.tokens = std::min<double>(l.messageBurst, c.tokens + seconds * l.messagesPerSecond);
+    c.byteTokens = std::min<double>(l.byteBurst, c.byteTokens + seconds * l.bytesPerSecond);
+    c.tokensAtMs = at;
   }
-  if (c.tokens < 1) return false;
+  if (c.tokens < 1) return "more than " + std::to_string(l.messagesPerSecond) + " messages a second";
+  if (c.byteTokens < double(bytes))
+    return "more than " + std::to_string(l.bytesPerSecond) + " bytes a second (bursts of " + std::to_string(l.byteBurst) +
+           ")";
   c.tokens -= 1;
+  c.byteTokens -= double(bytes);
+  return "";
+}
+
+bool Engine::takeRoomToken(Connection& c) {
+  int64_t t = now();
+  if (t > c.createTokensAtMs) {
+    c.createTokens = std::min<double>(settings_.roomCreateBurst,
+                                      c.createTokens + double(t - c.createTokensAtMs) * settings_.roomsPerMinute / 60000.0);
+    c.createTokensAtMs = t;
+  }
+  if (c.createTokens < 1) return false;
+  c.createTokens -= 1;
   return true;
 }
 
@@ -138,12 +166,37 @@ void Engine::onHello(Connection& c, Hello& m) {
     log_->debug("event=hello conn={} version={} nickname={}", c.id, quoted(c.gameVersion), quoted(c.nickname));
 }
 
+// A message goes through at most three shards (a random join may find its room gone or full twice).
+bool Engine::canMigrate(int shard) const { return shard != shard_ && hops_ < 2; }
+
+void Engine::migrate(Connection& c, int shard, ClientMessage&& m) {
+  Handoff h{c, std::move(m), hops_ + 1};
+  auto sink = std::move(c.sink);
+  if (log_) log_->debug("event=connection_moved conn={} from_shard={} to_shard={}", c.id, shard_, shard);
+  connections_.erase(c.id);
+  connectionGauge_.fetch_sub(1, std::memory_order_relaxed);
+  sink->migrate(shard, std::move(h));
+}
+
+void Engine::adopt(std::shared_ptr<Sink> sink, Handoff h) {
+  ConnectionId id = h.state.id;
+  auto& c = connections_[id];
+  static_cast<ConnectionState&>(c) = std::move(h.state);
+  c.sink = std::move(sink);
+  connectionGauge_.fetch_add(1, std::memory_order_relaxed);
+  hops_ = h.hops;
+  handle(c, std::move(h.message));
+  hops_ = 0;
+}
+
 void Engine::lost(ConnectionId id, const std::string& reason) {
   Connection* c = connection(id);
   if (!c) return;
   if (log_) log_->debug("event=connection_lost conn={} reason={}", id, quoted(reason));
   detach(*c, true);
   connections_.erase(id);
+  connectionGauge_.fetch_sub(1, std::memory_order_relaxed);
+  directory_->removeConnection();
 }
 
 void Engine::closeConnection(ConnectionId id, ErrorCode code, const std::string& reason) {
@@ -152,11 +205,13 @@ void Engine::closeConnection(ConnectionId id, ErrorCode code, const std::string&
   if (code != ErrorCode::ServerShutdown && log_)
     log_->warn("event=connection_closed conn={} peer={} code={} reason={}", id, quoted(c->peer), errorName(code),
                quoted(reason));
-  if (code != ErrorCode::ServerShutdown) stats_.refusals[code]++;
+  if (code != ErrorCode::ServerShutdown) counters_.refusal(code);
   auto sink = c->sink;
   send(*c, Closing{code, reason});
   detach(*c, true);
   connections_.erase(id);
+  connectionGauge_.fetch_sub(1, std::memory_order_relaxed);
+  directory_->removeConnection();
   sink->close(code, reason);
 }
 
@@ -172,7 +227,7 @@ void Engine::detach(Connection& c, bool lostConnection) {
     it->second.inactive = true;
     it->second.connection = 0;
     it->second.inactiveSinceMs = now();
-    roomsWithDeadlines_.insert(room);
+    addDeadline(*room, now() + room->playerTtlMs);
     broadcast(*room, PlayerLeft{actor, true});
     if (room->masterActor == actor) electMaster(*room);
     return;
@@ -181,15 +236,15 @@ void Engine::detach(Connection& c, bool lostConnection) {
 }
 
 void Engine::sendTo(Connection& c, const SharedBytes& bytes, bool reliable) {
-  stats_.messagesOut++;
-  stats_.bytesOut += bytes->size();
+  counters_.messagesOut.add();
+  counters_.bytesOut.add(bytes->size());
   c.sink->send(bytes, reliable);
 }
 
 void Engine::send(Connection& c, const ServerMessage& m) { sendTo(c, std::make_shared<const Bytes>(encode(m))); }
 
 void Engine::fail(Connection& c, int requestOp, ErrorCode code, const std::string& reason) {
-  stats_.operationFailures[code]++;
+  counters_.operationFailure(code);
   send(c, OperationFailed{requestOp, code, reason});
 }
 
@@ -213,7 +268,7 @@ void Engine::shutdown(const std::string& reason) {
   for (auto& [id, c] : connections_) ids.push_back(id);
   std::sort(ids.begin(), ids.end());
   for (auto id : ids) closeConnection(id, ErrorCode::ServerShutdown, reason);
-  if (log_) log_->info("event=shutdown connections={} reason={}", ids.size(), quoted(reason));
+  if (log_ && shard_ == 0) log_->info("event=shutdown connections={} reason={}", ids.size(), quoted(reason));
 }
 
 }  // namespace zx::server

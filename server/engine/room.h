@@ -18,9 +18,10 @@ struct Member {
   ConnectionId connection = 0;  // 0 while inactive
   std::string nickname;
   wire::Table properties;
+  size_t propertiesBytes = 0;  // the encoded table's entries (without its header)
   bool inactive = false;
   int64_t inactiveSinceMs = 0;
-  std::string rejoinToken;
+  std::string rejoinToken;  // single-use: a rejoin replaces it
 };
 
 struct CachedEvent {
@@ -38,7 +39,10 @@ struct Room {
   bool open = true;
   bool visible = true;
   wire::Table properties;
+  size_t propertiesBytes = 0;  // the encoded table's entries (without its header)
   std::vector<std::string> lobbyProperties;
+  bool listed = false;       // in the directory's random-join index
+  size_t memoryBytes = 0;    // counted against the server's memory budget
   int32_t playerTtlMs = 0;
   int32_t emptyRoomTtlMs = 0;
   std::map<int32_t, Member> members;  // by actor number, active and inactive

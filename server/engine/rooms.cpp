@@ -2,6 +2,8 @@
 // master client, the room's scene, rejoining, and the times to live of inactive players and empty rooms.
 #include <spdlog/spdlog.h>
 
+#include <sys/random.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -15,6 +17,23 @@ using namespace wire;
 
 namespace {
 std::string roomKey(const std::string& version, const std::string& name) { return version + '\n' + name; }
+
+// What a room and a member cost at least, beside their properties and cached events (for the budget).
+constexpr size_t kRoomBytes = 2048;
+constexpr size_t kMemberBytes = 512;
+
+// Equal strings, in a time that depends on their length only: a refused token tells nothing of how
+// much of it was right.
+bool sameSecret(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+size_t strBytes(size_t n) { return (n < 32 ? 1 : n < 256 ? 2 : n < 65536 ? 3 : 5) + n; }
+size_t mapHeaderBytes(size_t n) { return n < 16 ? 1 : n < 65536 ? 3 : 5; }
+size_t entryBytes(const std::string& key, const Value& v) { return strBytes(key.size()) + encodedSize(v); }
 }  // namespace
 
 const Room* Engine::findRoom(const std::string& gameVersion, const std::string& name) const {
@@ -34,28 +53,81 @@ bool Engine::requireNoRoom(Connection& c, int op) {
   return false;
 }
 
-std::string Engine::checkProperties(const Table& changes, const Table& current, size_t limit, const char* what) const {
+// The change is measured against the table's known size entry by entry, so a large table costs nothing
+// per update beyond the keys that change.
+std::string Engine::checkProperties(const Table& changes, const Table& current, size_t currentBytes, size_t limit,
+                                    const char* what, size_t& newBytes) const {
+  size_t count = current.size();
+  newBytes = currentBytes;
   for (auto& [k, v] : changes) {
     auto problem = checkName(k, size_t(settings_.limits.maxNameBytes), "property key");
+    if (problem.empty()) problem = checkText(v, what);
     if (!problem.empty()) return problem;
+    auto have = current.find(k);
+    if (have != current.end()) {
+      newBytes -= entryBytes(k, have->second);
+      count--;
+    }
+    if (!v.isNull()) {
+      newBytes += entryBytes(k, v);
+      count++;
+    }
   }
-  Table merged = current;
-  mergeProperties(merged, changes);
-  size_t bytes = encodedSize(merged);
+  size_t bytes = mapHeaderBytes(count) + newBytes;
   if (bytes > limit)
     return std::string(what) + " would take " + std::to_string(bytes) + " bytes, over the limit of " +
            std::to_string(limit);
   return "";
 }
 
+// Grows or shrinks what the room counts against the memory budget; growing past it is refused.
+bool Engine::charge(Room& r, size_t from, size_t to) {
+  if (to > from && !directory_->reserveMemory(to - from)) return false;
+  if (to < from) directory_->releaseMemory(from - to);
+  r.memoryBytes = r.memoryBytes + to - from;
+  return true;
+}
+
+std::string Engine::memoryRefusal() const {
+  return "the server's memory budget of " + std::to_string(directory_->memoryBudget() >> 20) + " MiB is spent";
+}
+
 PlayerInfo Engine::playerInfo(const Member& m) const { return PlayerInfo{m.actor, m.nickname, m.inactive, m.properties}; }
 
+// 128 bits from the operating system's secure source: not predictable from other tokens.
 std::string Engine::newToken() {
-  char buf[33];
-  std::snprintf(buf, sizeof buf, "%016llx%016llx", (unsigned long long)tokenRandom_(),
-                (unsigned long long)tokenRandom_());
-  return buf;
+  unsigned char raw[16];
+  size_t got = 0;
+  while (got < sizeof raw) {
+    ssize_t n = getrandom(raw + got, sizeof raw - got, 0);
+    if (n > 0) got += size_t(n);
+  }
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : raw) {
+    out += hex[b >> 4];
+    out += hex[b & 15];
+  }
+  return out;
 }
+
+void Engine::publish(Room& r) {
+  bool joinable = r.visible && r.open && !r.full();
+  if (!joinable) {
+    if (r.listed) directory_->unlist(r.key);
+    r.listed = false;
+    return;
+  }
+  RoomListing l{r.key, r.gameVersion, shard_, r.serial, r.maxPlayers, {}};
+  for (auto& k : r.lobbyProperties) {
+    auto it = r.properties.find(k);
+    l.listed.emplace_back(k, it == r.properties.end() ? Value() : it->second);
+  }
+  directory_->list(std::move(l));
+  r.listed = true;
+}
+
+void Engine::addDeadline(Room& r, int64_t at) { deadlines_.push(Deadline{at, r.key}); }
 
 void Engine::broadcast(Room& room, const ServerMessage& m, int32_t exceptActor) {
   auto bytes = std::make_shared<const Bytes>(encode(m));
@@ -73,6 +145,9 @@ void Engine::onJoinLobby(Connection& c) {
 void Engine::onCreateRoom(Connection& c, CreateRoom& m) {
   constexpr int op = CreateRoom::kOp;
   if (!requireNoRoom(c, op)) return;
+  // A new room goes to the shard with the fewest rooms, its creator with it.
+  if (int place = directory_->placeRoom(shard_); canMigrate(place))
+    return migrate(c, place, ClientMessage{std::move(m)});
   auto& o = m.options;
   auto problem = checkName(m.name, size_t(settings_.limits.maxNameBytes), "room name", true);
   if (problem.empty() && (o.maxPlayers < 0 || o.maxPlayers > settings_.maxPlayersPerRoom))
@@ -85,18 +160,36 @@ void Engine::onCreateRoom(Connection& c, CreateRoom& m) {
     problem = "at most " + std::to_string(settings_.maxLobbyProperties) + " properties can be listed in the lobby";
   for (auto& key : o.lobbyProperties)
     if (problem.empty()) problem = checkName(key, size_t(settings_.limits.maxNameBytes), "lobby property key");
+  size_t propertiesBytes = 0;
   if (problem.empty())
-    problem = checkProperties(o.properties, {}, size_t(settings_.limits.maxRoomPropertyBytes), "room properties");
+    problem = checkProperties(o.properties, {}, 0, size_t(settings_.limits.maxRoomPropertyBytes), "room properties",
+                              propertiesBytes);
   if (!problem.empty()) return fail(c, op, ErrorCode::InvalidArgument, problem);
-  if (rooms_.size() >= settings_.maxRooms)
-    return fail(c, op, ErrorCode::ServerFull, "the server holds its maximum of " + std::to_string(settings_.maxRooms) + " rooms");
+  if (!takeRoomToken(c))
+    return fail(c, op, ErrorCode::ServerFull,
+                "this connection creates rooms too fast (at most " + std::to_string(settings_.roomsPerMinute) +
+                    " a minute after the first " + std::to_string(settings_.roomCreateBurst) + ")");
+  if (!directory_->countRoomCreated(c.address, now(), settings_.roomsPerAddressPerMinute))
+    return fail(c, op, ErrorCode::ServerFull,
+                "rooms are created too fast from this address (at most " +
+                    std::to_string(settings_.roomsPerAddressPerMinute) + " a minute)");
 
-  uint64_t serial = nextRoomSerial_++;
+  uint64_t serial = directory_->newRoomSerial();
   std::string name = m.name.empty() ? "room-" + std::to_string(serial) : m.name;
   std::string key = roomKey(c.gameVersion, name);
-  if (rooms_.count(key)) return fail(c, op, ErrorCode::RoomNameTaken, "a room named " + quoted(name) + " already exists");
-
+  switch (directory_->claimRoom(key, shard_)) {
+    case Directory::Claim::Taken:
+      return fail(c, op, ErrorCode::RoomNameTaken, "a room named " + quoted(name) + " already exists");
+    case Directory::Claim::Full:
+      return fail(c, op, ErrorCode::ServerFull,
+                  "the server holds its maximum of " + std::to_string(directory_->maxRooms()) + " rooms");
+    case Directory::Claim::Claimed: break;
+  }
   auto room = std::make_unique<Room>();
+  if (!charge(*room, 0, kRoomBytes + 2 * key.size() + propertiesBytes)) {
+    directory_->releaseRoom(key);
+    return fail(c, op, ErrorCode::ServerFull, memoryRefusal());
+  }
   room->key = key;
   room->gameVersion = c.gameVersion;
   room->name = name;
@@ -106,25 +199,35 @@ void Engine::onCreateRoom(Connection& c, CreateRoom& m) {
   room->open = o.open;
   room->visible = o.visible;
   mergeProperties(room->properties, o.properties);
+  room->propertiesBytes = propertiesBytes;
   room->lobbyProperties = o.lobbyProperties;
   room->playerTtlMs = o.playerTtlMs;
   room->emptyRoomTtlMs = o.emptyRoomTtlMs;
   Room& r = *room;
   rooms_.emplace(key, std::move(room));
-  roomsByVersion_[r.gameVersion][r.serial] = &r;
-  stats_.roomsCreated++;
+  counters_.roomsCreated.add();
   if (log_)
     log_->info("event=room_created room={} version={} max_players={} conn={}", quoted(r.name), quoted(r.gameVersion),
                r.maxPlayers, c.id);
   enterRoom(c, r, true);
 }
 
+Room* Engine::localRoom(const std::string& key) {
+  auto it = rooms_.find(key);
+  return it == rooms_.end() ? nullptr : it->second.get();
+}
+
 void Engine::onJoinRoom(Connection& c, JoinRoom& m) {
   constexpr int op = JoinRoom::kOp;
   if (!requireNoRoom(c, op)) return;
-  auto it = rooms_.find(roomKey(c.gameVersion, m.name));
-  if (it == rooms_.end()) return fail(c, op, ErrorCode::RoomNotFound, "room " + quoted(m.name) + " does not exist");
-  Room& r = *it->second;
+  auto key = roomKey(c.gameVersion, m.name);
+  Room* room = localRoom(key);
+  if (!room) {
+    auto shard = directory_->shardOf(key);
+    if (shard && canMigrate(*shard)) return migrate(c, *shard, ClientMessage{std::move(m)});
+    return fail(c, op, ErrorCode::RoomNotFound, "room " + quoted(m.name) + " does not exist");
+  }
+  Room& r = *room;
   if (!r.open) return fail(c, op, ErrorCode::RoomClosed, "room " + quoted(m.name) + " is closed");
   if (r.full()) return fail(c, op, ErrorCode::RoomFull, "room " + quoted(m.name) + " is full");
   enterRoom(c, r, false);
@@ -135,24 +238,10 @@ void Engine::onJoinRandomRoom(Connection& c, JoinRandomRoom& m) {
   if (!requireNoRoom(c, op)) return;
   if (m.expectedMaxPlayers < 0)
     return fail(c, op, ErrorCode::InvalidArgument, "expectedMaxPlayers must not be negative");
-  auto version = roomsByVersion_.find(c.gameVersion);
-  if (version != roomsByVersion_.end()) {
-    for (auto& [serial, room] : version->second) {
-      Room& r = *room;
-      if (!r.visible || !r.open || r.full()) continue;
-      if (m.expectedMaxPlayers != 0 && r.maxPlayers != m.expectedMaxPlayers) continue;
-      bool matches = true;
-      for (auto& [key, expected] : m.expectedProperties) {
-        bool listed = std::find(r.lobbyProperties.begin(), r.lobbyProperties.end(), key) != r.lobbyProperties.end();
-        auto have = r.properties.find(key);
-        const Value& actual = have == r.properties.end() ? Value::null() : have->second;
-        if (!listed || !Value::sameContent(actual, expected)) {
-          matches = false;
-          break;
-        }
-      }
-      if (matches) return enterRoom(c, r, false);
-    }
+  if (auto match = directory_->findRandom(c.gameVersion, m.expectedProperties, m.expectedMaxPlayers)) {
+    if (Room* r = localRoom(match->key)) return enterRoom(c, *r, false);
+    // Held by another shard: look again there (the room may have filled in the meantime).
+    if (canMigrate(match->shard)) return migrate(c, match->shard, ClientMessage{std::move(m)});
   }
   fail(c, op, ErrorCode::NoMatchingRoom, "no open room matches " + toString(m.expectedProperties) +
                                               (m.expectedMaxPlayers ? " with " + std::to_string(m.expectedMaxPlayers) +
@@ -161,6 +250,12 @@ void Engine::onJoinRandomRoom(Connection& c, JoinRandomRoom& m) {
 }
 
 void Engine::enterRoom(Connection& c, Room& r, bool created) {
+  if (!charge(r, r.memoryBytes, r.memoryBytes + kMemberBytes)) {
+    fail(c, created ? CreateRoom::kOp : JoinRoom::kOp, ErrorCode::ServerFull, memoryRefusal());
+    if (created && r.members.empty()) destroyRoom(r);
+    return;
+  }
+  playerGauge_.fetch_add(1, std::memory_order_relaxed);
   int32_t actor = r.nextActor++;
   Member me;
   me.actor = actor;
@@ -172,6 +267,7 @@ void Engine::enterRoom(Connection& c, Room& r, bool created) {
 
 // The member (new, or back on a new connection) takes its place: the others hear of it, it gets the room.
 void Engine::seat(Connection& c, Room& r, const Member& me, bool created) {
+  if (r.emptySinceMs >= 0) directory_->waitingRooms--;
   r.emptySinceMs = -1;
   c.room = &r;
   c.actor = me.actor;
@@ -194,6 +290,7 @@ void Engine::seat(Connection& c, Room& r, const Member& me, bool created) {
   j.rejoinToken = me.rejoinToken;
   send(c, j);
   for (auto& e : r.cache) sendTo(c, e.message);
+  publish(r);
 }
 
 void Engine::electMaster(Room& r) {
@@ -209,42 +306,50 @@ void Engine::electMaster(Room& r) {
 }
 
 bool Engine::removeMember(Room& r, int32_t actor) {
-  r.members.erase(actor);
+  auto gone = r.members.find(actor);
+  if (gone == r.members.end()) return false;
+  size_t freed = kMemberBytes + gone->second.propertiesBytes;
+  r.members.erase(gone);
+  playerGauge_.fetch_sub(1, std::memory_order_relaxed);
   // Cached events go with their sender.
   for (auto it = r.cache.begin(); it != r.cache.end();) {
     if (it->sender == actor) {
       r.cacheBytes -= it->message->size();
+      freed += it->message->size();
       it = r.cache.erase(it);
     } else {
       ++it;
     }
   }
+  charge(r, r.memoryBytes, r.memoryBytes - freed);
   broadcast(r, PlayerLeft{actor, false});
   if (r.masterActor == actor) electMaster(r);
   if (r.members.empty()) {
-    r.emptySinceMs = now();
-    if (r.emptyRoomTtlMs == 0) {
+    // Rooms kept only by their time to live are bounded: past the limit an emptied room goes at once.
+    if (r.emptyRoomTtlMs == 0 || directory_->waitingRooms.load() >= settings_.maxWaitingRooms) {
       destroyRoom(r);
       return true;
     }
-    roomsWithDeadlines_.insert(&r);
+    r.emptySinceMs = now();
+    directory_->waitingRooms++;
+    addDeadline(r, r.emptySinceMs + r.emptyRoomTtlMs);
   }
+  publish(r);
   return false;
 }
 
 void Engine::destroyRoom(Room& r) {
   if (log_) log_->info("event=room_removed room={} version={}", quoted(r.name), quoted(r.gameVersion));
-  for (auto& [actor, m] : r.members)
+  for (auto& [actor, m] : r.members) {
     if (auto* c = connection(m.connection)) {
       c->room = nullptr;
       c->actor = 0;
     }
-  auto version = roomsByVersion_.find(r.gameVersion);
-  if (version != roomsByVersion_.end()) {
-    version->second.erase(r.serial);
-    if (version->second.empty()) roomsByVersion_.erase(version);
+    playerGauge_.fetch_sub(1, std::memory_order_relaxed);
   }
-  roomsWithDeadlines_.erase(&r);
+  if (r.emptySinceMs >= 0) directory_->waitingRooms--;
+  directory_->releaseRoom(r.key);
+  directory_->releaseMemory(r.memoryBytes);
   std::string key = r.key;
   rooms_.erase(key);
 }
@@ -259,10 +364,18 @@ void Engine::onSetRoomProperties(Connection& c, SetRoomProperties& m) {
   constexpr int op = SetRoomProperties::kOp;
   if (!requireRoom(c, op)) return;
   Room& r = *c.room;
-  auto problem = checkProperties(m.properties, r.properties, size_t(settings_.limits.maxRoomPropertyBytes), "room properties");
+  size_t bytes = 0;
+  auto problem = checkProperties(m.properties, r.properties, r.propertiesBytes,
+                                 size_t(settings_.limits.maxRoomPropertyBytes), "room properties", bytes);
   if (!problem.empty()) return fail(c, op, ErrorCode::InvalidArgument, problem);
   if (m.properties.empty()) return;
+  if (!charge(r, r.propertiesBytes, bytes)) return fail(c, op, ErrorCode::ServerFull, memoryRefusal());
+  r.propertiesBytes = bytes;
   mergeProperties(r.properties, m.properties);
+  bool listedChange = std::any_of(m.properties.begin(), m.properties.end(), [&](auto& kv) {
+    return std::find(r.lobbyProperties.begin(), r.lobbyProperties.end(), kv.first) != r.lobbyProperties.end();
+  });
+  if (listedChange) publish(r);
   broadcast(r, RoomPropertiesChanged{std::move(m.properties), c.actor});
 }
 
@@ -271,6 +384,7 @@ void Engine::onSetRoomFlags(Connection& c, SetRoomFlags& m) {
   Room& r = *c.room;
   if (m.open) r.open = *m.open;
   if (m.visible) r.visible = *m.visible;
+  publish(r);
   broadcast(r, RoomFlagsChanged{r.open, r.visible, c.actor});
 }
 
@@ -281,11 +395,15 @@ void Engine::onSetPlayerProperties(Connection& c, SetPlayerProperties& m) {
   auto it = r.members.find(m.actor);
   if (it == r.members.end())
     return fail(c, op, ErrorCode::NoSuchPlayer, "room " + quoted(r.name) + " has no player " + std::to_string(m.actor));
-  auto& props = it->second.properties;
-  auto problem = checkProperties(m.properties, props, size_t(settings_.limits.maxPlayerPropertyBytes), "player properties");
+  auto& member = it->second;
+  size_t bytes = 0;
+  auto problem = checkProperties(m.properties, member.properties, member.propertiesBytes,
+                                 size_t(settings_.limits.maxPlayerPropertyBytes), "player properties", bytes);
   if (!problem.empty()) return fail(c, op, ErrorCode::InvalidArgument, problem);
   if (m.properties.empty()) return;
-  mergeProperties(props, m.properties);
+  if (!charge(r, member.propertiesBytes, bytes)) return fail(c, op, ErrorCode::ServerFull, memoryRefusal());
+  member.propertiesBytes = bytes;
+  mergeProperties(member.properties, m.properties);
   broadcast(r, PlayerPropertiesChanged{m.actor, std::move(m.properties), c.actor});
 }
 
@@ -304,6 +422,8 @@ void Engine::onRaiseEvent(Connection& c, RaiseEvent& m) {
   constexpr int op = RaiseEvent::kOp;
   if (!requireRoom(c, op)) return;
   Room& r = *c.room;
+  if (auto problem = checkText(m.content, "event content"); !problem.empty())
+    return fail(c, op, ErrorCode::InvalidArgument, problem);
   size_t contentBytes = encodedSize(m.content);
   if (contentBytes > size_t(settings_.limits.maxEventBytes))
     return fail(c, op, ErrorCode::InvalidArgument,
@@ -316,7 +436,9 @@ void Engine::onRaiseEvent(Connection& c, RaiseEvent& m) {
     return fail(c, op, ErrorCode::CacheFull,
                 "the event cache of room " + quoted(r.name) + " is full (" + std::to_string(r.cache.size()) +
                     " events, " + std::to_string(r.cacheBytes) + " bytes)");
-  stats_.eventsRaised++;
+  if (m.cache && !charge(r, r.memoryBytes, r.memoryBytes + bytes->size()))
+    return fail(c, op, ErrorCode::CacheFull, memoryRefusal());
+  counters_.eventsRaised.add();
   auto deliver = [&](int32_t actor) {
     auto it = r.members.find(actor);
     if (it == r.members.end() || it->second.inactive) return;
@@ -358,44 +480,45 @@ void Engine::onLoadScene(Connection& c, LoadScene& m) {
 void Engine::onRejoinRoom(Connection& c, RejoinRoom& m) {
   constexpr int op = RejoinRoom::kOp;
   if (!requireNoRoom(c, op)) return;
-  auto it = rooms_.find(roomKey(c.gameVersion, m.name));
+  auto key = roomKey(c.gameVersion, m.name);
+  Room* room = localRoom(key);
+  if (!room) {
+    auto shard = directory_->shardOf(key);
+    if (shard && canMigrate(*shard)) return migrate(c, *shard, ClientMessage{std::move(m)});
+  }
   Member* member = nullptr;
-  if (it != rooms_.end()) {
-    auto mit = it->second->members.find(m.actor);
-    if (mit != it->second->members.end() && mit->second.inactive && mit->second.rejoinToken == m.token)
+  if (room) {
+    auto mit = room->members.find(m.actor);
+    // The token is compared in constant time: its bytes must not leak through the time of a refusal.
+    if (mit != room->members.end() && mit->second.inactive && sameSecret(mit->second.rejoinToken, m.token))
       member = &mit->second;
   }
   if (!member)
     return fail(c, op, ErrorCode::RejoinRefused,
                 "room " + quoted(m.name) + " has no inactive player " + std::to_string(m.actor) + " with that token");
-  Room& r = *it->second;
+  Room& r = *room;
   member->inactive = false;
   member->connection = c.id;
+  member->rejoinToken = newToken();  // single-use: the old one is spent
   if (!c.nickname.empty()) member->nickname = c.nickname;
   seat(c, r, *member, false);
 }
 
+// Rooms come due from the heap of deadlines; an entry whose room has gone or changed since finds
+// nothing due and is dropped.
 void Engine::tickRooms(int64_t t) {
-  if (roomsWithDeadlines_.empty()) return;
-  std::vector<Room*> rooms(roomsWithDeadlines_.begin(), roomsWithDeadlines_.end());
-  for (Room* r : rooms) {
+  while (!deadlines_.empty() && deadlines_.top().at <= t) {
+    std::string key = deadlines_.top().key;
+    deadlines_.pop();
+    Room* r = localRoom(key);
+    if (!r) continue;
     std::vector<int32_t> expired;
-    bool waiting = false;  // a time to live still running
-    for (auto& [actor, m] : r->members) {
-      if (!m.inactive) continue;
-      if (t - m.inactiveSinceMs >= r->playerTtlMs)
-        expired.push_back(actor);
-      else
-        waiting = true;
-    }
+    for (auto& [actor, m] : r->members)
+      if (m.inactive && t - m.inactiveSinceMs >= r->playerTtlMs) expired.push_back(actor);
     bool destroyed = false;
     for (size_t i = 0; i < expired.size() && !destroyed; ++i) destroyed = removeMember(*r, expired[i]);
     if (destroyed) continue;
-    if (r->members.empty()) {
-      if (t - r->emptySinceMs >= r->emptyRoomTtlMs) destroyRoom(*r);
-    } else if (!waiting) {
-      roomsWithDeadlines_.erase(r);
-    }
+    if (r->members.empty() && r->emptySinceMs >= 0 && t - r->emptySinceMs >= r->emptyRoomTtlMs) destroyRoom(*r);
   }
 }
 

@@ -15,6 +15,25 @@ std::string checkName(std::string_view s, size_t maxBytes, const char* what, boo
   return "";
 }
 
+std::string checkText(const wire::Value& v, const char* what) {
+  using T = wire::Value::Type;
+  switch (v.type()) {
+    case T::String:
+      return wire::validUtf8(v.asString()) ? "" : std::string(what) + ": a string is not valid UTF-8";
+    case T::Array:
+      for (auto& e : v.asArray())
+        if (auto p = checkText(e, what); !p.empty()) return p;
+      return "";
+    case T::Table:
+      for (auto& [k, e] : v.asTable()) {
+        if (!wire::validUtf8(k)) return std::string(what) + ": a table key is not valid UTF-8";
+        if (auto p = checkText(e, what); !p.empty()) return p;
+      }
+      return "";
+    default: return "";
+  }
+}
+
 std::string quoted(std::string_view s) {
   std::string out = "\"";
   size_t n = 0;

@@ -16,15 +16,26 @@ uint64_t residentMemoryBytes() {
   return n == 2 ? resident * uint64_t(sysconf(_SC_PAGESIZE)) : 0;
 }
 
-std::string prometheusMetrics(const Engine& engine, const TransportCounters& transport, double uptimeSeconds) {
+std::string prometheusMetrics(const std::vector<const Engine*>& engines, const TransportCounters& transport,
+                              double uptimeSeconds) {
   std::ostringstream out;
   auto metric = [&](const char* name, const char* type, const char* help, auto value) {
     out << "# HELP " << name << ' ' << help << "\n# TYPE " << name << ' ' << type << '\n' << name << ' ' << value << '\n';
   };
-  auto& s = engine.stats();
-  metric("zarnimix_connections", "gauge", "Open client connections.", engine.connectionCount());
-  metric("zarnimix_rooms", "gauge", "Rooms held.", engine.roomCount());
-  metric("zarnimix_players", "gauge", "Players in rooms, inactive ones included.", engine.playerCount());
+  EngineStats s;
+  size_t connections = 0, players = 0;
+  for (auto* e : engines) {
+    s += e->stats();
+    connections += e->connectionCount();
+    players += e->playerCount();
+  }
+  metric("zarnimix_connections", "gauge", "Open client connections.", connections);
+  metric("zarnimix_rooms", "gauge", "Rooms held.", engines.empty() ? 0 : engines[0]->roomCount());
+  metric("zarnimix_players", "gauge", "Players in rooms, inactive ones included.", players);
+  metric("zarnimix_pending_handshakes", "gauge", "Connections accepted that have not finished their upgrade.",
+         transport.pendingHandshakes);
+  metric("zarnimix_memory_accounted_bytes", "gauge", "What rooms and send queues hold against the memory budget.",
+         transport.memoryAccounted);
   metric("zarnimix_connections_opened_total", "counter", "Connections accepted since the start.", s.connectionsOpened);
   metric("zarnimix_messages_in_total", "counter", "Messages received from clients.", s.messagesIn);
   metric("zarnimix_messages_out_total", "counter", "Messages sent to clients.", s.messagesOut);

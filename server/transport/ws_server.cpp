@@ -1,558 +1,1119 @@
-// The WebSocket transport (Boost.Beast). The only server translation unit that includes Beast.
+// The WebSocket transport: event loops on epoll, one per thread, each with an engine shard. The only
+// server translation unit that touches sockets.
+//
+// Per turn of a loop: one epoll_wait; for each readable socket, reads of up to 256 KiB (until a short
+// read, the socket is edge-triggered) in which every complete frame is handled; then one sendmsg per
+// connection that got anything, gathering all its queued messages. A message for several receivers is
+// encoded once and shared; only the two to ten bytes of frame header are per receiver. Nothing on this
+// path takes a lock or wakes another thread: a connection that joins a room held by another shard is
+// handed over to that thread once, with its socket, its unread bytes and its queue.
 #include "server/transport/ws_server.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <openssl/sha.h>
+#include <openssl/ssl.h>
+#include <signal.h>
 #include <spdlog/spdlog.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/signal_set.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
-#include <boost/beast/core.hpp>
+#include <boost/asio/buffer.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
 
 #include <atomic>
+#include <cstring>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/net/wire/utf8.h"
 #include "server/engine/text_checks.h"
 #include "server/transport/metrics.h"
+#include "server/transport/ws_frames.h"
 
 namespace zx::server {
 
 namespace {
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-namespace websocket = beast::websocket;
-using tcp = asio::ip::tcp;
-using error_code = beast::error_code;
-// One io context per thread, and concrete executor types: no strands, no type-erased executors and no
-// shared handler queue between the threads (which is where a single multi-threaded context spends its
-// time under load).
-using Executor = asio::io_context::executor_type;
-using Socket = asio::basic_stream_socket<tcp, Executor>;
-using PlainStream = beast::basic_stream<tcp, Executor>;
-using TlsStream = beast::ssl_stream<PlainStream>;
+namespace http = boost::beast::http;
 
-websocket::close_code closeCodeFor(wire::ErrorCode code) {
+int64_t steadyMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+uint16_t closeCodeFor(wire::ErrorCode code) {
   switch (code) {
-    case wire::ErrorCode::ServerShutdown: return websocket::close_code::going_away;
-    case wire::ErrorCode::MessageTooLarge: return websocket::close_code::too_big;
-    case wire::ErrorCode::IdleTimeout: return websocket::close_code::normal;
+    case wire::ErrorCode::ServerShutdown: return ws::kGoingAway;
+    case wire::ErrorCode::MessageTooLarge: return ws::kTooBig;
+    case wire::ErrorCode::IdleTimeout: return ws::kNormal;
     case wire::ErrorCode::TooSlow:
-    case wire::ErrorCode::ConnectionLimit: return websocket::close_code::try_again_later;
-    default: return websocket::close_code::policy_error;
+    case wire::ErrorCode::ConnectionLimit: return ws::kTryAgainLater;
+    default: return ws::kPolicy;
   }
 }
 
-// A session whose writer must be started once the engine's lock is released: posting to a strand is
-// the costly part of a send, and doing it outside the lock keeps the engine's critical section short.
-// The message itself is queued under the lock, so the order of the engine is kept.
-class Kickable {
- public:
-  virtual ~Kickable() = default;
-  virtual void kick() = 0;
-};
-thread_local std::vector<std::shared_ptr<Kickable>> pendingKicks;
-
-void runPendingKicks() {
-  if (pendingKicks.empty()) return;
-  auto kicks = std::move(pendingKicks);
-  pendingKicks.clear();
-  for (auto& k : kicks) k->kick();
+std::string acceptKey(const std::string& key) {
+  std::string in = key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+  unsigned char digest[SHA_DIGEST_LENGTH];
+  SHA1(reinterpret_cast<const unsigned char*>(in.data()), in.size(), digest);
+  unsigned char out[64];
+  int n = EVP_EncodeBlock(out, digest, SHA_DIGEST_LENGTH);
+  return std::string(reinterpret_cast<char*>(out), size_t(n));
 }
 
-// The engine's lock. Its critical sections are a few microseconds, and with many threads wanting it a
-// plain mutex puts the losers to sleep and hands over through the scheduler, which under load costs far
-// more than the work itself. This one spins a little before it sleeps.
-class EngineMutex {
- public:
-  EngineMutex() {
-    pthread_mutexattr_t attr;
-    pthread_mutexattr_init(&attr);
-    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_ADAPTIVE_NP);
-    pthread_mutex_init(&m_, &attr);
-    pthread_mutexattr_destroy(&attr);
+std::string peerName(const sockaddr_storage& addr) {
+  char host[INET6_ADDRSTRLEN] = "unknown";
+  uint16_t port = 0;
+  if (addr.ss_family == AF_INET) {
+    auto* a = reinterpret_cast<const sockaddr_in*>(&addr);
+    inet_ntop(AF_INET, &a->sin_addr, host, sizeof host);
+    port = ntohs(a->sin_port);
+  } else if (addr.ss_family == AF_INET6) {
+    auto* a = reinterpret_cast<const sockaddr_in6*>(&addr);
+    inet_ntop(AF_INET6, &a->sin6_addr, host, sizeof host);
+    port = ntohs(a->sin6_port);
   }
-  ~EngineMutex() { pthread_mutex_destroy(&m_); }
-  void lock() { pthread_mutex_lock(&m_); }
-  void unlock() { pthread_mutex_unlock(&m_); }
-
- private:
-  pthread_mutex_t m_;
-};
-
-std::string peerName(const Socket& socket) {
-  error_code ec;
-  auto ep = socket.remote_endpoint(ec);
-  if (ec) return "unknown";
-  return ep.address().to_string() + ":" + std::to_string(ep.port());
+  return std::string(host) + ":" + std::to_string(port);
 }
+
+std::atomic<int> gSignal{0};
+std::atomic<int> gSignalWakeFd{-1};
+void onSignal(int sig) {
+  gSignal = sig;
+  uint64_t one = 1;
+  int fd = gSignalWakeFd.load();
+  if (fd >= 0) (void)!::write(fd, &one, sizeof one);
+}
+
+std::string tlsError() {
+  unsigned long e = ERR_get_error();
+  ERR_clear_error();
+  const char* why = e ? ERR_reason_error_string(e) : nullptr;
+  return why ? why : "unreadable (" + std::string(std::strerror(errno)) + ")";
+}
+
+constexpr size_t kReadChunk = 256 * 1024;
+
+// Something registered with a loop's epoll.
+struct Pollable {
+  virtual ~Pollable() = default;
+  virtual void onEvents(uint32_t events) = 0;
+};
 
 }  // namespace
 
 class WsServer::Impl {
  public:
+  class Shard;
+  class Conn;
+
   Impl(WsServerOptions options, EngineSettings settings, std::shared_ptr<spdlog::logger> log)
-      : options_(std::move(options)),
-        log_(std::move(log)),
-        started_(std::chrono::steady_clock::now()),
-        engine_(std::move(settings), [this] { return uptimeMs(); }, log_),
-        tls_(asio::ssl::context::tls_server),
-        acceptor_(io_),
-        tickTimer_(io_),
-        stopTimer_(io_),
-        retryTimer_(io_),
-        signals_(io_) {}
+      : options_(std::move(options)), settings_(std::move(settings)), log_(std::move(log)), started_(steadyMs()) {}
+  ~Impl();
 
-  ~Impl() {
-    // The engine still holds the sinks of connections an abrupt stop left behind; they must go while
-    // the io context they belong to exists.
-    std::lock_guard lock(engineMutex_);
-    if (engine_.connectionCount()) engine_.shutdown("the server is shutting down");
-    pendingKicks.clear();  // the io context is stopped: nobody would write
-  }
-
-  int64_t uptimeMs() const {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now() - started_).count();
-  }
-
-  template <class F>
-  auto withEngine(F&& f) {
-    struct Kicks {
-      ~Kicks() { runPendingKicks(); }
-    } afterUnlock;  // destroyed after the lock below
-    std::lock_guard lock(engineMutex_);
-    return f(engine_);
-  }
-
+  int64_t uptimeMs() const { return steadyMs() - started_; }
   bool start(std::string& error);
   void requestStop(const std::string& reason);
-  void wait() {
-    for (auto& t : threads_)
-      if (t.joinable() && t.get_id() != std::this_thread::get_id()) t.join();
-  }
-  std::string metrics() {
-    TransportCounters t{httpRequests_.load(), upgrades_.load(), droppedUnreliable_.load()};
-    return withEngine([&](Engine& e) { return prometheusMetrics(e, t, double(uptimeMs()) / 1000.0); });
-  }
-  void stopOnSignals() {
-    signals_.add(SIGTERM);
-    signals_.add(SIGINT);
-    signals_.async_wait([this](error_code ec, int sig) {
-      if (!ec) requestStop("the server is shutting down (signal " + std::to_string(sig) + ")");
-    });
-  }
+  void wait();
+  std::string metrics();
+  std::string health();
+  void stopOnSignals();
   uint16_t port() const { return boundPort_; }
-  bool running() const { return !threads_.empty(); }
-
-  template <class Stream>
-  class HttpSession;
-  template <class Stream>
-  class WsSession;
-
-  void accept();
-  void tick();
-  void pollStop();
+  bool running() const { return !shards_.empty() && !joined_; }
 
   WsServerOptions options_;
+  EngineSettings settings_;
   std::shared_ptr<spdlog::logger> log_;
-  std::chrono::steady_clock::time_point started_;
-  EngineMutex engineMutex_;
-  Engine engine_;
-  bool useTls_ = false;
-  std::atomic<uint64_t> httpRequests_{0}, upgrades_{0}, droppedUnreliable_{0};
-  std::atomic<int> liveWebSockets_{0};
-  std::atomic<bool> stopping_{false};
-  std::chrono::steady_clock::time_point stopDeadline_;
+  int64_t started_;
+  std::shared_ptr<Directory> directory_;
+  std::vector<std::unique_ptr<Shard>> shards_;
+  int listenFd_ = -1;
   uint16_t boundPort_ = 0;
-  std::vector<std::thread> threads_;
-  // Declared last, destroyed first: pending handlers (and the sessions they hold) go before the rest.
-  asio::io_context io_;
-  asio::ssl::context tls_;
-  tcp::acceptor acceptor_;
-  asio::steady_timer tickTimer_, stopTimer_, retryTimer_;
-  asio::signal_set signals_;
-  std::vector<asio::executor_work_guard<Executor>> work_;
-  // The contexts of the other threads (sessions are spread over io_ and these). Declared last: their
-  // pending handlers hold sessions, which must go first.
-  std::vector<std::unique_ptr<asio::io_context>> extra_;
-  size_t nextContext_ = 0;
-  asio::io_context& nextContext() {
-    size_t i = nextContext_++ % (extra_.size() + 1);
-    return i == 0 ? io_ : *extra_[i - 1];
-  }
+  SSL_CTX* tls_ = nullptr;
+  std::atomic<bool> stopping_{false};
+  bool joined_ = false;
+  std::atomic<uint64_t> httpRequests_{0}, upgrades_{0}, droppedUnreliable_{0};
+  std::atomic<int64_t> pendingHandshakes_{0}, sockets_{0};
+  size_t maxSockets_ = 0;
+  std::atomic<size_t> nextShard_{0};  // accepted sockets beyond this are closed at once (the descriptors must last)
 };
 
-// ---------------------------------------------------------------- WebSocket session
+// ---------------------------------------------------------------- one event loop and its engine
 
-template <class Stream>
-class WsServer::Impl::WsSession : public Sink, public Kickable, public std::enable_shared_from_this<WsSession<Stream>> {
+class WsServer::Impl::Shard : public Pollable {
  public:
-  WsSession(Impl& server, Stream&& stream, std::string peer)
-      : server_(server), ws_(std::move(stream)), peer_(std::move(peer)) {
-    server_.liveWebSockets_++;
+  Shard(Impl& server, int index) : server_(server), index_(index), readBuf_(kReadChunk), plainBuf_(kReadChunk) {
+    ep_ = epoll_create1(EPOLL_CLOEXEC);
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.ptr = static_cast<Pollable*>(this);
+    epoll_ctl(ep_, EPOLL_CTL_ADD, wakeFd_, &ev);
+    engine_ = std::make_unique<Engine>(server.settings_, [&s = server] { return s.uptimeMs(); }, server.log_,
+                                       server.directory_, index);
+    heartbeat_ = steadyMs();
   }
-  ~WsSession() override { server_.liveWebSockets_--; }
+  ~Shard() override;
 
-  void run(http::request<http::string_body> req) {
-    // Silent connections are closed by the engine (no message within its idle time-out). Beast's own
-    // idle timer would be re-armed on every read, which costs more than the read itself under load.
-    websocket::stream_base::timeout t;
-    t.handshake_timeout = std::chrono::milliseconds(server_.options_.httpTimeoutMs);
-    t.idle_timeout = websocket::stream_base::none();
-    t.keep_alive_pings = false;
-    ws_.set_option(t);
-    ws_.set_option(websocket::stream_base::decorator(
-        [](websocket::response_type& res) { res.set(http::field::server, "zarnimix-server"); }));
-    ws_.binary(true);
-    // The engine answers messages up to twice its limit with a clear reason; beyond, Beast cuts at once.
-    ws_.read_message_max(2 * size_t(server_.engine_.settings().limits.maxMessageBytes));
-    ws_.async_accept(req, [self = this->shared_from_this()](error_code ec) { self->onAccept(ec); });
+  // From any thread: runs `f` on this loop's thread.
+  void post(std::function<void()> f) {
+    bool wake;
+    {
+      std::lock_guard lock(inboxMutex_);
+      wake = inbox_.empty();
+      inbox_.push_back(std::move(f));
+    }
+    if (wake) {
+      uint64_t one = 1;
+      (void)!::write(wakeFd_, &one, sizeof one);
+    }
+  }
+  void listen(int fd) {
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLEXCLUSIVE;
+    ev.data.ptr = &listenerTag_;
+    epoll_ctl(ep_, EPOLL_CTL_ADD, fd, &ev);
+  }
+  void startThread() {
+    thread_ = std::thread([this] { run(); });
+  }
+  void join() {
+    if (thread_.joinable()) thread_.join();
   }
 
-  // Sink: called under the engine's lock, from any thread.
+  void add(const std::shared_ptr<Conn>& c, int fd);
+  void release(Conn* c, int fd);
+  void markDirty(Conn* c);
+  void markTooSlow(Conn* c) { tooSlow_.push_back(c); }
+  void bury(Conn* c) { graves_.push_back(c); }
+  void watchHttp(Conn* c) { http_.push_back(c); }
+  void watchClosing(Conn* c) { closing_.push_back(c); }
+  int wakeFdForSignals() const { return wakeFd_; }
+
+  Impl& server_;
+  int index_;
+  std::unique_ptr<Engine> engine_;
+  std::vector<uint8_t> readBuf_, plainBuf_;  // shared by this loop's connections
+  std::atomic<int64_t> heartbeat_;
+  int64_t nowMs_ = 0;
+  bool stopping_ = false;
+  int64_t stopDeadline_ = 0;
+
+ private:
+  void run();
+  void onEvents(uint32_t) override;  // the wake-up eventfd
+  void accept();
+  void tick();
+  void endOfTurn();
+
+  struct ListenerTag : Pollable {
+    Shard* shard = nullptr;
+    void onEvents(uint32_t) override { shard->accept(); }
+  } listenerTag_;
+
+  int ep_ = -1, wakeFd_ = -1;
+  std::thread thread_;
+  std::mutex inboxMutex_;
+  std::vector<std::function<void()>> inbox_;
+  std::unordered_map<Conn*, std::shared_ptr<Conn>> conns_;
+  std::vector<Conn*> dirty_, tooSlow_, graves_, http_, closing_;
+  int64_t nextTickMs_ = 0;
+  friend class Conn;
+};
+
+// ---------------------------------------------------------------- one client socket
+
+class WsServer::Impl::Conn : public Sink, public Pollable, public std::enable_shared_from_this<Conn> {
+ public:
+  enum class State { Http, WebSocket, Closing, Dead };
+
+  Conn(Shard& shard, int fd, std::string peer)
+      : shard_(&shard), fd_(fd), peer_(std::move(peer)),
+        frames_(2 * size_t(std::max(1, shard.server_.settings_.limits.maxMessageBytes))) {
+    httpDeadline_ = steadyMs() + shard.server_.options_.httpTimeoutMs;
+    if (auto* tls = shard.server_.tls_) {
+      ssl_ = SSL_new(tls);
+      rbio_ = BIO_new(BIO_s_mem());
+      wbio_ = BIO_new(BIO_s_mem());
+      SSL_set_bio(ssl_, rbio_, wbio_);
+      SSL_set_accept_state(ssl_);
+    }
+  }
+  ~Conn() override {
+    if (ssl_) SSL_free(ssl_);
+    if (fd_ >= 0) {
+      ::close(fd_);
+      shard_->server_.sockets_--;
+    }
+    shard_->server_.directory_->releaseMemory(queuedBytes_);
+  }
+
+  // ---- Sink: called by this shard's engine, on this thread.
   void send(const SharedBytes& message, bool reliable) override {
-    std::lock_guard lock(mutex_);
-    if (closeRequested_ || dead_) return;
-    if (queuedBytes_ + message->size() > server_.options_.maxQueuedBytes) {
-      if (!reliable) {
-        server_.droppedUnreliable_++;
+    if (state_ == State::Dead || closeQueued_) return;
+    auto& server = shard_->server_;
+    if (!shedding_) {
+      bool over = queuedBytes_ + message->size() > server.options_.maxQueuedBytes;
+      // Past the memory budget only a connection with little waiting may queue more.
+      auto& dir = *server.directory_;
+      if (!over && queuedBytes_ > 64 * 1024 && dir.memoryBudget() && dir.memoryUsed() > dir.memoryBudget()) over = true;
+      if (over) {
+        if (!reliable) {
+          server.droppedUnreliable_++;
+          return;
+        }
+        if (!tooSlow_) {
+          tooSlow_ = true;
+          shard_->markTooSlow(this);
+        }
         return;
       }
-      if (!tooSlow_) {
-        tooSlow_ = true;
-        asio::post(ws_.get_executor(), [self = this->shared_from_this()] { self->kickTooSlow(); });
-      }
-      return;
     }
-    queue_.push_back(message);
-    queuedBytes_ += message->size();
-    if (!writing_) {
-      writing_ = true;
-      pendingKicks.push_back(this->shared_from_this());
-    }
-  }
-
-  void kick() override {
-    asio::post(ws_.get_executor(), [self = this->shared_from_this()] { self->writeNext(); });
+    if (tooSlow_ && !shedding_) return;
+    Out o;
+    o.payload = message;
+    o.headLen = uint8_t(ws::writeHeader(o.head, ws::Opcode::Binary, message->size()));
+    queue(std::move(o));
   }
 
   void close(wire::ErrorCode code, const std::string& reason) override {
-    std::lock_guard lock(mutex_);
-    if (closeRequested_) return;
-    closeRequested_ = true;
-    closeCode_ = code;
-    closeReason_ = reason.substr(0, 120);  // a close frame carries at most 123 bytes of reason
-    if (tooSlow_) {
-      asio::post(ws_.get_executor(), [self = this->shared_from_this()] { self->hardClose(); });
-    } else if (!writing_) {
-      writing_ = true;
-      pendingKicks.push_back(this->shared_from_this());
+    id_ = 0;
+    closeAfter(closeCode_ ? closeCode_ : closeCodeFor(code), reason);
+  }
+
+  void migrate(int shard, Handoff handoff) override {
+    moveTo_ = shard;
+    handoff_ = std::make_unique<Handoff>(std::move(handoff));
+    id_ = 0;
+  }
+
+  // ---- events from the loop
+  void onEvents(uint32_t events) override {
+    if (state_ == State::Dead) return;
+    // A connection handed to another loop belongs to that loop from then on: not a field more here.
+    if ((events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) && readAll()) return;
+    if (state_ != State::Dead && (events & EPOLLOUT)) {
+      writable_ = true;
+      if (!out_.empty() || !rawOut_.empty()) shard_->markDirty(this);
     }
   }
+
+  void flush();
+  void shed();
+  void tick(int64_t now);
+  void adopt(Shard& target);
+
+  int fd() const { return fd_; }
+  bool dirty_ = false;
+  State state_ = State::Http;
 
  private:
-  void onAccept(error_code ec) {
-    if (ec) return;  // a failed handshake never reached the engine
-    server_.upgrades_++;
-    id_ = server_.withEngine([&](Engine& e) { return e.open(this->shared_from_this(), peer_); });
-    read();
-  }
+  struct Out {
+    SharedBytes payload;  // shared by every receiver of the message
+    std::vector<uint8_t> raw;  // or bytes of its own (HTTP answers, control frames)
+    uint8_t head[10] = {};
+    uint8_t headLen = 0;
+    size_t sent = 0;
+    size_t size() const { return headLen + (payload ? payload->size() : raw.size()); }
+  };
 
-  void read() {
-    ws_.async_read(buffer_, [self = this->shared_from_this()](error_code ec, size_t n) { self->onRead(ec, n); });
+  void queue(Out o) {
+    size_t n = o.size();
+    shard_->server_.directory_->addMemory(n);  // counted even past the budget: it is on its way out
+    queuedBytes_ += n;
+    out_.push_back(std::move(o));
+    shard_->markDirty(this);
   }
-
-  void onRead(error_code ec, size_t n) {
-    if (ec) return lost(ec);
-    if (!ws_.got_binary()) {
-      server_.withEngine([&](Engine& e) {
-        e.close(id_, wire::ErrorCode::ProtocolError,
-                "text frames are not accepted; send each MessagePack message in one binary frame");
-      });
-    } else if (id_) {
-      auto data = buffer_.cdata();
-      server_.withEngine([&](Engine& e) {
-        e.receive(id_, std::span<const uint8_t>(static_cast<const uint8_t*>(data.data()), data.size()));
-      });
-    }
-    buffer_.consume(n);
-    if (buffer_.capacity() > 16 * 1024) buffer_.shrink_to_fit();
-    read();
+  void queueRaw(std::vector<uint8_t> bytes) {
+    Out o;
+    o.raw = std::move(bytes);
+    queue(std::move(o));
   }
+  void queueRaw(const std::string& s) { queueRaw(std::vector<uint8_t>(s.begin(), s.end())); }
 
-  void lost(error_code ec) {
-    {
-      std::lock_guard lock(mutex_);
-      dead_ = true;
-      queue_.clear();
-      queuedBytes_ = 0;
-    }
-    if (!id_) return;
-    std::string reason;
-    if (ec == websocket::error::closed)
-      reason = "the client closed the connection";
-    else if (ec == websocket::error::message_too_big)
-      reason = "message over the limit of the transport";
-    else
-      reason = "connection lost: " + ec.message();
-    if (ec == websocket::error::message_too_big)
-      server_.withEngine([&](Engine& e) { e.close(id_, wire::ErrorCode::MessageTooLarge, reason); });
-    else
-      server_.withEngine([&](Engine& e) { e.lost(id_, reason); });
-  }
+  bool readAll();  // true when the connection went to another loop
+  void onBytes(uint8_t* data, size_t n);
+  void onPlain(uint8_t* data, size_t n);
+  void onHttp(uint8_t* data, size_t n);
+  void onWebSocket(uint8_t* data, size_t n);
+  void onClosingFrames(uint8_t* data, size_t n);
+  bool frame(const ws::Frame& f);
+  void handleRequest(http::request<http::string_body>& req);
+  void respond(int status, const std::string& type, const std::string& body, bool keepAlive, bool head = false,
+               const std::map<std::string, std::string>& extra = {});
+  void upgrade(http::request<http::string_body>& req);
+  void protocolViolation(uint16_t code, const std::string& why);
+  void closeAfter(uint16_t code, const std::string& reason);
+  void lost(const std::string& reason);
+  void die();
+  void moveNow();
+  void pumpTls();
+  bool flushTls();
 
-  void writeNext() {
-    SharedBytes next;
-    {
-      std::lock_guard lock(mutex_);
-      if (dead_) return;
-      if (queue_.empty()) {
-        writing_ = false;
-        if (closeRequested_ && !closing_) {
-          closing_ = true;
-          websocket::close_reason why(closeCodeFor(closeCode_), closeReason_);
-          ws_.async_close(why, [self = this->shared_from_this()](error_code) {});
-        }
-        return;
-      }
-      next = queue_.front();
-    }
-    ws_.async_write(asio::buffer(*next), [self = this->shared_from_this(), next](error_code ec, size_t) {
-      {
-        std::lock_guard lock(self->mutex_);
-        if (!self->queue_.empty()) {
-          self->queuedBytes_ -= self->queue_.front()->size();
-          self->queue_.pop_front();
-        }
-      }
-      if (ec) return;  // the read side reports the loss
-      self->writeNext();
-    });
-  }
-
-  void kickTooSlow() {
-    server_.withEngine([&](Engine& e) {
-      e.close(id_, wire::ErrorCode::TooSlow,
-              "the connection did not take its messages fast enough (over " +
-                  std::to_string(server_.options_.maxQueuedBytes) + " bytes waiting)");
-    });
-  }
-
-  void hardClose() {
-    error_code ignored;
-    beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
-    beast::get_lowest_layer(ws_).close();
-  }
-
-  Impl& server_;
-  websocket::stream<Stream> ws_;
+  Shard* shard_;
+  int fd_;
   std::string peer_;
-  beast::flat_buffer buffer_;
   ConnectionId id_ = 0;
-  std::mutex mutex_;
-  std::deque<SharedBytes> queue_;
-  size_t queuedBytes_ = 0;
-  bool writing_ = false, closeRequested_ = false, closing_ = false, tooSlow_ = false, dead_ = false;
-  wire::ErrorCode closeCode_ = wire::ErrorCode::ServerShutdown;
-  std::string closeReason_;
-};
-
-// ---------------------------------------------------------------- HTTP session
-
-template <class Stream>
-class WsServer::Impl::HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
- public:
-  HttpSession(Impl& server, Stream&& stream, std::string peer)
-      : server_(server), stream_(std::move(stream)), peer_(std::move(peer)) {}
-
-  void run() {
-    if constexpr (std::is_same_v<Stream, TlsStream>) {
-      beast::get_lowest_layer(stream_).expires_after(std::chrono::milliseconds(server_.options_.httpTimeoutMs));
-      stream_.async_handshake(asio::ssl::stream_base::server, [self = this->shared_from_this()](error_code ec) {
-        if (!ec) self->read();
-      });
-    } else {
-      read();
-    }
-  }
-
- private:
-  void read() {
-    parser_.emplace();
-    parser_->header_limit(8 * 1024);
-    parser_->body_limit(4 * 1024);
-    beast::get_lowest_layer(stream_).expires_after(std::chrono::milliseconds(server_.options_.httpTimeoutMs));
-    http::async_read(stream_, buffer_, *parser_,
-                     [self = this->shared_from_this()](error_code ec, size_t) { self->onRead(ec); });
-  }
-
-  void onRead(error_code ec) {
-    if (ec) return shutdown();
-    server_.httpRequests_++;
-    auto req = parser_->release();
-    std::string_view target(req.target().data(), req.target().size());
-    auto path = target.substr(0, target.find('?'));
-    if (websocket::is_upgrade(req)) {
-      if (path == server_.options_.path && !server_.stopping_) {
-        beast::get_lowest_layer(stream_).expires_never();
-        std::make_shared<WsSession<Stream>>(server_, std::move(stream_), peer_)->run(std::move(req));
-        return;
-      }
-      return respond(req, http::status::not_found, "text/plain", "no room service at this path\n");
-    }
-    if (req.method() != http::verb::get && req.method() != http::verb::head)
-      return respond(req, http::status::method_not_allowed, "text/plain", "only GET is served\n");
-    if (path == "/healthz") {
-      if (server_.stopping_) return respond(req, http::status::service_unavailable, "text/plain", "stopping\n");
-      return respond(req, http::status::ok, "text/plain", "ok\n");
-    }
-    if (path == "/metrics") return respond(req, http::status::ok, "text/plain; version=0.0.4", server_.metrics());
-    respond(req, http::status::not_found, "text/plain", "not found\n");
-  }
-
-  void respond(const http::request<http::string_body>& req, http::status status, const char* type, std::string body) {
-    auto res = std::make_shared<http::response<http::string_body>>(status, req.version());
-    res->set(http::field::server, "zarnimix-server");
-    res->set(http::field::content_type, type);
-    res->keep_alive(req.keep_alive() && !server_.stopping_);
-    if (req.method() != http::verb::head) res->body() = std::move(body);
-    res->prepare_payload();
-    http::async_write(stream_, *res, [self = this->shared_from_this(), res](error_code ec, size_t) {
-      if (ec || !res->keep_alive()) return self->shutdown();
-      self->read();
-    });
-  }
-
-  void shutdown() {
-    error_code ignored;
-    beast::get_lowest_layer(stream_).socket().shutdown(tcp::socket::shutdown_send, ignored);
-  }
-
-  Impl& server_;
-  Stream stream_;
-  std::string peer_;
-  beast::flat_buffer buffer_;
+  ws::FrameReader frames_;
+  std::vector<uint8_t> pending_;  // bytes of an incomplete frame or request
   std::optional<http::request_parser<http::string_body>> parser_;
+  int64_t httpDeadline_ = 0, closeDeadline_ = 0;
+  bool awaitingAnswer_ = false, keepAlive_ = false;
+  std::deque<Out> out_;
+  size_t queuedBytes_ = 0;
+  bool shutDown_ = false, clientClosed_ = false, webSocket_ = false;
+  bool writable_ = true, closeQueued_ = false, tooSlow_ = false, shedding_ = false, countedHandshake_ = true;
+  uint16_t closeCode_ = 0;
+  int moveTo_ = -1;
+  std::unique_ptr<Handoff> handoff_;
+  int64_t arrivedMs_ = 0;
+  // TLS through memory buffers: what the socket brings goes into rbio_, what SSL writes comes out of wbio_.
+  SSL* ssl_ = nullptr;
+  BIO *rbio_ = nullptr, *wbio_ = nullptr;
+  std::vector<uint8_t> rawOut_;  // encrypted bytes waiting for the socket
+  size_t rawSent_ = 0;
 };
+
+// ---------------------------------------------------------------- reading
+
+bool WsServer::Impl::Conn::readAll() {
+  auto& buf = shard_->readBuf_;
+  while (state_ != State::Dead && moveTo_ < 0) {
+    ssize_t n = ::recv(fd_, buf.data(), buf.size(), 0);
+    if (n > 0) {
+      arrivedMs_ = shard_->server_.uptimeMs();
+      onBytes(buf.data(), size_t(n));
+      if (size_t(n) < buf.size()) break;  // drained: the next edge tells of more
+      continue;
+    }
+    if (n == 0) {
+      lost("the client closed the connection");
+      return false;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+    lost(std::string("connection lost: ") + std::strerror(errno));
+    return false;
+  }
+  if (moveTo_ < 0) return false;
+  moveNow();
+  return true;
+}
+
+void WsServer::Impl::Conn::onBytes(uint8_t* data, size_t n) {
+  if (!ssl_) return onPlain(data, n);
+  BIO_write(rbio_, data, int(n));
+  auto& plain = shard_->plainBuf_;
+  while (state_ != State::Dead && moveTo_ < 0) {
+    int got = SSL_read(ssl_, plain.data(), int(plain.size()));
+    if (got > 0) {
+      onPlain(plain.data(), size_t(got));
+      continue;
+    }
+    int err = SSL_get_error(ssl_, got);
+    if (err == SSL_ERROR_WANT_READ || err == SSL_ERROR_WANT_WRITE) break;
+    if (err == SSL_ERROR_ZERO_RETURN) return lost("the client closed the connection");
+    ERR_clear_error();
+    return lost("TLS failed");  // a failed handshake never reached the engine
+  }
+  pumpTls();
+}
+
+void WsServer::Impl::Conn::onPlain(uint8_t* data, size_t n) {
+  if (state_ == State::Http) return onHttp(data, n);
+  if (state_ == State::WebSocket) return onWebSocket(data, n);
+  if (state_ == State::Closing && webSocket_) onClosingFrames(data, n);
+  // Else closing an HTTP connection: what the client still sends is not read any more.
+}
+
+// After our close frame only the client's close matters: with it the socket goes at once, as the
+// server is the side that closes the TCP connection.
+void WsServer::Impl::Conn::onClosingFrames(uint8_t* data, size_t n) {
+  std::vector<uint8_t> joined;
+  if (!pending_.empty()) {
+    joined.swap(pending_);
+    joined.insert(joined.end(), data, data + n);
+    data = joined.data();
+    n = joined.size();
+  }
+  size_t at = 0;
+  while (at < n) {
+    size_t used = 0;
+    ws::Frame f;
+    auto r = frames_.next(data + at, n - at, used, f);
+    at += used;
+    if (r == ws::FrameReader::Result::Error) {
+      // Nothing more can be read from it: the deadline or its EOF ends it (closing now could turn
+      // what it has not read yet, our Closing among it, into a reset).
+      webSocket_ = false;
+      pending_.clear();
+      return;
+    }
+    if (r == ws::FrameReader::Result::NeedMore) break;
+    if (f.opcode == ws::Opcode::Close) return die();
+  }
+  if (at < n && n - at < 64 * 1024) pending_.assign(data + at, data + n);
+}
+
+void WsServer::Impl::Conn::onHttp(uint8_t* data, size_t n) {
+  pending_.insert(pending_.end(), data, data + n);
+  while (state_ == State::Http && !awaitingAnswer_ && !pending_.empty()) {
+    if (!parser_) {
+      parser_.emplace();
+      parser_->header_limit(8 * 1024);
+      parser_->body_limit(shard_->server_.options_.httpHandler
+                              ? shard_->server_.options_.httpHandler->maxBodyBytes()
+                              : 4 * 1024);
+      parser_->eager(true);
+    }
+    boost::beast::error_code ec;
+    size_t used = parser_->put(boost::asio::buffer(pending_.data(), pending_.size()), ec);
+    if (ec == http::error::need_more) ec = {};
+    if (ec) {
+      bool tooLarge = ec == http::error::body_limit;
+      respond(tooLarge ? 413 : 400, "text/plain", tooLarge ? "request body too large\n" : "bad request\n", false);
+      pending_.clear();
+      return;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + ptrdiff_t(used));
+    if (!parser_->is_done()) {
+      if (used == 0) return;
+      continue;
+    }
+    auto req = parser_->release();
+    parser_.reset();
+    shard_->server_.httpRequests_++;
+    handleRequest(req);
+  }
+  if (state_ == State::WebSocket && !pending_.empty()) {
+    // A client may send its first messages in the same packet as the upgrade.
+    std::vector<uint8_t> rest;
+    rest.swap(pending_);
+    onWebSocket(rest.data(), rest.size());
+  }
+}
+
+void WsServer::Impl::Conn::onWebSocket(uint8_t* data, size_t n) {
+  uint8_t* p = data;
+  size_t size = n;
+  std::vector<uint8_t> joined;
+  if (!pending_.empty()) {
+    joined.swap(pending_);
+    joined.insert(joined.end(), data, data + n);
+    p = joined.data();
+    size = joined.size();
+  }
+  size_t at = 0;
+  while (at < size && state_ == State::WebSocket && moveTo_ < 0) {
+    size_t used = 0;
+    ws::Frame f;
+    auto r = frames_.next(p + at, size - at, used, f);
+    at += used;
+    if (r == ws::FrameReader::Result::NeedMore) break;
+    if (r == ws::FrameReader::Result::Error) return protocolViolation(frames_.closeCode(), frames_.error());
+    if (!frame(f)) break;  // closing: the rest is read for the client's close frame
+  }
+  if (at < size && state_ != State::Dead) {
+    if (state_ == State::Closing && webSocket_) return onClosingFrames(p + at, size - at);
+    pending_.assign(p + at, p + size);
+  }
+}
+
+// One message or control frame; false when the connection ends with it.
+bool WsServer::Impl::Conn::frame(const ws::Frame& f) {
+  auto& engine = *shard_->engine_;
+  switch (f.opcode) {
+    case ws::Opcode::Binary:
+      if (id_) engine.receive(id_, std::span<const uint8_t>(f.data, f.size), arrivedMs_);
+      return state_ == State::WebSocket;
+    case ws::Opcode::Text:
+      if (!wire::validUtf8(std::string_view(reinterpret_cast<const char*>(f.data), f.size))) {
+        protocolViolation(ws::kInvalidPayload, "a text message that is not UTF-8");
+      } else {
+        closeCode_ = ws::kPolicy;
+        if (id_)
+          engine.close(id_, wire::ErrorCode::ProtocolError,
+                       "text frames are not accepted; send each MessagePack message in one binary frame");
+      }
+      return false;
+    case ws::Opcode::Ping: {
+      Out o;
+      o.raw.assign(f.data, f.data + f.size);
+      o.headLen = uint8_t(ws::writeHeader(o.head, ws::Opcode::Pong, f.size));
+      queue(std::move(o));
+      return true;
+    }
+    case ws::Opcode::Close: {
+      // Answered with a close of the same code; then the socket goes once the client has taken it.
+      uint16_t code = f.size >= 2 ? uint16_t((f.data[0] << 8) | f.data[1]) : uint16_t(ws::kNormal);
+      if (id_) engine.lost(std::exchange(id_, 0), "the client closed the connection");
+      closeAfter(code, "");
+      clientClosed_ = true;
+      return false;
+    }
+    default: return true;  // pong
+  }
+}
+
+// A framing fault: the client is told with Closing (counted like every refusal), then the close code
+// the WebSocket rules give for it.
+void WsServer::Impl::Conn::protocolViolation(uint16_t code, const std::string& why) {
+  closeCode_ = code;
+  auto errorCode = code == ws::kTooBig ? wire::ErrorCode::MessageTooLarge : wire::ErrorCode::ProtocolError;
+  std::string reason = code == ws::kTooBig ? "message over the limit of the transport" : "malformed frame: " + why;
+  if (id_)
+    shard_->engine_->close(id_, errorCode, reason);
+  else
+    closeAfter(code, reason);
+}
+
+void WsServer::Impl::Conn::lost(const std::string& reason) {
+  if (state_ == State::Dead) return;
+  if (id_) shard_->engine_->lost(std::exchange(id_, 0), reason);
+  die();
+}
+
+void WsServer::Impl::Conn::die() {
+  if (state_ == State::Dead) return;
+  if (state_ == State::Http && countedHandshake_) shard_->server_.pendingHandshakes_--;
+  state_ = State::Dead;
+  shard_->bury(this);
+}
+
+// ---------------------------------------------------------------- HTTP
+
+void WsServer::Impl::Conn::handleRequest(http::request<http::string_body>& req) {
+  auto& server = shard_->server_;
+  std::string_view target(req.target().data(), req.target().size());
+  auto q = target.find('?');
+  std::string path(target.substr(0, q));
+  bool head = req.method() == http::verb::head;
+  keepAlive_ = req.keep_alive() && !server.stopping_;
+  if (boost::beast::websocket::is_upgrade(req)) {
+    if (path == server.options_.path && !server.stopping_) return upgrade(req);
+    return respond(404, "text/plain", "no room service at this path\n", keepAlive_);
+  }
+  if (path == "/healthz" && (req.method() == http::verb::get || head)) {
+    if (server.stopping_) return respond(503, "text/plain", "stopping\n", keepAlive_, head);
+    auto problem = server.health();
+    if (!problem.empty()) return respond(503, "text/plain", problem + "\n", keepAlive_, head);
+    return respond(200, "text/plain", "ok\n", keepAlive_, head);
+  }
+  if (path == "/metrics" && (req.method() == http::verb::get || head))
+    return respond(200, "text/plain; version=0.0.4", server.metrics(), keepAlive_, head);
+  if (auto handler = server.options_.httpHandler) {
+    HttpRequest r;
+    r.method = std::string(req.method_string());
+    r.path = path;
+    if (q != std::string_view::npos) r.query = std::string(target.substr(q + 1));
+    for (auto& field : req) {
+      std::string name(field.name_string());
+      for (auto& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+      r.headers[name] = std::string(field.value());
+    }
+    r.body = std::move(req.body());
+    r.peer = peer_;
+    awaitingAnswer_ = true;
+    std::weak_ptr<Conn> weak = shared_from_this();
+    Shard* shard = shard_;
+    handler->handle(std::move(r), [weak, shard, head](HttpAnswer a) {
+      shard->post([weak, head, a = std::move(a)] {
+        auto self = weak.lock();
+        if (!self || self->state_ != State::Http) return;
+        self->awaitingAnswer_ = false;
+        self->respond(a.status, a.contentType, a.body, self->keepAlive_, head, a.headers);
+        if (!self->pending_.empty() && self->state_ == State::Http) self->onHttp(nullptr, 0);
+      });
+    });
+    return;
+  }
+  if (req.method() != http::verb::get && !head)
+    return respond(405, "text/plain", "only GET is served\n", keepAlive_);
+  respond(404, "text/plain", "not found\n", keepAlive_, head);
+}
+
+void WsServer::Impl::Conn::respond(int status, const std::string& type, const std::string& body, bool keepAlive,
+                                   bool head, const std::map<std::string, std::string>& extra) {
+  std::string out = "HTTP/1.1 " + std::to_string(status) + " " +
+                    std::string(http::obsolete_reason(http::status(status))) +
+                    "\r\nServer: zarnimix-server\r\nContent-Type: " + type +
+                    "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+  for (auto& [k, v] : extra) out += k + ": " + v + "\r\n";
+  out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+  if (!head) out += body;
+  queueRaw(out);
+  if (!keepAlive) closeAfter(0, "");
+}
+
+void WsServer::Impl::Conn::upgrade(http::request<http::string_body>& req) {
+  auto key = req[http::field::sec_websocket_key];
+  if (key.empty() || req[http::field::sec_websocket_version] != "13")
+    return respond(400, "text/plain", "a WebSocket upgrade needs Sec-WebSocket-Key and version 13\n", false);
+  // No extension is offered (permessage-deflate included): every frame travels as it is.
+  queueRaw("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " +
+           acceptKey(std::string(key)) + "\r\nServer: zarnimix-server\r\n\r\n");
+  state_ = State::WebSocket;
+  webSocket_ = true;
+  auto& server = shard_->server_;
+  server.pendingHandshakes_--;
+  countedHandshake_ = false;
+  server.upgrades_++;
+  id_ = shard_->engine_->open(shared_from_this(), peer_);
+}
+
+// ---------------------------------------------------------------- writing and closing
+
+void WsServer::Impl::Conn::closeAfter(uint16_t code, const std::string& reason) {
+  if (closeQueued_ || state_ == State::Dead) return;
+  if (state_ == State::WebSocket && code) queueRaw(ws::closeFrame(code, reason));
+  closeQueued_ = true;
+  closeDeadline_ = steadyMs() + shard_->server_.options_.shutdownGraceMs;
+  if (state_ == State::Http && countedHandshake_) {
+    shard_->server_.pendingHandshakes_--;
+    countedHandshake_ = false;
+  }
+  state_ = State::Closing;
+  shard_->watchClosing(this);
+  shard_->markDirty(this);
+}
+
+void WsServer::Impl::Conn::pumpTls() {
+  char buf[16384];
+  int n;
+  while ((n = BIO_read(wbio_, buf, sizeof buf)) > 0) rawOut_.insert(rawOut_.end(), buf, buf + n);
+  if (!rawOut_.empty()) shard_->markDirty(this);
+}
+
+// TLS: the queue goes through SSL into rawOut_, which goes to the socket.
+bool WsServer::Impl::Conn::flushTls() {
+  while (!out_.empty()) {
+    auto& o = out_.front();
+    std::vector<uint8_t> plain(o.head, o.head + o.headLen);
+    if (o.payload)
+      plain.insert(plain.end(), o.payload->begin(), o.payload->end());
+    else
+      plain.insert(plain.end(), o.raw.begin(), o.raw.end());
+    if (SSL_write(ssl_, plain.data(), int(plain.size())) <= 0) {
+      ERR_clear_error();
+      break;
+    }
+    queuedBytes_ -= o.size();
+    shard_->server_.directory_->releaseMemory(o.size());
+    out_.pop_front();
+  }
+  pumpTls();
+  while (rawSent_ < rawOut_.size()) {
+    ssize_t n = ::send(fd_, rawOut_.data() + rawSent_, rawOut_.size() - rawSent_, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) writable_ = false;
+      return false;
+    }
+    rawSent_ += size_t(n);
+  }
+  rawOut_.clear();
+  rawSent_ = 0;
+  return out_.empty();
+}
+
+void WsServer::Impl::Conn::flush() {
+  dirty_ = false;
+  if (state_ == State::Dead || !writable_) return;
+  bool done;
+  if (ssl_) {
+    done = flushTls();
+  } else {
+    done = true;
+    while (!out_.empty()) {
+      iovec iov[128];
+      int count = 0;
+      size_t offered = 0;
+      for (auto it = out_.begin(); it != out_.end() && count < 126; ++it) {
+        size_t skip = it->sent;
+        if (skip < it->headLen) {
+          offered += it->headLen - skip;
+          iov[count++] = {it->head + skip, size_t(it->headLen - skip)};
+          skip = 0;
+        } else {
+          skip -= it->headLen;
+        }
+        const uint8_t* body = it->payload ? it->payload->data() : it->raw.data();
+        size_t bodySize = it->payload ? it->payload->size() : it->raw.size();
+        if (bodySize > skip) {
+          offered += bodySize - skip;
+          iov[count++] = {const_cast<uint8_t*>(body + skip), bodySize - skip};
+        }
+      }
+      msghdr msg{};
+      msg.msg_iov = iov;
+      msg.msg_iovlen = size_t(count);
+      ssize_t n = ::sendmsg(fd_, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+          writable_ = false;
+        } else {
+          out_.clear();  // the read side reports the loss
+        }
+        done = false;
+        break;
+      }
+      size_t left = size_t(n);
+      while (left > 0 && !out_.empty()) {
+        auto& o = out_.front();
+        size_t rest = o.size() - o.sent;
+        if (left < rest) {
+          o.sent += left;
+          left = 0;
+          break;
+        }
+        left -= rest;
+        queuedBytes_ -= o.size();
+        shard_->server_.directory_->releaseMemory(o.size());
+        out_.pop_front();
+      }
+      if (size_t(n) < offered) {  // the socket took less than offered: wait for room
+        writable_ = false;
+        done = false;
+        break;
+      }
+    }
+  }
+  if (done && closeQueued_ && state_ == State::Closing && out_.empty() && !shutDown_) {
+    if (ssl_) {
+      SSL_shutdown(ssl_);
+      pumpTls();
+      flushTls();
+    }
+    // The client answers with its close and EOF (then the socket goes, with nothing unread that
+    // would turn into a reset); the deadline cuts those that do not.
+    ::shutdown(fd_, SHUT_WR);
+    shutDown_ = true;
+    if (clientClosed_ || !webSocket_) die();
+  }
+}
+
+// The receiver's queue passed its limit: what it has not started to receive is dropped, and it is
+// told why (Closing too-slow) before the close.
+void WsServer::Impl::Conn::shed() {
+  if (state_ != State::WebSocket || !id_) return;
+  while (!out_.empty() && out_.size() > (out_.front().sent ? 1u : 0u)) {
+    auto& o = out_.back();
+    queuedBytes_ -= o.size();
+    shard_->server_.directory_->releaseMemory(o.size());
+    out_.pop_back();
+  }
+  shedding_ = true;
+  closeCode_ = ws::kTryAgainLater;
+  shard_->engine_->close(id_, wire::ErrorCode::TooSlow,
+                         "the connection did not take its messages fast enough (over " +
+                             std::to_string(shard_->server_.options_.maxQueuedBytes) + " bytes waiting)");
+  shedding_ = false;
+}
+
+void WsServer::Impl::Conn::tick(int64_t now) {
+  if (state_ == State::Http && !awaitingAnswer_ && now >= httpDeadline_) return lost("no request in time");
+  if (state_ == State::Closing && now >= closeDeadline_) die();
+}
+
+// ---------------------------------------------------------------- moving to another shard
+
+void WsServer::Impl::Conn::moveNow() {
+  int target = moveTo_;
+  moveTo_ = -1;
+  auto self = shared_from_this();
+  Shard* from = shard_;
+  Shard* to = from->server_.shards_[size_t(target)].get();
+  from->release(this, fd_);
+  to->post([self, to] { self->adopt(*to); });
+}
+
+void WsServer::Impl::Conn::adopt(Shard& target) {
+  shard_ = &target;
+  target.add(shared_from_this(), fd_);
+  auto h = std::move(handoff_);
+  id_ = h->state.id;
+  target.engine_->adopt(shared_from_this(), std::move(*h));
+  if (ssl_ && moveTo_ < 0) onBytes(target.readBuf_.data(), 0);  // records SSL had read ahead
+  if (!out_.empty() || !rawOut_.empty()) target.markDirty(this);
+  if (moveTo_ >= 0) return moveNow();  // a random join that looks further
+  // What the client sent after the message that moved it, and anything that came meanwhile.
+  if (!pending_.empty() && state_ == State::WebSocket) {
+    std::vector<uint8_t> rest;
+    rest.swap(pending_);
+    onWebSocket(rest.data(), rest.size());
+    if (moveTo_ >= 0) return moveNow();
+  }
+  readAll();
+}
+
+// ---------------------------------------------------------------- the loop
+
+void WsServer::Impl::Shard::add(const std::shared_ptr<Conn>& c, int fd) {
+  conns_[c.get()] = c;
+  epoll_event ev{};
+  ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+  ev.data.ptr = static_cast<Pollable*>(c.get());
+  epoll_ctl(ep_, EPOLL_CTL_ADD, fd, &ev);
+  if (c->state_ == Conn::State::Http) watchHttp(c.get());
+  if (c->state_ == Conn::State::Closing) watchClosing(c.get());
+}
+
+void WsServer::Impl::Shard::release(Conn* c, int fd) {
+  epoll_ctl(ep_, EPOLL_CTL_DEL, fd, nullptr);
+  std::erase(dirty_, c);
+  std::erase(tooSlow_, c);
+  std::erase(http_, c);
+  std::erase(closing_, c);
+  c->dirty_ = false;
+  conns_.erase(c);
+}
+
+void WsServer::Impl::Shard::markDirty(Conn* c) {
+  if (c->dirty_) return;
+  c->dirty_ = true;
+  dirty_.push_back(c);
+}
+
+void WsServer::Impl::Shard::onEvents(uint32_t) {
+  uint64_t n;
+  (void)!::read(wakeFd_, &n, sizeof n);
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard lock(inboxMutex_);
+    work.swap(inbox_);
+  }
+  for (auto& f : work) f();
+  if (int sig = gSignal.exchange(0))
+    server_.requestStop("the server is shutting down (signal " + std::to_string(sig) + ")");
+}
+
+void WsServer::Impl::Shard::accept() {
+  while (!stopping_) {
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    int fd = accept4(server_.listenFd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK && server_.log_)
+        server_.log_->warn("event=accept_failed reason={}", quoted(std::strerror(errno)));
+      return;
+    }
+    if (size_t(server_.sockets_.load()) >= server_.maxSockets_) {
+      ::close(fd);  // the descriptors kept for answering refusals are spent
+      continue;
+    }
+    server_.sockets_++;
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    server_.pendingHandshakes_++;
+    // Connections are dealt round the loops (whichever loop woke for them), so the handshakes and the
+    // rooms their creators make spread evenly.
+    Shard* to = server_.shards_[server_.nextShard_.fetch_add(1, std::memory_order_relaxed) % server_.shards_.size()].get();
+    auto c = std::make_shared<Conn>(*to, fd, peerName(addr));
+    if (to == this)
+      add(c, fd);
+    else
+      to->post([to, c, fd] { to->add(c, fd); });
+  }
+}
+
+void WsServer::Impl::Shard::tick() {
+  heartbeat_ = nowMs_;
+  engine_->tick();
+  std::erase_if(http_, [](Conn* c) { return c->state_ != Conn::State::Http; });
+  for (auto* c : std::vector<Conn*>(http_)) c->tick(nowMs_);
+  std::erase_if(closing_, [](Conn* c) { return c->state_ != Conn::State::Closing; });
+  for (auto* c : std::vector<Conn*>(closing_)) c->tick(nowMs_);
+}
+
+void WsServer::Impl::Shard::endOfTurn() {
+  for (size_t i = 0; i < tooSlow_.size(); ++i) tooSlow_[i]->shed();
+  tooSlow_.clear();
+  for (size_t i = 0; i < dirty_.size(); ++i) dirty_[i]->flush();
+  dirty_.clear();
+  for (auto* c : graves_) {
+    if (c->fd() >= 0) epoll_ctl(ep_, EPOLL_CTL_DEL, c->fd(), nullptr);
+    std::erase(http_, c);
+    std::erase(closing_, c);
+    conns_.erase(c);
+  }
+  graves_.clear();
+}
+
+void WsServer::Impl::Shard::run() {
+  listenerTag_.shard = this;
+  epoll_event events[256];
+  nextTickMs_ = steadyMs() + server_.options_.tickIntervalMs;
+  while (true) {
+    nowMs_ = steadyMs();
+    if (stopping_ && (conns_.empty() || nowMs_ >= stopDeadline_)) break;
+    int timeout = int(std::max<int64_t>(0, nextTickMs_ - nowMs_));
+    int n = epoll_wait(ep_, events, 256, timeout);
+    nowMs_ = steadyMs();
+    heartbeat_ = nowMs_;
+    for (int i = 0; i < n; ++i) static_cast<Pollable*>(events[i].data.ptr)->onEvents(events[i].events);
+    if (nowMs_ >= nextTickMs_) {
+      tick();
+      nextTickMs_ = nowMs_ + server_.options_.tickIntervalMs;
+    }
+    endOfTurn();
+  }
+  // Those that did not take their close in time.
+  if (!conns_.empty() && server_.log_)
+    for (auto& [p, c] : conns_) server_.log_->debug("event=left_open state={}", int(c->state_));
+  for (auto& [p, c] : conns_) c->state_ = Conn::State::Dead;
+  conns_.clear();
+}
+
+WsServer::Impl::Shard::~Shard() {
+  // Connections hold the engine's sinks and the engine holds connections: the engine goes first.
+  engine_.reset();
+  conns_.clear();
+  if (ep_ >= 0) ::close(ep_);
+  if (wakeFd_ >= 0) ::close(wakeFd_);
+}
 
 // ---------------------------------------------------------------- the server
 
 bool WsServer::Impl::start(std::string& error) {
-  error_code ec;
-  useTls_ = !options_.tlsCertFile.empty() || !options_.tlsKeyFile.empty();
-  if (useTls_) {
+  bool useTls = !options_.tlsCertFile.empty() || !options_.tlsKeyFile.empty();
+  if (useTls) {
     if (options_.tlsCertFile.empty() || options_.tlsKeyFile.empty()) {
       error = "TLS needs both a certificate file and a key file";
       return false;
     }
-    tls_.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
-                     asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
-    tls_.use_certificate_chain_file(options_.tlsCertFile, ec);
-    if (ec) {
-      error = "cannot use the TLS certificate " + options_.tlsCertFile + ": " + ec.message();
+    tls_ = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_set_min_proto_version(tls_, TLS1_2_VERSION);
+    if (SSL_CTX_use_certificate_chain_file(tls_, options_.tlsCertFile.c_str()) != 1) {
+      error = "cannot use the TLS certificate " + options_.tlsCertFile + ": " + tlsError();
       return false;
     }
-    tls_.use_private_key_file(options_.tlsKeyFile, asio::ssl::context::pem, ec);
-    if (ec) {
-      error = "cannot use the TLS key " + options_.tlsKeyFile + ": " + ec.message();
+    if (SSL_CTX_use_PrivateKey_file(tls_, options_.tlsKeyFile.c_str(), SSL_FILETYPE_PEM) != 1) {
+      error = "cannot use the TLS key " + options_.tlsKeyFile + ": " + tlsError();
       return false;
     }
-    SSL_CTX_set_mode(tls_.native_handle(), SSL_MODE_RELEASE_BUFFERS);
+    SSL_CTX_set_mode(tls_, SSL_MODE_RELEASE_BUFFERS | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
   }
-  auto address = asio::ip::make_address(options_.bind, ec);
-  if (ec) {
+  sockaddr_storage addr{};
+  socklen_t addrLen = 0;
+  auto* v4 = reinterpret_cast<sockaddr_in*>(&addr);
+  auto* v6 = reinterpret_cast<sockaddr_in6*>(&addr);
+  if (inet_pton(AF_INET, options_.bind.c_str(), &v4->sin_addr) == 1) {
+    v4->sin_family = AF_INET;
+    v4->sin_port = htons(options_.port);
+    addrLen = sizeof *v4;
+  } else if (inet_pton(AF_INET6, options_.bind.c_str(), &v6->sin6_addr) == 1) {
+    v6->sin6_family = AF_INET6;
+    v6->sin6_port = htons(options_.port);
+    addrLen = sizeof *v6;
+  } else {
     error = "cannot bind to \"" + options_.bind + "\": not an IP address";
     return false;
   }
-  tcp::endpoint endpoint(address, options_.port);
-  acceptor_.open(endpoint.protocol(), ec);
-  if (!ec) acceptor_.set_option(asio::socket_base::reuse_address(true), ec);
-  if (!ec) acceptor_.bind(endpoint, ec);
-  if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
-  if (ec) {
-    error = "cannot listen on " + options_.bind + ":" + std::to_string(options_.port) + ": " + ec.message();
-    error_code ignored;
-    acceptor_.close(ignored);
+  listenFd_ = socket(addr.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  int one = 1;
+  setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  if (bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), addrLen) != 0 || ::listen(listenFd_, 4096) != 0) {
+    error = "cannot listen on " + options_.bind + ":" + std::to_string(options_.port) + ": " + std::strerror(errno);
+    ::close(listenFd_);
+    listenFd_ = -1;
     return false;
   }
-  boundPort_ = acceptor_.local_endpoint().port();
+  socklen_t len = sizeof addr;
+  getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+  boundPort_ = ntohs(addr.ss_family == AF_INET ? v4->sin_port : v6->sin6_port);
+
+  // Connections beyond the limit are still answered (Closing connection-limit): a few descriptors
+  // more than the limit are allowed to be open.
+  maxSockets_ = settings_.maxConnections + 256;
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur > 32)  // beyond the limit accept would fail
+    maxSockets_ = std::min<size_t>(maxSockets_, size_t(files.rlim_cur) - 16);
+  directory_ = std::make_shared<Directory>(settings_.maxRooms, settings_.maxConnections);
+  directory_->setMemoryBudget(settings_.memoryBudgetBytes);
   int threads = options_.threads > 0 ? options_.threads : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-  for (int i = 1; i < threads; ++i) extra_.push_back(std::make_unique<asio::io_context>(1));
-  work_.push_back(asio::make_work_guard(io_.get_executor()));
-  for (auto& c : extra_) work_.push_back(asio::make_work_guard(c->get_executor()));
-  accept();
-  tick();
-  threads_.emplace_back([this] { io_.run(); });
-  for (auto& c : extra_) threads_.emplace_back([ctx = c.get()] { ctx->run(); });
+  directory_->setShards(threads);
+  for (int i = 0; i < threads; ++i) shards_.push_back(std::make_unique<Shard>(*this, i));
+  for (auto& s : shards_) s->listen(listenFd_);
+  for (auto& s : shards_) s->startThread();
   if (log_)
     log_->info("event=listening address={} port={} path={} tls={} threads={}", options_.bind, boundPort_,
-               quoted(options_.path), useTls_, threads);
+               quoted(options_.path), tls_ != nullptr, threads);
   return true;
 }
 
-void WsServer::Impl::accept() {
-  acceptor_.async_accept(nextContext().get_executor(), [this](error_code ec, Socket socket) {
-    if (stopping_ || !acceptor_.is_open()) return;
-    if (ec) {
-      // Out of file descriptors and the like: wait a moment instead of spinning.
-      if (log_) log_->warn("event=accept_failed reason={}", quoted(ec.message()));
-      retryTimer_.expires_after(std::chrono::milliseconds(100));
-      retryTimer_.async_wait([this](error_code) { accept(); });
-      return;
-    }
-    error_code ignored;
-    socket.set_option(tcp::no_delay(true), ignored);
-    std::string peer = peerName(socket);
-    if (useTls_)
-      std::make_shared<HttpSession<TlsStream>>(*this, TlsStream(std::move(socket), tls_), std::move(peer))->run();
-    else
-      std::make_shared<HttpSession<PlainStream>>(*this, PlainStream(std::move(socket)), std::move(peer))->run();
-    accept();
-  });
-}
-
-void WsServer::Impl::tick() {
-  withEngine([](Engine& e) { e.tick(); });
-  tickTimer_.expires_after(std::chrono::milliseconds(options_.tickIntervalMs));
-  tickTimer_.async_wait([this](error_code ec) {
-    if (!ec && !stopping_) tick();
-  });
+void WsServer::Impl::stopOnSignals() {
+  if (shards_.empty()) return;
+  // The handler only wakes the first loop, which starts the stop.
+  gSignalWakeFd = shards_[0]->wakeFdForSignals();
+  struct sigaction sa{};
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
 }
 
 void WsServer::Impl::requestStop(const std::string& reason) {
-  if (!running()) return;
-  asio::post(io_, [this, reason] {
-    if (stopping_.exchange(true)) return;
-    error_code ignored;
-    acceptor_.close(ignored);
-    tickTimer_.cancel();
-    signals_.cancel();
-    withEngine([&](Engine& e) { e.shutdown(reason); });
-    stopDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.shutdownGraceMs);
-    pollStop();
-  });
+  if (shards_.empty() || stopping_.exchange(true)) return;
+  int64_t deadline = steadyMs() + options_.shutdownGraceMs;
+  for (auto& s : shards_) {
+    Shard* shard = s.get();
+    shard->post([this, shard, reason, deadline] {
+      shard->stopping_ = true;
+      shard->stopDeadline_ = deadline;
+      shard->engine_->shutdown(reason);
+      (void)this;
+    });
+  }
 }
 
-void WsServer::Impl::pollStop() {
-  if (liveWebSockets_ == 0 || std::chrono::steady_clock::now() >= stopDeadline_) {
-    if (log_) log_->info("event=stopped open_websockets={}", liveWebSockets_.load());
-    work_.clear();
-    io_.stop();
-    for (auto& c : extra_) c->stop();
-    return;
+void WsServer::Impl::wait() {
+  for (auto& s : shards_) s->join();
+  if (!joined_ && log_) log_->info("event=stopped");
+  joined_ = true;
+}
+
+std::string WsServer::Impl::metrics() {
+  TransportCounters t{httpRequests_.load(), upgrades_.load(), droppedUnreliable_.load(),
+                      uint64_t(std::max<int64_t>(0, pendingHandshakes_.load())), directory_->memoryUsed()};
+  std::vector<const Engine*> engines;
+  for (auto& s : shards_) engines.push_back(s->engine_.get());
+  auto text = prometheusMetrics(engines, t, double(uptimeMs()) / 1000.0);
+  if (options_.httpHandler) text += options_.httpHandler->metrics();
+  return text;
+}
+
+// Empty when every loop came round lately, else which did not.
+std::string WsServer::Impl::health() {
+  int64_t now = steadyMs();
+  for (auto& s : shards_) {
+    int64_t quiet = now - s->heartbeat_.load();
+    if (quiet > options_.stallMs)
+      return "stalled: event loop " + std::to_string(s->index_) + " has not come round for " + std::to_string(quiet) +
+             " ms";
   }
-  stopTimer_.expires_after(std::chrono::milliseconds(20));
-  stopTimer_.async_wait([this](error_code) { pollStop(); });
+  return "";
+}
+
+WsServer::Impl::~Impl() {
+  if (gSignalWakeFd >= 0 && !shards_.empty() && gSignalWakeFd == shards_[0]->wakeFdForSignals()) gSignalWakeFd = -1;
+  shards_.clear();
+  if (listenFd_ >= 0) ::close(listenFd_);
+  if (tls_) SSL_CTX_free(tls_);
 }
 
 // ---------------------------------------------------------------- public face

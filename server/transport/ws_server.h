@@ -1,13 +1,17 @@
 #pragma once
-// The WebSocket transport of the room engine (Boost.Beast): one port serves the WebSocket upgrade on the
-// rooms path, GET /healthz and GET /metrics; optionally with TLS from certificate and key files. Each
-// binary frame carries one MessagePack message. Socket work runs on a pool of threads; the engine is
-// called under one lock.
+// The WebSocket transport of the room engine: one port serves the WebSocket upgrade on the rooms path,
+// GET /healthz and GET /metrics, and hands every other HTTP request to a pluggable handler; optionally
+// with TLS from certificate and key files. Each binary message carries one MessagePack message.
+// Each of its event-loop threads runs an engine shard with the rooms it holds and the connections of
+// their members: a connection moves to the thread of the room it joins, so the events of a room never
+// cross threads or take a lock, and everything a turn of the loop queued for one connection leaves in
+// one gathered write.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "server/engine/engine.h"
+#include "server/transport/http_handler.h"
 
 namespace zx::server {
 
@@ -21,6 +25,10 @@ struct WsServerOptions {
   int tickIntervalMs = 100;
   int httpTimeoutMs = 10000;
   int shutdownGraceMs = 2000;  // how long a graceful stop waits for clients to take their close
+  // Answers the HTTP requests that are not the upgrade, /healthz or /metrics (none: 404).
+  std::shared_ptr<HttpHandler> httpHandler;
+  // /healthz answers 503 when an event loop has not come round for this long.
+  int stallMs = 2000;
 };
 
 class WsServer {

@@ -10,6 +10,7 @@
 #include "results/results_single_scene.h"
 #include "shell/game_registry.h"
 #include "shell/main_menu_scene.h"
+#include "shell/save_trouble_notice.h"
 #include "shell/scene_names.h"
 
 namespace zx {
@@ -35,6 +36,7 @@ void registerAppContent() {
   std::call_once(once, [] {
     registerGameModules();
     registerOnlineMenu();
+    registerSaveTroubleNotice();
   });
 }
 

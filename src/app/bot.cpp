@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/app_setup.h"
+#include "app/automation_bot_player.h"
 #include "app/run_loops.h"
 #include "online/dummy_player.h"
 #include "platform/automation/automation.h"
@@ -30,28 +31,13 @@ using nlohmann::json;
 
 // Drives one app from the menu through the search into the game, where the game's own rule plays, and
 // on to the results.
-class BotDriver : public BotPlayer {
+class BotDriver : public AutomationBotPlayer {
  public:
-  BotDriver(App& app, const PartyGame& game, int players) : app_(app), automation_(app), game_(game), players_(players) {
+  BotDriver(App& app, const PartyGame& game, int players) : AutomationBotPlayer(app), game_(game), players_(players) {
     const std::string* scene = game.onlineScene(players);
     onlineScene_ = scene ? *scene : "";
   }
 
-  json cmd(const json& c) { return json::parse(automation_.handle(c.dump())); }
-  bool ok(const json& c) { return cmd(c).value("ok", false); }
-  json get(const std::string& target) { return cmd({{"cmd", "get"}, {"target", target}}); }
-
-  App& app() override { return app_; }
-  Random& random() override { return app_.random(); }
-  bool tap(const std::string& target) override { return ok({{"cmd", "tap"}, {"target", target}}); }
-  bool active(const std::string& target) override { return get(target).value("active", false); }
-  bool interactable(const std::string& target) override {
-    json g = get(target);
-    return g.value("active", false) && g.value("interactable", false);
-  }
-  std::string text(const std::string& target) override { return get(target).value("text", ""); }
-  std::string sprite(const std::string& target) override { return get(target).value("sprite", ""); }
-  void say(const std::string& line) override { std::fprintf(stderr, "bot: %s\n", line.c_str()); }
   std::string scene() { return app_.scenes().activeScene(); }
   static constexpr double kResultsPatience = 120;
 
@@ -128,8 +114,6 @@ class BotDriver : public BotPlayer {
 
  private:
   enum class State { Menu, Connecting, Searching, Playing, Results };
-  App& app_;
-  Automation automation_;
   const PartyGame& game_;
   int players_;
   std::string onlineScene_;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -131,6 +132,104 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv) {
   return out;
 }
 
+namespace {
+
+// How a TOML value is named in a refusal.
+std::string kindOf(const toml::node& n) {
+  switch (n.type()) {
+    case toml::node_type::string: return "text";
+    case toml::node_type::integer: return "a whole number";
+    case toml::node_type::floating_point: return "a real number";
+    case toml::node_type::boolean: return "true or false";
+    case toml::node_type::table: return "a section";
+    case toml::node_type::array: return "a list";
+    default: return "a date or time";
+  }
+}
+
+size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// Every key the file may hold: plain settings by name, secrets as NAME_env and NAME_file.
+struct KnownKey {
+  std::string name;
+  const SettingKey* setting;
+  bool secretFile = false;  // for a secret: NAME_file (else NAME_env)
+};
+
+std::vector<KnownKey> knownKeys() {
+  std::vector<KnownKey> out;
+  for (const SettingKey& k : settingKeys()) {
+    if (std::holds_alternative<SecretSource Settings::*>(k.field)) {
+      out.push_back({std::string(k.name) + "_env", &k, false});
+      out.push_back({std::string(k.name) + "_file", &k, true});
+    } else {
+      out.push_back({k.name, &k});
+    }
+  }
+  return out;
+}
+
+std::string secretKeyList() {
+  std::string list;
+  for (const SettingKey& k : settingKeys())
+    if (std::holds_alternative<SecretSource Settings::*>(k.field))
+      list += (list.empty() ? "" : ", ") + std::string(k.name) + "_env / " + k.name + "_file";
+  return list;
+}
+
+// Refuses every key that looks like a secret, in sections too, naming it by its dotted path.
+void refuseSecrets(const toml::table& table, const std::string& prefix, std::vector<std::string>& problems) {
+  for (auto&& [k, node] : table) {
+    std::string path = prefix + std::string(k.str());
+    if (looksLikeSecret(k.str()))
+      problems.push_back("\"" + path + "\" looks like a secret written in the clear; name an environment variable or "
+                         "a file that holds it instead (" + secretKeyList() + ")");
+    else if (auto* section = node.as_table())
+      refuseSecrets(*section, path + ".", problems);
+  }
+}
+
+// Sets the field of `known` from `node`, or says why the value does not fit.
+std::string apply(const KnownKey& known, const toml::node& node, Settings& s) {
+  const std::string& name = known.name;
+  return std::visit(
+      [&](auto member) -> std::string {
+        using M = decltype(member);
+        if constexpr (std::is_same_v<M, int Settings::*>) {
+          auto v = node.value_exact<int64_t>();
+          const SettingKey& k = *known.setting;
+          if (!v || *v < k.minimum || *v > k.maximum)
+            return "\"" + name + "\" must be a whole number from " + std::to_string(k.minimum) + " to " +
+                   std::to_string(k.maximum) + (v ? ", not " + std::to_string(*v) : ", not " + kindOf(node));
+          s.*member = int(*v);
+        } else {
+          auto v = node.value_exact<std::string>();
+          if (!v) return "\"" + name + "\" must be text in quotes, not " + kindOf(node);
+          if constexpr (std::is_same_v<M, SecretSource Settings::*>)
+            (known.secretFile ? (s.*member).file : (s.*member).env) = *v;
+          else
+            s.*member = *v;
+        }
+        return "";
+      },
+      known.setting->field);
+}
+
+}  // namespace
+
 std::string loadSettingsFile(LaunchPlan& plan, bool explicitFile) {
   std::string path = explicitFile ? plan.configFile : defaultConfigPath();
   if (path.empty() || (!explicitFile && !std::filesystem::exists(path))) return "";
@@ -143,31 +242,31 @@ std::string loadSettingsFile(LaunchPlan& plan, bool explicitFile) {
     return "cannot read the settings file " + path + ": " + e.what();
   }
   Settings& s = plan.app.settings;
-  auto str = [&](const char* key, std::string& target) {
-    if (auto v = t[key].value<std::string>()) target = *v;
-  };
   std::string cliServer = s.roomServiceUrl;
-  str("web_service_base", s.webServiceBase);
-  str("room_service_url", s.roomServiceUrl);
-  str("app_id", s.appId);
-  str("region", s.region);
-  str("app_link", s.appLink);
-  str("store_id", s.storeId);
-  str("internet_probe", s.internetProbe);
-  str("banner_ad_unit", s.bannerAdUnit);
-  str("interstitial_ad_unit", s.interstitialAdUnit);
-  str("rewarded_ad_unit", s.rewardedAdUnit);
-  str("mail_relay_host", s.mailRelayHost);
-  str("mail_relay_user", s.mailRelayUser);
-  str("mail_to", s.mailTo);
-  str("mail_password_env", s.mailPasswordEnv);
-  str("mail_password_file", s.mailPasswordFile);
-  str("web_key_env", s.webKeyEnv);
-  str("web_key_file", s.webKeyFile);
-  if (auto v = t["mail_relay_port"].value<int64_t>()) s.mailRelayPort = int(*v);
-  if (t.contains("mail_relay_password") || t.contains("web_key"))
-    return "the settings file " + path + " holds a secret in the clear; name an environment variable or a file "
-           "instead (mail_password_env / mail_password_file, web_key_env / web_key_file)";
+  std::vector<std::string> problems;
+  refuseSecrets(t, "", problems);
+  const std::vector<KnownKey> known = knownKeys();
+  for (auto&& [k, node] : t) {
+    std::string key(k.str());
+    if (looksLikeSecret(key)) continue;  // refused above
+    auto it = std::find_if(known.begin(), known.end(), [&](const KnownKey& x) { return x.name == key; });
+    if (it == known.end()) {
+      std::string problem = "\"" + key + "\" is not a setting";
+      const KnownKey* closest = nullptr;
+      size_t best = 3;  // a slip of up to two letters
+      for (auto& x : known)
+        if (size_t d = editDistance(key, x.name); d < best) best = d, closest = &x;
+      if (closest) problem += " (did you mean \"" + closest->name + "\"?)";
+      problems.push_back(problem);
+      continue;
+    }
+    if (std::string why = apply(*it, node, s); !why.empty()) problems.push_back(why);
+  }
+  if (!problems.empty()) {
+    std::string text = "the settings file " + path + " cannot be used:";
+    for (auto& p : problems) text += "\n  " + p;
+    return text;
+  }
   if (!cliServer.empty()) s.roomServiceUrl = cliServer;  // the command line wins
   plan.app.serverUrl = s.roomServiceUrl;
   return "";

@@ -6,6 +6,7 @@
 #include "app/app_setup.h"
 #include "app/command_line.h"
 #include "app/run_loops.h"
+#include "platform/prefs/prefs.h"
 
 int main(int argc, char** argv) {
   zx::ParseOutcome parsed = zx::parseCommandLine(argc, argv);
@@ -25,8 +26,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zarnimix: %s\n", e.what());
     return 1;
   }
-  if (!plan.botGame.empty()) return zx::runBot(*app, plan.botGame, plan.botPlayers);
-  if (!plan.app.headless) return zx::runWindow(*app, plan.controlStdio);
-  if (plan.controlStdio) return zx::runHeadlessControl(*app);
-  return zx::runHeadlessRealtime(*app);
+  int code = !plan.botGame.empty() ? zx::runBot(*app, plan.botGame, plan.botPlayers)
+             : !plan.app.headless    ? zx::runWindow(*app, plan.controlStdio)
+             : plan.controlStdio     ? zx::runHeadlessControl(*app)
+                                     : zx::runHeadlessRealtime(*app);
+  // Changes the disk never took are lost with the process: the store names them as it closes, and the
+  // exit code says so too.
+  if (!app->prefs().retryUnsaved() && code == 0) code = 1;
+  return code;
 }

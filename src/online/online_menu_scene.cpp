@@ -232,7 +232,7 @@ void countButtons(GameObject* parent, MainMenu1* menu, const OnlineLayout& layou
 void waitingBack(GameObject* panel) {
   Button* back = iconButton(panel, "OnBackButtonClickedInOnlineSearchingScreen", "glyph_back");
   place(&back->gameObject(), {40, 40, 120, 120});
-  BackButton* b = panel->addComponent<BackButton>();
+  BackButton* b = panel->getOrAddComponent<BackButton>();
   back->onClick.subscribe([b, panel] {
     b->OnBackButtonClickedInOnlineSearchingScreen();
     panel->setActive(false);
@@ -511,7 +511,7 @@ void friendWaitingScreen(GameObject* panel, MainMenu1* menu, OnlineMenu* online,
   auto* ready = startBtn->gameObject().addComponent<ReadyLook>();
   ready->menu = Ref<MainMenu1>(menu);
   ready->face = Ref<Image>(startBtn->gameObject().getComponent<Image>());
-  heading(w, "Waiting for friends…", {180, 40, 720, 120}, theme::kHeadingSize);
+  Text* title = heading(w, "Waiting for friends…", {180, 40, 720, 120}, theme::kHeadingSize);
 
   // The code for the friend who made the room; its second child is the code the lobby writes. The
   // lobby shows it to the creator once the room is made.
@@ -538,23 +538,42 @@ void friendWaitingScreen(GameObject* panel, MainMenu1* menu, OnlineMenu* online,
   if (GameObject* globe = joining->require("Disc/Icon")) globe->addComponent<RotateObject>()->speed = 90;
   GameObject* joined = joinerCard(w, "JoinedCard", "glyph_check", theme::kGreen, "You're in!",
                                   "The game starts when everybody is here.", codeRect);
-  GameObject* noRoom = joinerCard(w, "NoRoomCard", "glyph_close", theme::kRed, "No such room",
-                                  "Check the code with your friend and try again.", codeRect);
+  // When joining fails: what went wrong, and the way back to the code instead of a wait.
+  RectF failedRect{codeRect.x, codeRect.y, codeRect.w, 400};
+  GameObject* failed = joinerCard(w, "JoinFailedCard", "glyph_close", theme::kRed, "No such room",
+                                  "Check the code with your friend and try again.", failedRect);
+  if (GameObject* line = failed->require("Line")) place(line, {216, failedRect.h / 2 - 6, failedRect.w - 246, 170});
+  Button* retry = button(w, "Close" + layout.friendWaiting[i], "Try another code", ButtonStyle::purple(), "glyph_edit");
+  place(&retry->gameObject(), {140, 650, 800, 150});
+  BackButton* leave = w->getOrAddComponent<BackButton>();
+  retry->onClick.subscribe([leave, w] {
+    leave->OnBackButtonClickedInOnlineSearchingScreen();
+    w->setActive(false);
+  });
   auto* hints = w->addComponent<FriendRoomHints>();
   hints->codeDisplay = Ref<GameObject>(&codeBox->gameObject());
   hints->hostHint = Ref<GameObject>(&hostHint->gameObject());
   hints->joining = Ref<GameObject>(joining);
   hints->joined = Ref<GameObject>(joined);
-  hints->noRoom = Ref<GameObject>(noRoom);
+  hints->failedCard = Ref<GameObject>(failed);
+  hints->failedTitle = Ref<Text>(failed->require<Text>("Title"));
+  hints->failedLine = Ref<Text>(failed->require<Text>("Line"));
   hints->joinedTitle = Ref<Text>(joined->require<Text>("Title"));
   hints->joinedLine = Ref<Text>(joined->require<Text>("Line"));
+  hints->title = Ref<Text>(title);
+  hints->waitingTitle = title->text;
+  hints->retry = Ref<GameObject>(&retry->gameObject());
+  hints->codeInput = out.screens.joinInput;
   hints->players = count;
 
-  headcount(w, count, 650)->waitingText = "";  // the card above says what is going on
-  screenPlaces(w, layout, i, "PlayerWithFriends", "PlayerWithFriends", 770, out.screens.friendsLocalName,
+  // The places, the head count and the stakes, which a failed join has no use for.
+  GameObject* waiting = node(w, "WaitingArea");
+  hints->waitingArea = Ref<GameObject>(waiting);
+  headcount(waiting, count, 650)->waitingText = "";  // the card above says what is going on
+  screenPlaces(waiting, layout, i, "PlayerWithFriends", "PlayerWithFriends", 770, out.screens.friendsLocalName,
                out.screens.friendsSlots);
-  gameBadge(w, layout, count, 1340);
-  stakes(w, menu, count, 1480);
+  gameBadge(waiting, layout, count, 1340);
+  stakes(waiting, menu, count, 1480);
   waitingBack(w);
   out.menuPanels.friendWaiting.push_back(Ref<GameObject>(w));
   out.screens.waiting.push_back(Ref<GameObject>(w));

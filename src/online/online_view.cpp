@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "online/join_failure.h"
 #include "platform/app/app.h"
 #include "platform/net/room_client.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/theme.h"
 #include "shell/main_menu.h"
@@ -158,7 +160,12 @@ void RoomHeadcount::update() {
 
 void FriendRoomHints::onEnable() {
   failed_ = false;
-  joinFailedSub_ = app().rooms().joinRoomFailed.connect([this](const net::Failure&) { failed_ = true; });
+  joinFailedSub_ = app().rooms().joinRoomFailed.connect([this](const net::Failure& f) {
+    failed_ = true;
+    JoinFailureText text = joinFailureText(f.code, codeInput ? codeInput->text : std::string());
+    if (failedTitle) failedTitle->text = text.title;
+    if (failedLine) failedLine->text = text.line;
+  });
 }
 
 void FriendRoomHints::onDisable() { joinFailedSub_.reset(); }
@@ -167,10 +174,14 @@ void FriendRoomHints::update() {
   bool inRoom = app().rooms().inRoom();
   if (inRoom) failed_ = false;
   bool host = codeDisplay && codeDisplay->activeSelf() && inRoom;
+  bool failed = !host && !inRoom && failed_;
   showOnly(hostHint, host);
   showOnly(joining, !host && !inRoom && !failed_);
-  showOnly(noRoom, !host && !inRoom && failed_);
+  showOnly(failedCard, failed);
   showOnly(joined, !host && inRoom);
+  showOnly(waitingArea, !failed);
+  showOnly(retry, failed);
+  if (title) title->text = failed ? "Couldn't join" : waitingTitle;
   if (const net::Room* room = app().rooms().currentRoom()) {
     if (joinedTitle) joinedTitle->text = "You're in room " + room->name() + "!";
     if (joinedLine)

@@ -15,6 +15,7 @@ namespace zx {
 
 namespace ui {
 class Image;
+class InputField;
 class Text;
 }  // namespace ui
 class MainMenu1;
@@ -97,15 +98,22 @@ class RoomHeadcount : public Component {
 };
 
 // What the player reads on a friend waiting screen: the friend who made the room sees its code with a
-// hint to share it; a friend who joined sees that they are in (or, when no room has the typed code,
-// that the code is wrong).
+// hint to share it; a friend who joined sees that they are in. When joining fails (no room has the typed
+// code, the room is full, its game has started) the screen stops waiting: the title and a red card say
+// what went wrong, the places and stakes give way to the button back to the code.
 class FriendRoomHints : public Component {
  public:
   Ref<GameObject> codeDisplay;  // RoomCodeText[i], shown by the lobby controller to the creator only
   Ref<GameObject> hostHint;
-  Ref<GameObject> joining, joined, noRoom;  // the joiner's card in its three states
-  Ref<ui::Text> joinedTitle;                // "You're in room 1234!"
-  Ref<ui::Text> joinedLine;                 // what happens next
+  Ref<GameObject> joining, joined, failedCard;  // the joiner's card in its three states
+  Ref<ui::Text> joinedTitle;                    // "You're in room 1234!"
+  Ref<ui::Text> joinedLine;                     // what happens next
+  Ref<ui::Text> failedTitle, failedLine;        // what went wrong (see join_failure.h)
+  Ref<ui::Text> title;                          // the screen's title
+  std::string waitingTitle;                     // what it says while waiting
+  Ref<GameObject> waitingArea;                  // the places, the head count and the stakes
+  Ref<GameObject> retry;                        // back to the code
+  Ref<ui::InputField> codeInput;                // the code the friend typed
   int players = 2;
   void onEnable() override;
   void onDisable() override;

@@ -117,6 +117,8 @@ void OnlineRankingLook::describeOutcome(int localSlot) {
     if (listed(s) && s.coins && isAmount(s.coins->text)) ++amounts;
   if (title->text == "Draw")
     subtitle->text = isAmount(coins) ? "A tie! Your " + coins + " coins come back" : "A tie!";
+  else if (title->text == "Everyone else left")
+    subtitle->text = isAmount(coins) ? "Your entry fee comes back: +" + coins + " coins" : "";
   else if (won && isAmount(coins))
     subtitle->text = amounts > 1 ? "You share the pot: +" + coins + " coins" : "You win the pot: +" + coins + " coins";
   else
@@ -182,6 +184,8 @@ void OnlineRankingLook::restyle() {
   }
   describeOutcome(localSlot);
   if (consolation && localRank_ > 0) consolation->sprite = "medal_" + std::to_string(std::clamp(localRank_, 2, 4));
+  // The one player left in the room has no place to show, only the fee coming back.
+  if (consolation && title && title->text == "Everyone else left") consolation->sprite = "coin_stack";
 }
 
 // ---- OpponentOnDialog -------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "online/player_departures.h"
 #include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/net/room_client.h"
@@ -71,7 +72,14 @@ Decision decideOnlineResults(const std::vector<std::string>& s, int n, int local
     d.payout = localTied ? share : 0;
     return d;
   }
-  if (localSlot < 0 || n < 2) return d;  // the local player is not listed: nothing to decide
+  if (localSlot < 0 || n < 1) return d;  // the local player is not listed: nothing to decide
+  if (n == 1) {
+    // Everybody else left before the decision: the one player still in the room gets their own fee back.
+    d.slots[0] = SlotOutcome{true, pot};
+    d.title = "Everyone else left";
+    d.payout = pot;
+    return d;
+  }
   for (int i = 0; i < n; ++i) d.slots[size_t(i)] = i == 0 ? SlotOutcome{true, pot} : SlotOutcome{false, 0};
   if (localSlot == 0) {
     d.title = "Congratulations";
@@ -107,7 +115,8 @@ void WinnersMultiPlayer::highlight(int index) {
 }
 
 void WinnersMultiPlayer::pay(int coins) {
-  if (coins <= 0) return;
+  // A game whose entry fee was paid back when everyone else left pays nothing more.
+  if (coins <= 0 || entryFeeRefunded(app())) return;
   if (auto* p = PlayerFabManager::instance(app())) p->SetCoins(coins, false);
 }
 
@@ -126,15 +135,23 @@ void WinnersMultiPlayer::start() {
 void WinnersMultiPlayer::onEnable() {
   eventSub_ = app().rooms().eventReceived.connect(
       [this](uint8_t code, const net::Value& content, int sender) { OnEvent(code, content, sender); });
-  // A player who leaves before announcing a score leaves a list that is complete without them.
+  // Only the players still in the room are ranked: one who leaves before the list is drawn drops out of
+  // it (a lost connection may still come back and stays).
   leftSub_ = app().rooms().playerLeft.connect([this](const net::Player& p) {
-    if (!p.inactive && listComplete() && slotActors_.empty()) SortAndDisplayWinnersList();
+    if (!p.inactive) dropPlayerWhoLeft(p.actorNumber);
   });
 }
 
 void WinnersMultiPlayer::onDisable() {
   eventSub_.reset();
   leftSub_.reset();
+}
+
+void WinnersMultiPlayer::dropPlayerWhoLeft(int actor) {
+  if (decided_) return;  // the decision stands on the slots as they were
+  std::erase_if(WinnersList, [actor](const PlayerData& p) { return p.actor == actor; });
+  const net::Room* room = app().rooms().currentRoom();
+  if (room && int(WinnersList.size()) == room->playerCount()) SortAndDisplayWinnersList();
 }
 
 void WinnersMultiPlayer::update() {
@@ -174,7 +191,7 @@ void WinnersMultiPlayer::SendPlayerScore() {
 
 bool WinnersMultiPlayer::listComplete() const {
   const net::Room* room = app().rooms().currentRoom();
-  return room && room->playerCount() > 1 && int(WinnersList.size()) >= room->playerCount();
+  return !room || int(WinnersList.size()) >= room->playerCount();
 }
 
 Routine WinnersMultiPlayer::decideAfterScores() {
@@ -182,12 +199,15 @@ Routine WinnersMultiPlayer::decideAfterScores() {
   co_await waitSeconds(2);
   const PartyGame* game = partyGameOrLog(GameName, "WinnersMultiPlayer");
   if (game && game->onlineOutcome) {
+    decided_ = true;
     TicTacToeWinnerStatus();
     co_return;
   }
   // Players who are still playing (a bingo line ends the game for its player alone) announce their
-  // scores when they get here: the ranking is decided on every player's score, never on a part of them.
+  // scores when they get here: the ranking is decided on the score of everyone still in the room, never
+  // on a part of them.
   co_await waitUntil([this] { return listComplete(); });
+  decided_ = true;
   PlayersShowDraw();
   HighlightPlayerwinnerPanel();
 }

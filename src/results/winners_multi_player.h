@@ -100,10 +100,12 @@ class WinnersMultiPlayer : public Component {
   // Each slot's coins won or "Lost", as decided.
   void showSlotOutcomes(const Decision& d);
   void pay(int coins);
-  // Every player still in the room has a score in the list (and there is somebody else).
+  void dropPlayerWhoLeft(int actor);
+  // Every player still in the room has a score in the list.
   bool listComplete() const;
   void showWhoIsAwaited();
   Subscription eventSub_, leftSub_;
+  bool decided_ = false;
   size_t awaitedShownFor_ = size_t(-1);  // list size + room size the waiting line was written for
   std::vector<int> slotActors_;  // the actor number shown in each slot
   bool internetWasMissing_ = false;

@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/core/settings.h"
 #include "support/harness.h"
 #include "version/version.h"
 
@@ -69,20 +71,82 @@ TEST(CommandLine, VersionNamesTheReleaseAndTheCommit) {
   EXPECT_NE(std::string(build::version()), "");
 }
 
-TEST(CommandLine, SettingsFileMayNotHoldSecretsInTheClear) {
+// Loads `text` as the settings file; the error ("" when the file is usable) and the plan.
+std::pair<std::string, LaunchPlan> loadSettings(const std::string& text, std::vector<const char*> args = {}) {
   test::TempDir dir;
   std::string file = dir.path() + "/zarnimix.toml";
-  std::ofstream(file) << "web_service_base = \"https://api.example.org\"\nmail_relay_password = \"hunter2\"\n";
-  auto out = parse({"--headless", "--config", file.c_str()});
-  ASSERT_TRUE(out.plan);
+  std::ofstream(file) << text;
+  args.insert(args.begin(), {"--headless", "--config", file.c_str()});
+  auto out = parse(args);
+  if (!out.plan) return {"bad command line: " + out.output, {}};
   std::string err = loadSettingsFile(*out.plan, true);
-  EXPECT_NE(err.find("secret"), std::string::npos) << err;
-  EXPECT_EQ(err.find("hunter2"), std::string::npos);
-  std::ofstream(file) << "web_service_base = \"https://api.example.org\"\nroom_service_url = \"ws://h:1\"\n";
-  auto again = parse({"--headless", "--config", file.c_str(), "--server", "ws://cli:2"});
-  EXPECT_EQ(loadSettingsFile(*again.plan, true), "");
-  EXPECT_EQ(again.plan->app.settings.webServiceBase, "https://api.example.org");
-  EXPECT_EQ(again.plan->app.serverUrl, "ws://cli:2");  // the command line wins
+  return {err, *out.plan};
+}
+
+TEST(CommandLine, TheSettingsFileFillsEverySettingAndTheCommandLineWins) {
+  auto [err, plan] = loadSettings(
+      "web_service_base = \"https://api.example.org\"\nroom_service_url = \"ws://h:1\"\nregion = \"eu\"\n"
+      "mail_relay_port = 2525\nmail_password_env = \"RELAY_PW\"\nweb_key_file = \"/run/secrets/web\"\n",
+      {"--server", "ws://cli:2"});
+  ASSERT_EQ(err, "");
+  const Settings& s = plan.app.settings;
+  EXPECT_EQ(s.webServiceBase, "https://api.example.org");
+  EXPECT_EQ(s.region, "eu");
+  EXPECT_EQ(s.mailRelayPort, 2525);
+  EXPECT_EQ(s.mailPassword.env, "RELAY_PW");
+  EXPECT_EQ(s.webKey.file, "/run/secrets/web");
+  EXPECT_EQ(s.webKey.env, "ZARNIMIX_WEB_KEY") << "the default stays beside a file";
+  EXPECT_EQ(plan.app.serverUrl, "ws://cli:2");
+}
+
+TEST(CommandLine, TheSettingsFileRefusesSecretsUnknownKeysAndWrongTypesByName) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string error;  // part of the refusal
+  };
+  const Case cases[] = {
+      {"the relay password", "mail_relay_password = \"hunter2\"", "\"mail_relay_password\" looks like a secret"},
+      {"a password in a section", "[mail]\nrelay_password = \"hunter2\"", "\"mail.relay_password\" looks like a secret"},
+      {"another password", "mail_password = \"hunter2\"", "\"mail_password\" looks like a secret"},
+      {"the web key itself", "web_key = \"hunter2\"", "\"web_key\" looks like a secret"},
+      {"a web secret", "web_secret = \"hunter2\"", "\"web_secret\" looks like a secret"},
+      {"an API key", "api_key = \"hunter2\"", "\"api_key\" looks like a secret"},
+      {"a token", "AuthToken = \"hunter2\"", "\"AuthToken\" looks like a secret"},
+      {"a misspelt key", "room_servce_url = \"ws://h:1\"", "\"room_servce_url\" is not a setting (did you mean \"room_service_url\"?)"},
+      {"a key from elsewhere", "colour = \"blue\"", "\"colour\" is not a setting"},
+      {"a section of its own", "[mail]\nrelay_host = \"smtp.example.org\"", "\"mail\" is not a setting"},
+      {"a number for text", "region = 5", "\"region\" must be text in quotes, not a whole number"},
+      {"true for text", "app_id = true", "\"app_id\" must be text in quotes, not true or false"},
+      {"text for a number", "mail_relay_port = \"587\"", "\"mail_relay_port\" must be a whole number from 1 to 65535, not text"},
+      {"a port out of range", "mail_relay_port = 70000", "from 1 to 65535, not 70000"},
+      {"a list for a file name", "web_key_file = [\"a\"]", "\"web_key_file\" must be text in quotes, not a list"},
+  };
+  for (const Case& c : cases) {
+    auto [err, plan] = loadSettings("web_service_base = \"https://api.example.org\"\n" + c.text + "\n");
+    EXPECT_NE(err.find(c.error), std::string::npos) << c.what << ": " << err;
+    EXPECT_EQ(err.find("hunter2"), std::string::npos) << c.what << ": a secret is never repeated";
+  }
+  // Every problem is named at once, so one edit mends the file.
+  auto [err, plan] = loadSettings("region = 5\nroom_servce_url = \"x\"\napi_key = \"k\"\n");
+  EXPECT_NE(err.find("region"), std::string::npos) << err;
+  EXPECT_NE(err.find("room_servce_url"), std::string::npos) << err;
+  EXPECT_NE(err.find("api_key"), std::string::npos) << err;
+}
+
+TEST(CommandLine, ASecretIsReadFromItsFileOrItsVariable) {
+  test::TempDir dir;
+  std::string file = dir.path() + "/secret";
+  std::ofstream(file) << "s3cret\n";
+  std::string error;
+  EXPECT_EQ(readSecret({"ZX_TEST_UNSET_SECRET", file}, &error), "s3cret") << "the file wins, less its line break";
+  ::setenv("ZX_TEST_SECRET", "from-env", 1);
+  EXPECT_EQ(readSecret({"ZX_TEST_SECRET", ""}, &error), "from-env");
+  ::unsetenv("ZX_TEST_SECRET");
+  EXPECT_EQ(readSecret({"ZX_TEST_SECRET", ""}, &error), std::nullopt);
+  EXPECT_NE(error.find("ZX_TEST_SECRET is not set"), std::string::npos) << error;
+  EXPECT_EQ(readSecret({"", dir.path() + "/none"}, &error), std::nullopt);
+  EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
 }
 
 // Runs the real program and returns its exit code and what it wrote to standard error.

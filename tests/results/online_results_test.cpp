@@ -49,7 +49,8 @@ TEST(OnlineResults, TiesOnTopShareThePotAndOneWinnerTakesIt) {
       // A tie below the top decides nothing as a tie.
       {"tie below the top", {"300", "200", "200"}, 3, 1, false, "W1500 L0 L0", "You Lost", false, 0},
       {"local player not listed", {"400", "200"}, 2, -1, false, "L0 L0", "", false, 0},
-      {"alone in the room", {"400"}, 1, 0, false, "L0", "", false, 0},
+      // Everybody else left after the game: the pot of the one still in the room is their own fee.
+      {"alone in the room", {"400"}, 1, 0, false, "W500", "Everyone else left", false, 500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

@@ -26,6 +26,11 @@ TEST(ServerSettings, BadSettingsAreRefusedWithAReason) {
       {"--config " + write("broken.toml", "[server\n"), 2, "broken.toml"},
       {"--config " + write("small.toml", "[limits]\nmax_message_bytes = 100\n"), 2, "max_message_bytes must be at least 1024"},
       {"--port 70000", 2, "--port"},
+      // The file's values are checked as strictly as the flags.
+      {"--config " + write("port.toml", "[server]\nport = 70000\n"), 2, "setting server.port is out of range: 70000"},
+      {"--config " + write("idle.toml", "[limits]\nidle_timeout_ms = -5\n"), 2, "idle_timeout_ms must be between"},
+      {"--idle-timeout-ms -5", 2, "idle_timeout_ms must be between"},
+      {"--config " + write("unknown.toml", "[limits]\nmax_roms = 5\n"), 2, "unknown or mistyped setting limits.max_roms"},
       {"--bind not-an-address --port 0", 1, "cannot bind to \"not-an-address\": not an IP address"},
       {"--tls-cert /nonexistent.pem --tls-key /nonexistent.pem --port 0", 1, "cannot use the TLS certificate"},
   };

@@ -38,11 +38,15 @@ inline std::filesystem::path makeTempDir(const std::string& prefix) {
 // A zarnimix-server of this build on a free loopback port, stopped with SIGTERM at the end.
 class ServerProcess {
  public:
-  explicit ServerProcess(std::vector<std::string> args = {}) : dir_(makeTempDir("zx-server-")) {
+  // `wrapper` runs the server (prlimit with a low file limit, for example).
+  explicit ServerProcess(std::vector<std::string> args = {}, std::vector<std::string> wrapper = {})
+      : dir_(makeTempDir("zx-server-")) {
     std::string portFile = (dir_ / "port").string();
     logFile_ = (dir_ / "server.log").string();
-    std::vector<std::string> argv = {std::string(ZX_BIN_DIR) + "/zarnimix-server", "--port", "0", "--port-file",
-                                     portFile, "--log-level", "info"};
+    std::vector<std::string> argv = wrapper;
+    for (auto a : {std::string(ZX_BIN_DIR) + "/zarnimix-server", std::string("--port"), std::string("0"),
+                   std::string("--port-file"), portFile, std::string("--log-level"), std::string("info")})
+      argv.push_back(a);
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
@@ -85,6 +89,14 @@ class ServerProcess {
     waitpid(pid_, &status, 0);
     pid_ = 0;
     return -1;
+  }
+  // SIGKILL: the server dies on the spot, and the kernel cuts its connections.
+  void killNow() {
+    if (!pid_) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
   }
   std::string log() const {
     std::ifstream in(logFile_);

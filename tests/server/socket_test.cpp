@@ -159,7 +159,9 @@ TEST(SocketRooms, GarbageAndFloodsHarmOnlyTheirSender) {
 }
 
 TEST(SocketRooms, AConnectionThatStopsReadingIsDroppedAndTheRoomPlaysOn) {
-  ServerProcess server({"--messages-per-second", "5000", "--message-burst", "5000"});
+  // The sender may send as fast as it likes here: the receiver that does not read is the one to go.
+  ServerProcess server({"--messages-per-second", "5000", "--message-burst", "5000", "--bytes-per-second", "100000000",
+                        "--byte-burst", "100000000"});
   ASSERT_TRUE(server.running());
   SocketPlayer a(server.url(), "a"), b(server.url(), "b");
   ASSERT_TRUE(connectAll({&a, &b}));

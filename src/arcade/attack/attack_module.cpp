@@ -1,5 +1,6 @@
 #include "arcade/attack/attack_module.h"
 
+#include "arcade/attack/attack_scene.h"
 #include "shell/art/shell_art.h"
 #include "shell/game_registry.h"
 #include "shell/scene_names.h"
@@ -16,6 +17,7 @@ void registerAttackGame(GameRegistry& games) {
   g.flag = &MenuChoice::isattackBall;
   g.scene = scene::kAttack;
   g.loadingPicture = "AttackBallObj";
+  g.scenes = {{scene::kAttack, buildAttackScene}};
   addToArtSet(attackIconPictures());
   games.add(std::move(g));
 }

@@ -1,5 +1,6 @@
 #include "arcade/helix/helix_module.h"
 
+#include "arcade/helix/helix_scene.h"
 #include "shell/art/shell_art.h"
 #include "shell/game_registry.h"
 #include "shell/scene_names.h"
@@ -16,6 +17,7 @@ void registerColorHelixGame(GameRegistry& games) {
   g.flag = &MenuChoice::iscolorHelix;
   g.scene = scene::kColorHelix;
   g.loadingPicture = "ColorHelixObj";
+  g.scenes = {{scene::kColorHelix, buildColorHelixScene}};
   addToArtSet(helixIconPictures());
   games.add(std::move(g));
 }

@@ -1,5 +1,6 @@
 #include "arcade/stack/stack_module.h"
 
+#include "arcade/stack/stack_scene.h"
 #include "shell/art/shell_art.h"
 #include "shell/game_registry.h"
 #include "shell/scene_names.h"
@@ -17,6 +18,7 @@ void registerStackBallGame(GameRegistry& games) {
   g.singlePlayerNumber = 1;
   g.scene = scene::kStackBall;
   g.loadingPicture = "StackBallObj";
+  g.scenes = {{scene::kStackBall, buildStackBallScene}};
   addToArtSet(stackIconPictures());
   games.add(std::move(g));
 }

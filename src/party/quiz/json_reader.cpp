@@ -73,6 +73,7 @@ void JSONReader::finishDownload(const HttpResponse& r) {
   text << in.rdbuf();
   in.close();
   BankLoad bank = parseQuestionBank(text.str(), minimumRecords);
+  for (auto& refused : bank.refused) logLine("Question bank download: " + refused);
   if (!bank.ok()) {
     logLine("Something Went Wrong...");
     logLine("Question bank download refused: " + bank.error);

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/log.h"
+
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -15,9 +17,39 @@ namespace {
 
 using nlohmann::json;
 
-std::string stringAt(const json& record, const char* key) {
-  auto it = record.find(key);
-  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+const char* kindOf(const json& v) {
+  switch (v.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "true or false";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+    case json::value_t::number_float: return "a number";
+    case json::value_t::array: return "a list";
+    case json::value_t::object: return "a record";
+    default: return "something else";
+  }
+}
+
+// The record's fields, each a string when present. Returns why the record cannot be used, or "".
+std::string readRecord(const json& r, QuestionInJson& out) {
+  struct Field {
+    const char* key;
+    std::string QuestionInJson::*member;
+  };
+  static const Field fields[] = {{"QuestionNumber", &QuestionInJson::QuestionNumber},
+                                 {"TheQuestion", &QuestionInJson::TheQuestion},
+                                 {"Option1", &QuestionInJson::Option1},
+                                 {"Option2", &QuestionInJson::Option2},
+                                 {"Option3", &QuestionInJson::Option3},
+                                 {"Option4", &QuestionInJson::Option4},
+                                 {"TheAnswer", &QuestionInJson::TheAnswer}};
+  for (const Field& f : fields) {
+    auto it = r.find(f.key);
+    if (it == r.end()) continue;  // a missing key leaves its field without text
+    if (!it->is_string()) return std::string("\"") + f.key + "\" must be text, not " + kindOf(*it);
+    out.*f.member = it->get<std::string>();
+  }
+  return "";
 }
 
 // Parsing without the length rule, so one parse serves callers with different minimums.
@@ -30,23 +62,33 @@ BankLoad parseRecords(const std::string& text) {
     return {nullptr, "The question bank is damaged: it has no \"questionInJson\" list."};
   auto bank = std::make_shared<QuestionListInJson>();
   bank->questionInJson.reserve(list->size());
+  BankLoad load;
   for (size_t i = 0; i < list->size(); ++i) {
     const json& r = (*list)[i];
     if (!r.is_object())
       return {nullptr, "The question bank is damaged: question " + std::to_string(i + 1) + " is not a record."};
-    bank->questionInJson.push_back({stringAt(r, "QuestionNumber"), stringAt(r, "TheQuestion"), stringAt(r, "Option1"),
-                                    stringAt(r, "Option2"), stringAt(r, "Option3"), stringAt(r, "Option4"),
-                                    stringAt(r, "TheAnswer")});
+    QuestionInJson record;
+    if (std::string why = readRecord(r, record); !why.empty()) {
+      load.refused.push_back("question " + std::to_string(i + 1) + " of the bank refused: " + why);
+      continue;
+    }
+    bank->questionInJson.push_back(std::move(record));
   }
-  return {std::move(bank), ""};
+  load.bank = std::move(bank);
+  return load;
 }
 
 BankLoad checkLength(BankLoad load, int minimumRecords) {
   if (!load.ok()) return load;
   size_t n = load.bank->questionInJson.size();
-  if (n < size_t(std::max(minimumRecords, 0)))
-    return {nullptr, "The question bank holds " + std::to_string(n) + (n == 1 ? " question" : " questions") +
-                         "; the quiz needs at least " + std::to_string(minimumRecords) + "."};
+  if (n < size_t(std::max(minimumRecords, 0))) {
+    std::string usable = load.refused.empty() ? " question" : " usable question";
+    BankLoad failed{nullptr,
+                    "The question bank holds " + std::to_string(n) + usable + (n == 1 ? "" : "s") +
+                        "; the quiz needs at least " + std::to_string(minimumRecords) + ".",
+                    load.refused};
+    return failed;
+  }
   return load;
 }
 
@@ -63,7 +105,16 @@ BankLoad parseQuestionBank(const std::string& text, int minimumRecords) {
   return checkLength(parseRecords(text), minimumRecords);
 }
 
+// The reading and the cache, without the log.
+static BankLoad loadQuestionBankQuietly(const std::string& path, int minimumRecords);
+
 BankLoad loadQuestionBank(const std::string& path, int minimumRecords) {
+  BankLoad load = loadQuestionBankQuietly(path, minimumRecords);
+  for (auto& r : load.refused) logWarning("Quiz: " + r);
+  return load;
+}
+
+static BankLoad loadQuestionBankQuietly(const std::string& path, int minimumRecords) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (path.empty() || !fs::is_regular_file(path, ec))
@@ -86,9 +137,11 @@ BankLoad loadQuestionBank(const std::string& path, int minimumRecords) {
   text << in.rdbuf();
   BankLoad parsed = parseRecords(text.str());
 
-  std::lock_guard lock(mutex);
-  std::erase_if(cache, [&](const CachedBank& c) { return c.path == path; });
-  cache.push_back({path, size, modified, parsed});
+  {
+    std::lock_guard lock(mutex);
+    std::erase_if(cache, [&](const CachedBank& c) { return c.path == path; });
+    cache.push_back({path, size, modified, parsed});
+  }
   return checkLength(std::move(parsed), minimumRecords);
 }
 

@@ -4,8 +4,9 @@
 // download share these types.
 //
 // The file is one object with the key "questionInJson" whose value is an array of records; every value
-// of a record is a string: "QuestionNumber", "TheQuestion", "Option1" … "Option4", "TheAnswer". Records
-// count by their position: the record at position p is question p + 1.
+// of a record is a string: "QuestionNumber", "TheQuestion", "Option1" … "Option4", "TheAnswer". A record
+// holding anything else under one of these keys (a number, say) is refused with the reason and left
+// out; the usable records count by their position: the one at position p is question p + 1.
 #include <map>
 #include <memory>
 #include <string>
@@ -17,7 +18,7 @@ namespace zx {
 
 class GameObject;
 
-// One record of the file. A missing key (or a value that is not a string) leaves its field empty.
+// One record of the file. A missing key leaves its field empty.
 struct QuestionInJson {
   std::string QuestionNumber;
   std::string TheQuestion;
@@ -41,6 +42,7 @@ struct Question {
 struct BankLoad {
   std::shared_ptr<const QuestionListInJson> bank;  // null on failure
   std::string error;                               // a sentence for the player and the log; empty on success
+  std::vector<std::string> refused;                // records left out, each with its reason
   bool ok() const { return bank != nullptr; }
 };
 
@@ -50,7 +52,7 @@ BankLoad parseQuestionBank(const std::string& text, int minimumRecords);
 
 // Reads and parses the bank file at `path`. The parsed bank is kept for the whole process and read again
 // only when the file changes (its size or modification time), so every quiz scene after the first starts
-// without parsing.
+// without parsing. Each refused record's reason goes to the debug log of the running app, at every load.
 BankLoad loadQuestionBank(const std::string& path, int minimumRecords);
 
 // The board's question for a record.

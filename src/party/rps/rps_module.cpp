@@ -3,6 +3,7 @@
 #include "party/rps/rps_art.h"
 #include "party/rps/rps_single_scene.h"
 #include "party/rps/rps_sounds.h"
+#include "party/rps/rps_three_player_scene.h"
 #include "party/rps/rps_two_player_scene.h"
 #include "platform/app/app.h"
 #include "platform/core/random.h"
@@ -39,7 +40,9 @@ void registerRpsGame(GameRegistry& games) {
     r.opponentScore = app.prefs().getInt("RPSCPUScore");
     return r;
   };
-  g.scenes = {{scene::kRpsSingle, buildRpsSingleScene}, {scene::kRpsTwo, buildRpsTwoPlayerScene}};
+  g.scenes = {{scene::kRpsSingle, buildRpsSingleScene},
+              {scene::kRpsTwo, buildRpsTwoPlayerScene},
+              {scene::kRpsThree, buildRpsThreePlayerScene}};
   g.sounds = {{"RPSTap", "RPSTap", 0.9f}, {"RPSWin", "RPSWin", 1.0f}, {"RPSLoose", "RPSLoose", 1.0f},
               {"RPSDraw", "RPSDraw", 1.0f}};
   g.botName = "rps";

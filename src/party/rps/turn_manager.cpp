@@ -32,7 +32,15 @@ float TurnManager::RemainingSecondsInTurn() const {
 
 bool TurnManager::IsCompletedByAll() const {
   const net::Room* room = app().rooms().currentRoom();
-  return room && Turn() > 0 && int(finishedPlayers_.size()) == room->playerCount();
+  if (!room || Turn() <= 0) return false;
+  int finished = 0;  // of the players still in the room
+  for (int actor : finishedPlayers_)
+    if (room->player(actor)) ++finished;
+  return finished == room->playerCount();
+}
+
+void TurnManager::CheckCompletion() {
+  if (IsCompletedByAll() && TurnManagerListener) TurnManagerListener->OnTurnCompleted(Turn());
 }
 
 bool TurnManager::IsFinishedByMe() const { return GetPlayerFinished(app().rooms().localActorNumber()); }

@@ -2,7 +2,9 @@
 // Turns of an online game on the room's properties and raised events: the master begins a turn by
 // writing "Turn" and its start time "TStart"; each player sends the move that finishes their turn as
 // event 2 (event 1 for a move that does not); a turn is complete when every player in the room finished
-// it, or ends when its time runs out. Used by the rock-paper-scissors games for two and three players.
+// it, or ends when its time runs out. Players who leave the room no longer count: a turn that everybody
+// still in the room has finished is complete. Used by the rock-paper-scissors games for two and three
+// players.
 #include <set>
 #include <string>
 
@@ -37,6 +39,8 @@ class TurnManager : public Component {
   bool GetPlayerFinished(int actorNumber) const { return finishedPlayers_.count(actorNumber) > 0; }
   bool IsFinishedByMe() const;
   void SendMove(const net::Value& move, bool finished);
+  // A player left: the turn may now be finished by everybody who remains (OnTurnCompleted follows then).
+  void CheckCompletion();
 
   void onEnable() override;
   void onDisable() override;

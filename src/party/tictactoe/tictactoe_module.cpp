@@ -1,9 +1,16 @@
 #include "party/tictactoe/tictactoe_module.h"
 
+#include <string>
+#include <vector>
+
 #include "party/tictactoe/outcome_flags.h"
 #include "party/tictactoe/tictactoe_art.h"
 #include "party/tictactoe/tictactoe_single_scene.h"
+#include "party/tictactoe/tictactoe_two_players_scene.h"
 #include "platform/app/app.h"
+#include "platform/core/random.h"
+#include "platform/net/room_client.h"
+#include "shell/bot_player.h"
 #include "shell/game_registry.h"
 #include "shell/scene_names.h"
 
@@ -40,7 +47,17 @@ void registerTicTacToeGame(GameRegistry& games) {
     const TicTacToeTwoPlayerOutcome& o = ticTacToeTwoPlayerOutcome(app);
     return TwoPlayerOutcome{o.firstplayerwin, o.secondplayerwin, o.Draw};
   };
-  g.scenes = {{scene::kTicTacToeSingle, buildTicTacToeSingleScene}};
+  g.scenes = {{scene::kTicTacToeSingle, buildTicTacToeSingleScene},
+              {scene::kTicTacToeTwo, buildTicTacToeTwoPlayersScene}};
+  g.botName = "tictactoe";
+  g.botMove = [](BotPlayer& bot) {
+    // A free cell, when the turn is the bot's.
+    if (bot.text("CurrentTurnText") != "Current Turn : " + bot.app().rooms().nickname()) return;
+    std::vector<std::string> free;
+    for (int i = 0; i < 9; ++i)
+      if (std::string cell = "clickbutton[" + std::to_string(i) + "]"; bot.interactable(cell)) free.push_back(cell);
+    if (!free.empty()) bot.tap(free[size_t(bot.random().range(0, int(free.size())))]);
+  };
   registerTicTacToePictures();
   games.add(std::move(g));
 }

@@ -11,6 +11,7 @@
 #include "party/tictactoe/tictactoe_controller.h"
 #include "party/tictactoe/tictactoe_motion.h"
 #include "party/tictactoe/tictactoe_rules.h"
+#include "party/tictactoe/tictactoe_scene_parts.h"
 #include "party/tictactoe/tictactoe_settings.h"
 #include "party/tictactoe/tictactoe_status.h"
 #include "platform/audio/audio_source.h"
@@ -31,12 +32,11 @@ using namespace ui;
 
 // The content column is centred in the width the hidden side panel's strip leaves free.
 constexpr float kColumnCentre = 498;
-constexpr float kBoardSide = 870, kBoardX = kColumnCentre - kBoardSide / 2, kBoardY = 700, kCellSide = kBoardSide / 3;
+using tictactoe::kBoardSide;
+using tictactoe::kCellSide;
+constexpr float kBoardX = kColumnCentre - kBoardSide / 2, kBoardY = 700;
 constexpr float kPanelTop = 200, kPanelHeight = 1620;
 constexpr Color kPanelInk = theme::kTextDark;
-
-// The rectangle of the given size around a centre point.
-RectF aroundCentre(Vec2 centre, Vec2 size) { return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y}; }
 
 // The long-lived services come with the menu; a scene started on its own brings its own.
 void ensureServices(App& app) {
@@ -71,38 +71,17 @@ void buildTopBar(GameObject* screen, TicTacToeController* ctl, TicTacToeAudioman
   music->mutebutton = Ref<GameObject>(&off->gameObject());
 }
 
-// One player's card: a round picture, the name, and the mark the player plays.
-Image* playerCard(GameObject* screen, const std::string& name, RectF where, Image** avatar, Text** who,
-                  const std::string& mark, const std::string& side) {
-  Image* c = card(screen, name, theme::kCard, 44);
-  c->raycastTarget = false;
-  place(&c->gameObject(), where);
-  GameObject* o = &c->gameObject();
-  Image* disc = pillShape(o, "AvatarDisc", theme::kCardTint);
-  place(&disc->gameObject(), {22, 30, 160, 160});
-  *avatar = picture(&disc->gameObject(), "Avatar", "avatar_guest");
-  stretch(&(*avatar)->gameObject(), 8, 8, 8, 8);
-  *who = label(o, "Name", "", 46, kPanelInk, true);
-  place(&(*who)->gameObject(), {198, 34, 206, 80});
-  (*who)->halign = HAlign::Left;
-  Image* m = picture(o, "Mark", mark);
-  place(&m->gameObject(), {196, 118, 78, 78});
-  Text* s = label(o, "Side", side, theme::kSmallSize, theme::kTextMuted, true);
-  place(&s->gameObject(), {284, 122, 126, 70});
-  s->halign = HAlign::Left;
-  return c;
-}
-
 void buildPlayers(App& app, GameObject* screen, TicTacToeStatus* status) {
-  Image* avatar = nullptr;
-  Text* who = nullptr;
-  Image* you = playerCard(screen, "CrossesCard", {kColumnCentre - 435, 240, 420, 220}, &avatar, &who, "mark_x", "Crosses");
-  who->text = displayName(app);
-  status->crossesCard = Ref<Image>(you);
+  tictactoe::PlayerCard you =
+      tictactoe::playerCard(screen, "CrossesCard", {kColumnCentre - 435, 240, 420, 220}, "mark_x", "Crosses");
+  you.name->text = displayName(app);
+  status->crossesCard = Ref<Image>(you.card);
 
-  Image* cpuPic = nullptr;
-  Text* cpuName = nullptr;
-  Image* cpu = playerCard(screen, "CirclesCard", {kColumnCentre + 15, 240, 420, 220}, &cpuPic, &cpuName, "mark_o", "Circles");
+  tictactoe::PlayerCard cpuCard =
+      tictactoe::playerCard(screen, "CirclesCard", {kColumnCentre + 15, 240, 420, 220}, "mark_o", "Circles");
+  Image* cpu = cpuCard.card;
+  Image* cpuPic = cpuCard.avatar;
+  Text* cpuName = cpuCard.name;
   // The opponent's picture and name: the computer, or the dummy opponent of a stand-in online match.
   cpuPic->gameObject().setName("playerIcon");
   cpuPic->sprite = "glyph_robot";
@@ -145,58 +124,25 @@ Button* cell(GameObject* board, TicTacToeController* ctl, int index) {
   return b;
 }
 
-// The winning-line picture of a line: a stroke through its three cells, sweeping from the first.
-Image* winLine(GameObject* layer, const std::string& name, const char* sprite, int line) {
-  const ttt::Line& cells = ttt::kPictureLines[size_t(line)];
-  auto centreOf = [](int c) { return Vec2{(c % 3 + 0.5f) * kCellSide, (c / 3 + 0.5f) * kCellSide}; };
-  Vec2 a = centreOf(cells[0]), b = centreOf(cells[2]);
-  const bool diagonal = a.x != b.x && a.y != b.y;
-  const float reach = diagonal ? 1.30f : 0.92f;  // beyond the outer cells' centres
-  float length = (a.x == b.x ? std::abs(b.y - a.y) : std::abs(b.x - a.x)) * (diagonal ? 1.41421f : 1.0f);
-  length += kCellSide * reach;
-  float angle = 0;
-  if (a.x == b.x) angle = 90;
-  else if (diagonal) angle = b.x > a.x ? 45 : 135;
-  Image* img = decor(layer, name, Color());
-  img->sprite = sprite;
-  img->rotation = angle;
-  placeCentred(&img->gameObject(), aroundCentre((a + b) * 0.5f, {length, 175}));
-  LineSweep* sweep = img->gameObject().addComponent<LineSweep>();
-  sweep->sound = "Whoosh";
-  img->gameObject().setActive(false);
-  return img;
-}
-
 void buildBoard(GameObject* screen, TicTacToeController* ctl) {
-  GameObject* board = node(screen, "Board");
-  place(board, {kBoardX, kBoardY, kBoardSide, kBoardSide});
-  Image* back = card(board, "BoardCard", Color(255, 255, 255, 34), 64);
-  back->raycastTarget = false;
-  stretch(&back->gameObject(), -24, -24, -24, -24);
-  Image* grid = picture(board, "Grid", "ttt_board");
-  stretch(&grid->gameObject(), -12, -12, -12, -12);
+  GameObject* board = tictactoe::boardFrame(screen, {kBoardX, kBoardY, kBoardSide, kBoardSide});
   GameObject* cells = node(board, "Cells");
   for (int i = 0; i < ttt::kCells; ++i) ctl->buttons.push_back(Ref<Button>(cell(cells, ctl, i)));
 
   GameObject* marks = node(board, "Marks");
   for (int i = 0; i < ttt::kCells; ++i) {
-    Vec2 centre{(i % 3 + 0.5f) * kCellSide, (i / 3 + 0.5f) * kCellSide};
     for (bool cross : {true, false}) {
       std::string name = std::string(cross ? "X_Pictures[" : "O_Pictures[") + std::to_string(i) + "]";
-      Image* p = picture(marks, name, cross ? "mark_x" : "mark_o");
-      placeCentred(&p->gameObject(), aroundCentre(centre, {236, 236}));
-      MarkPop* pop = p->gameObject().addComponent<MarkPop>();
-      pop->sound = "Pop";
-      p->gameObject().setActive(false);
+      Image* p = tictactoe::markPicture(marks, name, cross ? "mark_x" : "mark_o", i);
       (cross ? ctl->X_Pictures : ctl->O_Pictures)[size_t(i)] = Ref<Image>(p);
     }
   }
   GameObject* lines = node(board, "Lines");
   for (int k = 0; k < 8; ++k) {
     ctl->X_WinLines[size_t(k)] =
-        Ref<Image>(winLine(lines, "X_WinLines[" + std::to_string(k) + "]", kCrossWinLinePicture, k));
+        Ref<Image>(tictactoe::winLine(lines, "X_WinLines[" + std::to_string(k) + "]", kCrossWinLinePicture, k));
     ctl->O_WinLines[size_t(k)] =
-        Ref<Image>(winLine(lines, "O_WinLines[" + std::to_string(k) + "]", kCircleWinLinePicture, k));
+        Ref<Image>(tictactoe::winLine(lines, "O_WinLines[" + std::to_string(k) + "]", kCircleWinLinePicture, k));
   }
 
   Text* hint = label(screen, "Hint", "Three in a row wins!", 40, Color(255, 255, 255, 200), true);

@@ -53,6 +53,8 @@ App::App(AppOptions options, const SceneRegistry& sceneRegistry)
   std::string notice;
   std::string dir = options_.dataDir == ":memory:" ? "" : (options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
   prefs_ = std::make_unique<Prefs>(dir, &notice);
+  // A change the disk did not take is tried again as the frames go by.
+  prefs_->retryOnFrames(&afterLateUpdate, [this] { return time().unscaledTime(); });
   if (!notice.empty()) {
     std::fprintf(stderr, "zarnimix: %s\n", notice.c_str());
     log(notice);

@@ -68,6 +68,15 @@ GameObject* target(App& app, const std::string& name, bool allowInactive) {
   throw CommandError((allowInactive ? "no object named " : "no active object named ") + name);
 }
 
+// The pointer a raw pointer command moves: `pointer` (0, the primary one, when absent), for several
+// fingers at once.
+int pointerId(const json& cmd) {
+  if (!cmd.contains("pointer")) return 0;
+  double id = numberField(cmd, "pointer");
+  if (id < 0 || id > 9 || id != std::floor(id)) throw CommandError("pointer must be a whole number from 0 to 9");
+  return int(id);
+}
+
 }  // namespace
 
 struct Automation::Impl {
@@ -100,7 +109,7 @@ struct Automation::Impl {
     if (name == "press" || name == "move" || name == "release") {
       Vec2 ref{float(numberField(cmd, "x")), float(numberField(cmd, "y"))};
       PointerAction a = name == "press" ? PointerAction::Down : name == "move" ? PointerAction::Move : PointerAction::Up;
-      app.input().queuePointer(a, toScreen(ref));
+      app.input().queuePointer(a, toScreen(ref), pointerId(cmd));
       app.runFrames(1);
       return json::object();
     }
@@ -207,26 +216,33 @@ struct Automation::Impl {
     std::string t = stringField(cmd, "type");
     const json& v = field(cmd, "value");
     Prefs& p = app.prefs();
+    bool saved = false;
     if (t == "int") {
       if (!v.is_number_integer()) throw CommandError("value must be a whole number for type int");
       auto n = v.get<int64_t>();
       if (n < INT32_MIN || n > INT32_MAX) throw CommandError("value is out of the 32-bit range");
-      p.setInt(key, int32_t(n));
+      saved = p.setInt(key, int32_t(n));
     } else if (t == "float") {
       if (!v.is_number()) throw CommandError("value must be a number for type float");
-      p.setFloat(key, v.get<float>());
+      saved = p.setFloat(key, v.get<float>());
     } else if (t == "string") {
       if (!v.is_string()) throw CommandError("value must be a string for type string");
-      p.setString(key, v.get<std::string>());
+      saved = p.setString(key, v.get<std::string>());
     } else if (t == "none") {
-      p.deleteKey(key);
+      saved = p.deleteKey(key);
     } else {
       throw CommandError("type must be int, float, string or none");
     }
+    // The app holds the change either way; the answer says whether it is safe on the disk.
+    if (!saved)
+      throw CommandError("the change is held in memory but did not reach the disk: " + p.saveProblem() +
+                         " (it is written once the disk takes it)");
     return json::object();
   }
 
   json screenshot(const std::string& path) {
+    // A C path ends at the first NUL: the file written would not be the one asked for.
+    if (path.find('\0') != std::string::npos) throw CommandError("path must not contain a NUL byte");
     Renderer* r = app.renderer();
     bool own = !r || r->width() != app.screenWidth() || r->height() != app.screenHeight();
     if (own) {
@@ -253,6 +269,8 @@ bool Automation::finished() const { return impl_->quit || impl_->app.quitRequest
 std::string Automation::handle(const std::string& line) {
   json answer;
   try {
+    if (line.find_first_not_of(" \t\r\n\f\v") == std::string::npos)
+      throw CommandError("empty command line: send one JSON object per line");
     json cmd;
     try {
       cmd = json::parse(line);

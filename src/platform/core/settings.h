@@ -2,9 +2,23 @@
 // Deployment settings: where the services are and who the app is to them. They come from
 // $XDG_CONFIG_HOME/zarnimix/zarnimix.toml, overridable on the command line. Secrets are never kept here in
 // the clear: a setting names the environment variable or the file that holds them.
+//
+// Adding a setting is a field in Settings and one row in settingKeys(); a secret is a SecretSource field,
+// which the file fills from the keys NAME_env and NAME_file. The file may hold only the keys listed
+// there, each of its type; a key that looks like a secret is refused by name wherever it stands.
+#include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 namespace zx {
+
+// Where a secret is found: a file (when named), else an environment variable.
+struct SecretSource {
+  std::string env;   // name of the environment variable
+  std::string file;  // a file whose content (less a final line break) is the secret
+};
 
 struct Settings {
   std::string webServiceBase = "http://127.0.0.1:7751";  // the maker's web API (version check, question bank)
@@ -17,10 +31,47 @@ struct Settings {
   std::string bannerAdUnit, interstitialAdUnit, rewardedAdUnit;
   std::string mailRelayHost, mailRelayUser, mailTo;
   int mailRelayPort = 587;
-  std::string mailPasswordEnv = "ZARNIMIX_MAIL_PASSWORD";  // name of the variable holding the relay password
-  std::string mailPasswordFile;                            // or a file holding it
-  std::string webKeyEnv = "ZARNIMIX_WEB_KEY";              // the web service security key, likewise
-  std::string webKeyFile;
+  SecretSource mailPassword{"ZARNIMIX_MAIL_PASSWORD", ""};  // the mail relay's password
+  SecretSource webKey{"ZARNIMIX_WEB_KEY", ""};              // the web service's security key
 };
+
+// One key of the settings file and the field it fills.
+struct SettingKey {
+  using Field = std::variant<std::string Settings::*, int Settings::*, SecretSource Settings::*>;
+  const char* name;  // for a secret: the stem of its two keys, NAME_env and NAME_file
+  Field field;
+  int minimum = 0, maximum = 0;  // the range of a whole-number setting
+};
+
+// Every setting the file may hold.
+inline const std::vector<SettingKey>& settingKeys() {
+  static const std::vector<SettingKey> keys = {
+      {"web_service_base", &Settings::webServiceBase},
+      {"room_service_url", &Settings::roomServiceUrl},
+      {"app_id", &Settings::appId},
+      {"region", &Settings::region},
+      {"app_link", &Settings::appLink},
+      {"store_id", &Settings::storeId},
+      {"internet_probe", &Settings::internetProbe},
+      {"banner_ad_unit", &Settings::bannerAdUnit},
+      {"interstitial_ad_unit", &Settings::interstitialAdUnit},
+      {"rewarded_ad_unit", &Settings::rewardedAdUnit},
+      {"mail_relay_host", &Settings::mailRelayHost},
+      {"mail_relay_user", &Settings::mailRelayUser},
+      {"mail_to", &Settings::mailTo},
+      {"mail_relay_port", &Settings::mailRelayPort, 1, 65535},
+      {"mail_password", &Settings::mailPassword},
+      {"web_key", &Settings::webKey},
+  };
+  return keys;
+}
+
+// Whether a key's name says it holds a secret (a password, secret, token, credential or key), so that a
+// secret under an unexpected name is refused as one rather than merely as unknown. The keys that name
+// where a secret is (NAME_env, NAME_file) do not.
+bool looksLikeSecret(std::string_view key);
+
+// Reads a secret; nullopt when it is not set, or cannot be read (the reason in *error, never the secret).
+std::optional<std::string> readSecret(const SecretSource& source, std::string* error = nullptr);
 
 }  // namespace zx

@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/core/app_core.h"
 #include "platform/core/log.h"
@@ -265,11 +266,18 @@ void World::destroyNow(std::vector<GameObject*> objects, std::vector<Component*>
     if (o.pendingDestroy_) continue;
     std::erase_if(o.components_, [c](auto& p) { return p.get() == c; });
   }
-  for (GameObject* o : tops) {
-    forEachInTree(o, [](GameObject* x) {
+  std::unordered_set<const GameObject*> freed;
+  for (GameObject* o : tops)
+    forEachInTree(o, [&](GameObject* x) {
       x->destroyed_ = true;
       x->life_.reset();
+      freed.insert(x);
     });
+  // A callback above may have asked for an object of these trees (or one of its components) to be
+  // destroyed before the tree was marked: it goes now, with its tree, so nothing is left queued for later.
+  std::erase_if(destroyQueue_, [&](GameObject* x) { return freed.count(x) > 0; });
+  std::erase_if(componentDestroyQueue_, [&](Component* c) { return freed.count(c->object_) > 0; });
+  for (GameObject* o : tops) {
     auto& list = o->parent_ ? o->parent_->children_ : rootsOf(o);
     std::erase_if(list, [o](auto& p) { return p.get() == o; });
   }
@@ -290,6 +298,9 @@ void World::processDestroyed() {
 }
 
 void World::clearScene() {
+  // Objects already waiting for the end of the frame go first, with their callbacks: clearing the scene
+  // frees them, and the queue must not hold them afterwards.
+  processDestroyed();
   std::vector<GameObject*> all;
   for (auto& r : roots_) all.push_back(r.get());
   for (auto* o : all) o->pendingDestroy_ = true;

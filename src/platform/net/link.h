@@ -18,6 +18,9 @@ class LinkHandler {
   virtual void linkOpened() = 0;
   virtual void linkMessage(const uint8_t* data, size_t size) = 0;
   virtual void linkClosed(const std::string& reason) = 0;  // the last report of a link
+  // False once the handler takes nothing more from this link (it was flooded and has said so itself):
+  // the link then closes at once, with no further report.
+  virtual bool wantsMore() const { return true; }
 };
 
 class Link {
@@ -38,7 +41,9 @@ using StartEmbeddedService = std::function<bool(const std::string& host, uint16_
 struct LinkOptions {
   std::string tlsCaFile;                // extra certificate authority to trust for wss (empty: the system's)
   StartEmbeddedService startEmbedded;   // when set: called once if nothing listens at the URL, then retried
-  size_t maxIncomingBytes = 4 << 20;
+  size_t maxIncomingBytes = size_t(1) << 20;  // one message; a larger one closes the link
+  int64_t welcomeTimeoutMs = 5000;  // the first message must come this soon after the upgrade
+  int64_t silenceTimeoutMs = 10000;  // nothing heard (not even an answer to a ping) this long: gone
 };
 
 std::unique_ptr<Link> openLink(const ServiceUrl& url, const LinkOptions& options, std::shared_ptr<LinkHandler> handler);

@@ -13,7 +13,10 @@ class Peer : public wire::MemoryPeer {
  public:
   explicit Peer(std::shared_ptr<LinkHandler> handler) : handler_(std::move(handler)) {}
   void deliver(wire::SharedBytes message) override {
-    if (handler_) handler_->linkMessage(message->data(), message->size());
+    if (!handler_) return;
+    handler_->linkMessage(message->data(), message->size());
+    // A handler that takes no more hears nothing more; the client closes the link at its next dispatch.
+    if (!handler_->wantsMore()) handler_ = nullptr;
   }
   void closed(const std::string& reason) override {
     if (auto h = std::exchange(handler_, nullptr)) h->linkClosed(reason);

@@ -2,6 +2,7 @@
 // What comes back from the service is handled in room_client_inbound.cpp.
 #include "platform/net/room_client.h"
 
+#include <atomic>
 #include <chrono>
 
 #include "platform/net/link.h"
@@ -15,28 +16,41 @@ using namespace wire;
 
 namespace {
 
-// Decodes on the link's thread and files the result, tagged with its connection, into the inbox.
+// Decodes on the link's thread and files the result, tagged with its connection, into the inbox. A
+// message beyond the inbox's limits means the service floods the client: that is filed as the end of the
+// connection, and the link is told to stop.
 class InboxHandler : public LinkHandler {
  public:
   InboxHandler(std::shared_ptr<Inbox> inbox, uint64_t generation) : inbox_(std::move(inbox)), generation_(generation) {
-    limits_.maxMessageBytes = 4 << 20;
+    limits_.maxMessageBytes = inbox_->limits().maxBytes;
   }
   void linkOpened() override { inbox_->push({generation_, InboxItem::Kind::Opened, {}, {}, {}}); }
   void linkMessage(const uint8_t* data, size_t size) override {
+    if (flooded_) return;
     auto decoded = decodeServerMessage({data, size}, limits_);
-    if (decoded)
-      inbox_->push({generation_, InboxItem::Kind::Message, std::move(decoded.message), {}, {}});
-    else
+    if (!decoded) {
       inbox_->push({generation_, InboxItem::Kind::Malformed, {}, decoded.error, {}});
+      return;
+    }
+    if (inbox_->pushMessage({generation_, InboxItem::Kind::Message, std::move(decoded.message), {}, {}, size})) return;
+    flooded_ = true;
+    const InboxLimits& l = inbox_->limits();
+    inbox_->push({generation_, InboxItem::Kind::Closed, {},
+                  "the room service floods the client (more than " + std::to_string(l.maxMessages) + " messages or " +
+                      std::to_string(l.maxBytes) + " bytes waiting for the app); the client closed the connection",
+                  {}});
   }
   void linkClosed(const std::string& reason) override {
+    if (flooded_) return;  // the flood is the reason, filed already
     inbox_->push({generation_, InboxItem::Kind::Closed, {}, reason, {}});
   }
+  bool wantsMore() const override { return !flooded_; }
 
  private:
   std::shared_ptr<Inbox> inbox_;
   uint64_t generation_;
   DecodeLimits limits_;
+  std::atomic<bool> flooded_{false};
 };
 
 }  // namespace
@@ -77,7 +91,8 @@ bool Room::setCustomProperties(const Table& changes) {
 
 // ---------------------------------------------------------------- RoomClient
 
-RoomClient::RoomClient(RoomClientContext context) : context_(std::move(context)), inbox_(std::make_shared<Inbox>()) {}
+RoomClient::RoomClient(RoomClientContext context)
+    : context_(std::move(context)), inbox_(std::make_shared<Inbox>(context_.incoming)) {}
 
 RoomClient::~RoomClient() {
   if (link_) link_->close();
@@ -128,6 +143,7 @@ bool RoomClient::startConnection(const std::string& gameVersion, bool rejoin) {
   ++generation_;
   gameVersion_ = gameVersion;
   closingReason_.clear();
+  closingCode_.reset();
   inLobby_ = false;
   roomOp_ = rejoin ? RoomOp::Rejoining : RoomOp::None;
   rejoinWhenWelcomed_ = rejoin;
@@ -150,6 +166,9 @@ bool RoomClient::startConnection(const std::string& gameVersion, bool rejoin) {
   }
   LinkOptions options;
   options.tlsCaFile = context_.tlsCaFile;
+  options.maxIncomingBytes = context_.incoming.maxBytes;
+  options.welcomeTimeoutMs = context_.welcomeTimeoutMs;
+  options.silenceTimeoutMs = context_.silenceTimeoutMs;
   if (context_.serverUrl.empty() && context_.startEmbeddedService) {
     auto start = context_.startEmbeddedService;
     EmbeddedServiceRequest request{"", 0, context_.appId, context_.region};
@@ -174,6 +193,15 @@ void RoomClient::retireLink() {
 }
 
 void RoomClient::disconnect() {
+  if (recovery_.active) {
+    endRecovery();
+    rejoin_ = {};
+    if (phase_ == Phase::Disconnected) {  // between two attempts
+      logLine("room service: reconnecting given up by the client");
+      inbox_->push({generation_, InboxItem::Kind::Closed, {}, "disconnected by the client", {}});
+      return;
+    }
+  }
   if (phase_ == Phase::Disconnected) return;
   retireLink();
   phase_ = Phase::Disconnected;
@@ -271,6 +299,20 @@ bool RoomClient::joinRoom(const std::string& name) {
 }
 
 bool RoomClient::leaveRoom() {
+  if (recovery_.active) {
+    // The place being taken back is given up; the service lets it go when its time to live runs out.
+    endRecovery();
+    rejoin_ = {};
+    rejoinWhenWelcomed_ = false;
+    if (roomOp_ == RoomOp::Rejoining && phase_ == Phase::Welcomed) {
+      leaveWhenJoined_ = true;
+    } else {
+      if (roomOp_ == RoomOp::Rejoining) roomOp_ = RoomOp::None;
+      inbox_->push({generation_, InboxItem::Kind::Local, {}, {}, [this] { leftRoom.emit(); }});
+    }
+    logLine("room service: reconnecting given up: the app left the room");
+    return true;
+  }
   if (phase_ == Phase::Welcomed &&
       (roomOp_ == RoomOp::Joining || roomOp_ == RoomOp::JoiningRandom || roomOp_ == RoomOp::Creating ||
        roomOp_ == RoomOp::Rejoining)) {

@@ -56,6 +56,15 @@ struct RoomClientContext {
   std::function<bool(const EmbeddedServiceRequest&, std::string& error)> startEmbeddedService;
   std::string tlsCaFile;  // an extra certificate authority to trust for wss:// (empty: the system's)
   int64_t pingIntervalMs = 2000;
+  // A service that takes the connection but sends no welcome within this time (real time) is given up.
+  int64_t welcomeTimeoutMs = 5000;
+  // What may wait undelivered (and the largest single message): more closes the connection.
+  InboxLimits incoming;
+  // A connection on which nothing is heard this long (real time; pings go out after half of it) is lost.
+  int64_t silenceTimeoutMs = 10000;
+  // Waits between attempts to take a lost place back: the first attempt at once, then these, the last
+  // one repeated (the app's clock).
+  std::vector<int64_t> reconnectBackoffMs = {500, 1000, 2000, 4000};
 };
 
 class RoomClient {
@@ -81,6 +90,21 @@ class RoomClient {
   // Welcomed by the service and no room operation under way.
   bool isConnectedAndReady() const;
   const std::string& gameVersion() const { return gameVersion_; }
+
+  // ---- a connection lost in a room
+  // A connection lost while in a room whose player time to live is above 0 is taken up again on its
+  // own: connectionLost tells at once, the client reconnects with back-off (reconnectBackoffMs) and takes
+  // its place in the room back while the time to live lasts (by the app's clock; an attempt under way
+  // when it runs out is let finish). rejoined tells it is back, with the room as the service holds it
+  // now (the room's scene is followed when the scene sync is on); rejoinFailed tells it is not (the room
+  // is gone, the time ran out), and disconnected follows. A connection the app closed, or one the
+  // service refused for good (another identity, region or protocol version, a protocol error, a message
+  // too large, too many messages), is not taken up again; leaveRoom() or disconnect() end the attempts.
+  bool isReconnecting() const { return recovery_.active; }
+  // Milliseconds left for taking the place back (0 when not reconnecting).
+  int64_t rejoinTimeLeftMs() const;
+  // The room being rejoined while reconnecting (empty otherwise).
+  const std::string& roomBeingRejoined() const { return recovery_.room; }
 
   // ---- lobby and rooms
   bool joinLobby();
@@ -146,6 +170,9 @@ class RoomClient {
   Signal<const Player&, const Table&> playerPropertiesUpdated;
   Signal<uint8_t, const Value&, int> eventReceived;  // code, content, sender's actor number
   Signal<const Failure&> operationFailed;            // any other refused operation
+  Signal<const std::string&> connectionLost;          // the reason; the client is reconnecting
+  Signal<> rejoined;                                  // back in the room after connectionLost
+  Signal<const Failure&> rejoinFailed;                // the place could not be taken back; disconnected follows
 
  private:
   friend class Room;
@@ -170,6 +197,13 @@ class RoomClient {
   void sendPingIfDue();
   void serverSample(int64_t sentLocal, int64_t receivedLocal, int64_t serverMs);
   void retireLink();
+  bool recoverable(const std::string& reason) const;
+  void startRecovery(const std::string& reason, int ttlMs);
+  void driveRecovery();
+  void attemptRejoin();
+  void scheduleNextAttempt(const std::string& why);
+  void failRecovery();
+  void endRecovery();
 
   RoomClientContext context_;
   std::shared_ptr<Inbox> inbox_;
@@ -183,6 +217,7 @@ class RoomClient {
   std::string nickname_;
   std::string sentNickname_;
   std::string closingReason_;
+  std::optional<wire::ErrorCode> closingCode_;
   bool inLobby_ = false;
   RoomOp roomOp_ = RoomOp::None;
   bool leaveWhenJoined_ = false;
@@ -195,6 +230,15 @@ class RoomClient {
     std::string token;
   } rejoin_;
   wire::Limits limits_;
+  // taking a lost place back
+  struct Recovery {
+    bool active = false;
+    std::string room;
+    int64_t lostAtMs = 0, deadlineMs = 0, nextAttemptMs = 0;
+    int ttlMs = 0;
+    int attempts = 0;
+    std::string lastReason;
+  } recovery_;
   // room-synchronised load
   bool holdNextDispatch_ = false;
   bool inDispatch_ = false;

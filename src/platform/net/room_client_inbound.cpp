@@ -25,10 +25,12 @@ void RoomClient::dispatch() {
   while (!pending_.empty() && !loadedDuringDispatch_) {
     InboxItem item = std::move(pending_.front());
     pending_.pop_front();
+    inbox_->delivered(item);
     handle(item);
   }
   inDispatch_ = false;
   loadedDuringDispatch_ = false;
+  driveRecovery();
   sendPingIfDue();
 }
 
@@ -37,10 +39,13 @@ void RoomClient::handle(InboxItem& item) {
     case InboxItem::Kind::Local:
       if (item.local) item.local();
       return;
-    case InboxItem::Kind::Closed:
+    case InboxItem::Kind::Closed: {
       if (item.generation <= lastClosedGeneration_) return;
       lastClosedGeneration_ = item.generation;
-      if (item.generation == generation_ && phase_ != Phase::Disconnected) {
+      bool lost = item.generation == generation_ && phase_ != Phase::Disconnected;
+      bool wasInRoom = room_.has_value() && roomOp_ != RoomOp::Leaving;
+      int ttlMs = room_ ? room_->playerTtlMs_ : 0;
+      if (lost) {
         // Lost, refused or closed by the service: keep what a rejoin needs.
         phase_ = Phase::Disconnected;
         retireLink();
@@ -48,12 +53,13 @@ void RoomClient::handle(InboxItem& item) {
         roomOp_ = RoomOp::None;
         inLobby_ = false;
       }
-      {
-        std::string reason = item.generation == generation_ && !closingReason_.empty() ? closingReason_ : item.text;
-        logLine("room service: disconnected: " + reason);
-        disconnected.emit(reason);
-      }
+      std::string reason = item.generation == generation_ && !closingReason_.empty() ? closingReason_ : item.text;
+      if (lost && recovery_.active) return scheduleNextAttempt(reason);
+      if (lost && wasInRoom && ttlMs > 0 && recoverable(reason)) return startRecovery(reason, ttlMs);
+      logLine("room service: disconnected: " + reason);
+      disconnected.emit(reason);
       return;
+    }
     default: break;
   }
   if (item.generation != generation_ || phase_ == Phase::Disconnected) return;
@@ -86,7 +92,8 @@ void RoomClient::handleMessage(ServerMessage& msg) {
             rejoinWhenWelcomed_ = false;
             send(RejoinRoom{rejoin_.room, rejoin_.actor, rejoin_.token});
           }
-          connectedToMaster.emit();
+          // Taking a lost place back is not a new start: the menu's "connected" steps do not run.
+          if (!recovery_.active) connectedToMaster.emit();
         } else if constexpr (std::is_same_v<T, JoinedLobby>) {
           inLobby_ = true;
           joinedLobby.emit();
@@ -152,6 +159,7 @@ void RoomClient::handleMessage(ServerMessage& msg) {
           if (automaticallySyncScene) syncLoad(m.scene);
         } else if constexpr (std::is_same_v<T, Closing>) {
           closingReason_ = m.reason;
+          closingCode_ = m.code;
         }
       },
       msg);
@@ -185,8 +193,15 @@ void RoomClient::onJoined(JoinedRoom& m) {
   room_ = std::move(room);
   rejoin_ = {m.room.name, m.yourActor, m.rejoinToken};
   logLine("room service: joined room \"" + room_->name_ + "\" as actor " + std::to_string(localActor_));
-  if (m.created) createdRoom.emit();
-  joinedRoom.emit();
+  if (recovery_.active) {
+    logLine("room service: rejoined after " + std::to_string(localNow() - recovery_.lostAtMs) + " ms and " +
+            std::to_string(recovery_.attempts) + (recovery_.attempts == 1 ? " attempt" : " attempts"));
+    endRecovery();
+    rejoined.emit();
+  } else {
+    if (m.created) createdRoom.emit();
+    joinedRoom.emit();
+  }
   if (room_ && automaticallySyncScene && !room_->scene_.empty()) syncLoad(room_->scene_);
 }
 
@@ -200,6 +215,12 @@ void RoomClient::onOperationFailed(const OperationFailed& m) {
     leaveWhenJoined_ = false;
     roomOp_ = RoomOp::None;
     if (cancelled) return;  // the app has left already; the failure means nothing to it
+  }
+  if (m.requestOp == RejoinRoom::kOp && recovery_.active) {
+    // The service may not have seen the old connection go yet: ask again while the time lasts.
+    recovery_.lastReason = m.reason;
+    if (m.code == ErrorCode::RoomNotFound) return failRecovery();
+    return scheduleNextAttempt(m.reason);
   }
   switch (m.requestOp) {
     case CreateRoom::kOp: createRoomFailed.emit(f); break;

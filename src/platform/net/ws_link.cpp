@@ -2,6 +2,7 @@
 // One MessagePack message per binary frame.
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
@@ -10,9 +11,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <deque>
+#include <functional>
 #include <thread>
 
+#include "platform/net/frame_watch.h"
 #include "platform/net/link.h"
 
 namespace zx::net {
@@ -30,8 +34,62 @@ using error_code = beast::error_code;
 using Executor = asio::io_context::executor_type;
 using TcpStream = beast::basic_stream<tcp, Executor>;
 using Resolver = asio::ip::basic_resolver<tcp, Executor>;
+
+// The stream under the WebSocket layer: passes everything through and shows what it reads to a
+// FrameWatch, so a refused frame can be named exactly.
+template <class Next>
+class Watched {
+ public:
+  using executor_type = typename Next::executor_type;
+  using next_layer_type = Next;
+  template <class... Args>
+  explicit Watched(Args&&... args) : next_(std::forward<Args>(args)...) {}
+  executor_type get_executor() noexcept { return next_.get_executor(); }
+  Next& next_layer() noexcept { return next_; }
+  const Next& next_layer() const noexcept { return next_; }
+  FrameWatch* watch = nullptr;
+  std::function<void()> onEnded;  // once, when the watch sees the service end the connection
+
+  template <class MutableBuffers, class Handler>
+  void async_read_some(const MutableBuffers& buffers, Handler&& handler) {
+    next_.async_read_some(buffers, [this, buffers, h = std::forward<Handler>(handler)](error_code ec, size_t n) mutable {
+      bool endedBefore = watch && watch->ended();
+      size_t left = n;
+      for (auto it = asio::buffer_sequence_begin(buffers); watch && left > 0 && it != asio::buffer_sequence_end(buffers); ++it) {
+        asio::mutable_buffer b = *it;
+        size_t k = std::min(left, b.size());
+        watch->feed(static_cast<const uint8_t*>(b.data()), k);
+        left -= k;
+      }
+      bool endedNow = watch && watch->ended() && !endedBefore;
+      std::move(h)(ec, n);
+      if (endedNow && onEnded) onEnded();
+    });
+  }
+  template <class ConstBuffers, class Handler>
+  void async_write_some(const ConstBuffers& buffers, Handler&& handler) {
+    next_.async_write_some(buffers, std::forward<Handler>(handler));
+  }
+
+ private:
+  Next next_;
+};
+
+// The WebSocket layer ends a connection through the stream beneath; found by argument-dependent lookup.
+template <class Next, class Handler>
+void async_teardown(beast::role_type role, Watched<Next>& stream, Handler&& handler) {
+  using websocket::async_teardown;
+  async_teardown(role, stream.next_layer(), std::forward<Handler>(handler));
+}
+template <class Next>
+void teardown(beast::role_type role, Watched<Next>& stream, error_code& ec) {
+  using websocket::teardown;
+  teardown(role, stream.next_layer(), ec);
+}
+
 template <bool Tls>
-using WsStream = std::conditional_t<Tls, websocket::stream<beast::ssl_stream<TcpStream>>, websocket::stream<TcpStream>>;
+using WsStream = std::conditional_t<Tls, websocket::stream<Watched<beast::ssl_stream<TcpStream>>>,
+                                    websocket::stream<Watched<TcpStream>>>;
 
 // Runs on the link's io thread only.
 template <bool Tls>
@@ -40,7 +98,24 @@ class Session : public std::enable_shared_from_this<Session<Tls>> {
   Session(asio::io_context& io, asio::ssl::context* tls, ServiceUrl url, LinkOptions options,
           std::shared_ptr<LinkHandler> handler)
       : io_(io), resolver_(io.get_executor()), ws_(makeStream(io, tls)), url_(std::move(url)), options_(std::move(options)),
-        handler_(std::move(handler)) {}
+        handler_(std::move(handler)), welcomeTimer_(io.get_executor()), cutTimer_(io.get_executor()),
+        frames_(options_.maxIncomingBytes) {
+    ws_.next_layer().watch = &frames_;
+  }
+
+  // Wires what needs the session's own handle (not yet there in the constructor).
+  void watchTheEnd() {
+    // The service ended the connection (a close, or a frame the client refuses): the WebSocket layer
+    // answers and waits for the service to hang up; one that does not is cut off after a moment.
+    ws_.next_layer().onEnded = [weak = this->weak_from_this()] {
+      auto self = weak.lock();
+      if (!self) return;
+      self->cutTimer_.expires_after(std::chrono::milliseconds(500));
+      self->cutTimer_.async_wait([self](error_code e) {
+        if (!e && !self->closing_ && self->handler_) self->finish(self->describeReadError({}));
+      });
+    };
+  }
 
   void start() {
     resolver_.async_resolve(url_.host, std::to_string(url_.port),
@@ -59,6 +134,8 @@ class Session : public std::enable_shared_from_this<Session<Tls>> {
     if (closing_) return;
     closing_ = true;
     handler_ = nullptr;
+    welcomeTimer_.cancel();
+    cutTimer_.cancel();
     if (open_) {
       ws_.async_close(websocket::close_code::normal, [self = this->shared_from_this()](error_code) {
         self->shutdownSocket();
@@ -84,6 +161,8 @@ class Session : public std::enable_shared_from_this<Session<Tls>> {
 
   void finish(const std::string& reason) {
     open_ = false;
+    welcomeTimer_.cancel();
+    cutTimer_.cancel();
     shutdownSocket();
     if (auto h = std::exchange(handler_, nullptr)) h->linkClosed(reason);
   }
@@ -123,7 +202,7 @@ class Session : public std::enable_shared_from_this<Session<Tls>> {
     error_code ignored;
     beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true), ignored);  // small messages, sent at once
     if constexpr (Tls) {
-      auto& ssl = ws_.next_layer();
+      auto& ssl = ws_.next_layer().next_layer();
       if (!SSL_set_tlsext_host_name(ssl.native_handle(), url_.host.c_str()))
         return finish("could not set the TLS server name " + url_.host);
       ssl.set_verify_mode(asio::ssl::verify_peer);
@@ -141,8 +220,10 @@ class Session : public std::enable_shared_from_this<Session<Tls>> {
   void handshake() {
     beast::get_lowest_layer(ws_).expires_never();
     websocket::stream_base::timeout t;
-    t.handshake_timeout = std::chrono::seconds(10);
-    t.idle_timeout = std::chrono::seconds(60);
+    t.handshake_timeout = std::chrono::seconds(5);
+    // A connection that has gone silent (no message, no answer to the keep-alive pings sent after half
+    // this time) is given up.
+    t.idle_timeout = std::chrono::milliseconds(options_.silenceTimeoutMs);
     t.keep_alive_pings = true;
     ws_.set_option(t);
     ws_.set_option(websocket::stream_base::decorator(
@@ -159,7 +240,20 @@ class Session : public std::enable_shared_from_this<Session<Tls>> {
     if (closing_) return;
     if (ec) return finish("WebSocket handshake with " + url_.text() + " failed: " + ec.message());
     open_ = true;
+    // From now on the time limit is that of a closing handshake: a service that does not answer the
+    // client's close (after a refused frame, say) is cut off soon.
+    websocket::stream_base::timeout t;
+    ws_.get_option(t);
+    t.handshake_timeout = std::chrono::seconds(2);
+    ws_.set_option(t);
     if (handler_) handler_->linkOpened();
+    // A service that took the upgrade owes its first message (the welcome) soon.
+    welcomeTimer_.expires_after(std::chrono::milliseconds(options_.welcomeTimeoutMs));
+    welcomeTimer_.async_wait([self = this->shared_from_this()](error_code e) {
+      if (e || self->closing_ || self->heardFirst_ || !self->open_) return;
+      self->finish("the room service at " + self->url_.text() + " took the connection but sent no welcome within " +
+                   seconds(self->options_.welcomeTimeoutMs) + " s");
+    });
     read();
     if (!outbox_.empty() && !writing_) writeNext();
   }
@@ -171,22 +265,66 @@ class Session : public std::enable_shared_from_this<Session<Tls>> {
   void onRead(error_code ec) {
     if (closing_) return;
     if (ec) return finish(describeReadError(ec));
+    if (!heardFirst_) {
+      heardFirst_ = true;
+      welcomeTimer_.cancel();
+    }
     auto data = buffer_.cdata();
     if (handler_) handler_->linkMessage(static_cast<const uint8_t*>(data.data()), data.size());
     buffer_.consume(buffer_.size());
     if (buffer_.capacity() > 64 * 1024) buffer_.shrink_to_fit();
+    if (handler_ && !handler_->wantsMore()) return refuse("flooded");
     read();
   }
 
+  // Ends the connection on the client's own account; the handler has said why already.
+  void refuse(const char* why) {
+    closing_ = true;
+    handler_ = nullptr;
+    welcomeTimer_.cancel();
+    ws_.async_close(websocket::close_reason(websocket::close_code::policy_error, why),
+                    [self = this->shared_from_this()](error_code) { self->shutdownSocket(); });
+    // A flooding service keeps sending while the close waits for its answer: cut it off soon.
+    cutTimer_.expires_after(std::chrono::milliseconds(500));
+    cutTimer_.async_wait([self = this->shared_from_this()](error_code e) {
+      if (!e) self->shutdownSocket();
+    });
+  }
+
   std::string describeReadError(error_code ec) {
-    if (ec == websocket::error::closed) {
-      auto r = ws_.reason();
-      std::string reason = "the server closed the connection (code " + std::to_string(r.code);
-      if (!r.reason.empty()) reason += ": " + std::string(r.reason.data(), r.reason.size());
+    using we = websocket::error;
+    // A frame the client refuses, or the service's close: the watch knows exactly what came.
+    if (!frames_.problem().empty()) return "the room service " + frames_.problem() + "; the client closed the connection";
+    if (frames_.closeReceived()) {
+      if (frames_.closeCode() == 1005) return "the server closed the connection (without a code)";
+      std::string reason = "the server closed the connection (code " + std::to_string(frames_.closeCode());
+      if (!frames_.closeReason().empty()) reason += ": " + printable(frames_.closeReason());
       return reason + ")";
     }
-    if (ec == beast::error::timeout) return "the connection to " + url_.text() + " timed out";
+    if (ec == beast::error::timeout)
+      return "the connection to " + url_.text() + " timed out (nothing heard for " + seconds(options_.silenceTimeoutMs) + " s)";
+    if (ec == we::message_too_big)
+      return "the room service sent a message over the client's limit of " + std::to_string(options_.maxIncomingBytes) +
+             " bytes; the client closed the connection";
+    if (ec == we::bad_close_code) return "the room service closed the connection with an invalid close code";
+    if (ec == we::bad_close_size) return "the room service closed the connection with a malformed close frame";
+    if (ec == we::bad_close_payload) return "the room service closed the connection with a close reason that is not UTF-8 text";
+    if (ec.category() == websocket::make_error_code(we::closed).category())  // every other WebSocket protocol error
+      return "the room service broke the WebSocket protocol (" + ec.message() + "); the client closed the connection";
     return "the connection to " + url_.text() + " was lost: " + ec.message();
+  }
+
+  static std::string seconds(int64_t ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(ms) / 1000.0);
+    return text;
+  }
+
+  // A reason the service gave, fit for a log line: control characters become spaces.
+  static std::string printable(std::string text) {
+    for (char& c : text)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return text;
   }
 
   void writeNext() {
@@ -209,7 +347,9 @@ class Session : public std::enable_shared_from_this<Session<Tls>> {
   std::shared_ptr<LinkHandler> handler_;
   beast::flat_buffer buffer_;
   std::deque<std::vector<uint8_t>> outbox_;
-  bool open_ = false, writing_ = false, closing_ = false, triedEmbedded_ = false;
+  asio::steady_timer welcomeTimer_, cutTimer_;
+  FrameWatch frames_;
+  bool open_ = false, writing_ = false, closing_ = false, triedEmbedded_ = false, heardFirst_ = false;
   std::string embeddedError_;
 };
 
@@ -267,6 +407,7 @@ class WebSocketLink : public Link {
   void startSession(asio::ssl::context* tls, const ServiceUrl& url, const LinkOptions& options,
                     std::shared_ptr<LinkHandler> handler) {
     auto s = std::make_shared<Session<Tls>>(io_, tls, url, options, std::move(handler));
+    s->watchTheEnd();
     send_ = [s](std::vector<uint8_t> m) { s->queue(std::move(m)); };
     close_ = [s] { s->close(); };
     asio::post(io_, [s] { s->start(); });

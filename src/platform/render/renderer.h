@@ -91,6 +91,10 @@ class Renderer {
     drawTriangles(vertices);
   }
 
+  // A picture made elsewhere (the 3D view): ARGB words (0xAARRGGBB), rows from the top, copied opaque into
+  // r (stretched when the sizes differ).
+  virtual void drawPixels(const uint32_t* argb, int width, int height, RectF r) = 0;
+
   // Clipping: drawing is limited to the intersection of the pushed rectangles.
   virtual void pushClip(RectF r) = 0;
   virtual void popClip() = 0;

@@ -3,8 +3,12 @@
 // colour-modulated, gradients, painted pictures per name and size, and text per line and font size.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +25,56 @@ namespace zx {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+
+// An SDL stream that appends what is written to `into`.
+SDL_RWops* memoryWriter(std::vector<uint8_t>& into) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &into;
+  rw->size = [](SDL_RWops* c) { return Sint64(static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1)->size()); };
+  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    // Only "where am I" is answered: the encoder writes straight through.
+    if (offset != 0 || whence == RW_SEEK_SET) return -1;
+    return Sint64(static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1)->size());
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* data, size_t size, size_t count) -> size_t {
+    auto* v = static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    v->insert(v->end(), bytes, bytes + size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* c) {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
+}
+
+// Writes all of `bytes` to `path`; the reason when that fails ("" on success). A regular file left
+// half-written is removed.
+std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  size_t done = 0;
+  int error = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += size_t(n);
+  }
+  struct stat st {};
+  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0) return "";
+  if (regular) ::unlink(path.c_str());
+  return std::strerror(error);
+}
 
 // Cache budgets per renderer.
 constexpr size_t kShapeBytes = 16u << 20, kShapeEntries = 512;
@@ -155,6 +209,7 @@ class SdlRenderer final : public Renderer {
     pictures_.clear();
     texts_.clear();
     baked_.clear();
+    pixels_.reset();
     SDL_DestroyRenderer(r_);
     if (surface_) SDL_FreeSurface(surface_);
   }
@@ -406,6 +461,27 @@ class SdlRenderer final : public Renderer {
     SDL_RenderGeometry(r_, t->tex, v.data(), int(v.size() - v.size() % 3), nullptr, 0);
   }
 
+  void drawPixels(const uint32_t* argb, int width, int height, RectF r) override {
+    if (clippedAway_ || !argb || width <= 0 || height <= 0) return;
+    SDL_Rect d = snap(r);
+    if (d.w <= 0 || d.h <= 0) return;
+    if (covers(d)) clearPending_ = false;
+    flushClear();
+    // One streaming texture in the target's own format, refilled each frame: a plain copy.
+    if (!pixels_ || pixels_->w != width || pixels_->h != height) {
+      pixels_ = std::make_shared<Tex>();
+      pixels_->tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+      pixels_->w = width, pixels_->h = height;
+      if (!pixels_->tex) {
+        pixels_.reset();
+        return;
+      }
+      SDL_SetTextureBlendMode(pixels_->tex, SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(pixels_->tex, nullptr, argb, width * 4);
+    SDL_RenderCopy(r_, pixels_->tex, nullptr, &d);
+  }
+
   void pushClip(RectF r) override {
     SDL_Rect c = snap(r);
     if (!clips_.empty()) {
@@ -448,9 +524,16 @@ class SdlRenderer final : public Renderer {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), lastW_, lastH_, 32, lastW_ * 4,
                                                         SDL_PIXELFORMAT_RGBA32);
     if (!s) return fail(std::string("cannot prepare the PNG: ") + SDL_GetError());
-    int rc = IMG_SavePNG(s, path.c_str());
+    // Encoded in memory first, then written with every write checked: a full disk gives an error and
+    // no truncated file.
+    std::vector<uint8_t> png;
+    SDL_RWops* out = memoryWriter(png);
+    int rc = out ? IMG_SavePNG_RW(s, out, 0) : -1;
+    if (out) SDL_FreeRW(out);
     SDL_FreeSurface(s);
-    if (rc != 0) return fail("cannot write PNG " + path + ": " + IMG_GetError());
+    if (rc != 0) return fail(std::string("cannot encode the PNG: ") + IMG_GetError());
+    std::string why = writeWholeFile(path, png);
+    if (!why.empty()) return fail("cannot write PNG " + path + ": " + why);
     return true;
   }
 
@@ -863,6 +946,7 @@ class SdlRenderer final : public Renderer {
   bool keepLastFrame_;
   std::set<std::string> unknown_;
   std::vector<uint32_t> last_;  // ARGB8888 of the last finished frame
+  TexPtr pixels_;               // the texture drawPixels copies through
   int lastW_ = 0, lastH_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // The shipped question bank and the reading of bank files: what makes a bank usable, and that a changed
 // file is read again.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -74,10 +75,42 @@ TEST(QuestionBank, WhatMakesABankUnusable) {
   }
 }
 
-TEST(QuestionBank, MissingKeysAndOtherValuesLeaveFieldsEmpty) {
+TEST(QuestionBank, ARecordWithAValueThatIsNotTextIsRefusedWithTheReason) {
+  using nlohmann::json;
+  struct Case {
+    const char* key;
+    json value;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"Option1", 7, R"("Option1" must be text, not a number)"},
+      {"TheAnswer", 0, R"("TheAnswer" must be text, not a number)"},  // would match a numeric option
+      {"TheQuestion", nullptr, R"("TheQuestion" must be text, not null)"},
+      {"Option4", json::array({"d"}), R"("Option4" must be text, not a list)"},
+      {"QuestionNumber", true, R"("QuestionNumber" must be text, not true or false)"},
+  };
+  const json good = {{"TheQuestion", "Q?"}, {"Option1", "a"}, {"Option2", "b"},
+                     {"Option3", "c"},      {"Option4", "d"}, {"TheAnswer", "a"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    json bad = good;
+    bad[c.key] = c.value;
+    BankLoad load = parseQuestionBank(json{{"questionInJson", {good, bad, good}}}.dump(), 2);
+    ASSERT_TRUE(load.ok()) << load.error;
+    ASSERT_EQ(load.refused.size(), 1u);
+    EXPECT_EQ(load.refused[0], "question 2 of the bank refused: " + c.reason);
+    EXPECT_EQ(load.bank->questionInJson.size(), 2u) << "the refused record is left out";
+    // A bank short of usable records says why.
+    BankLoad tooFew = parseQuestionBank(json{{"questionInJson", {good, bad}}}.dump(), 2);
+    EXPECT_NE(tooFew.error.find("holds 1 usable question; the quiz needs at least 2"), std::string::npos) << tooFew.error;
+  }
+}
+
+TEST(QuestionBank, MissingKeysLeaveFieldsEmptyAndOtherKeysAreIgnored) {
   BankLoad load = parseQuestionBank(
-      R"({"questionInJson":[{"TheQuestion":"Q?","Option1":7,"Option2":"b","TheAnswer":"b","Extra":"x"}]})", 1);
+      R"({"questionInJson":[{"TheQuestion":"Q?","Option2":"b","TheAnswer":"b","Extra":7}]})", 1);
   ASSERT_TRUE(load.ok()) << load.error;
+  EXPECT_TRUE(load.refused.empty());
   Question q = questionFromRecord(load.bank->questionInJson[0]);
   EXPECT_EQ(q.TheQuestion, "Q?");
   EXPECT_EQ(q.Options.at(1), "");

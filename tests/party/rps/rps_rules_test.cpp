@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "party/rps/rps_rules.h"
-#include "party/rps/rps_two_player.h"
+#include "party/rps/rps_online_rules.h"
 
 namespace zx {
 namespace {
@@ -38,6 +38,38 @@ TEST(RpsRules, OnlineTurnFromOneDevicesSide) {
   };
   for (int l = 0; l < 4; ++l)
     for (int r = 0; r < 4; ++r) EXPECT_EQ(judgeTurn(hands[l], hands[r]), table[l][r]) << l << " vs " << r;
+}
+
+TEST(RpsRules, ThreeWayTurnFromOneDevicesSide) {
+  using R = ResultType;
+  const Hand N = Hand::None, r = Hand::Rock, p = Hand::Paper, s = Hand::Scissors;
+  struct Row {
+    Hand local, a, b;
+    R result;
+    const char* why;
+  };
+  const Row rows[] = {
+      {r, r, s, R::LocalWin, "rock, rock, scissors: both rock players win"},
+      {s, r, r, R::LocalLoss, "... and the scissors player loses"},
+      {r, p, s, R::Draw, "all three hands: a draw"},
+      {p, p, p, R::Draw, "all alike: a draw"},
+      {r, s, N, R::Draw, "two hands and no pick are three values"},
+      {N, r, s, R::Draw, "the same from the side without a pick"},
+      {r, N, N, R::LocalWin, "a pick beats two missing picks"},
+      {N, r, N, R::LocalLoss, "no pick against a pick loses"},
+      {N, N, N, R::Draw, "nobody picked"},
+      {p, p, r, R::LocalWin, "paper with paper beats rock"},
+      {r, r, p, R::LocalLoss, "rock with rock is beaten by paper"},
+      {s, N, s, R::LocalWin, "the same hand and no pick: the hands win"},
+      {p, s, s, R::LocalLoss, "scissors twice cut paper"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(judgeTurnAmong(row.local, {row.a, row.b}), row.result) << row.why;
+  // With one opponent left in the game, the three-way rule is the rule for two.
+  for (Hand l : {N, r, p, s})
+    for (Hand o : {N, r, p, s}) EXPECT_EQ(judgeTurnAmong(l, {o}), judgeTurn(l, o)) << int(l) << " vs " << int(o);
+  // A move byte that is no hand counts as no pick.
+  EXPECT_EQ(handFromByte(2), p);
+  for (int64_t odd : {0, 4, 255, -1}) EXPECT_EQ(handFromByte(odd), N) << odd;
 }
 
 TEST(RpsRules, ButtonNamesAndComputerDraws) {

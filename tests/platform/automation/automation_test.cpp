@@ -4,7 +4,10 @@
 
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <fstream>
 #include <set>
+#include <vector>
 
 #include "support/harness.h"
 
@@ -30,10 +33,16 @@ TEST(Automation, ErrorsAreAnswersAndTheSessionGoesOn) {
       {R"({"cmd":"tap","target":"NoSuchThing"})", "no active object named NoSuchThing"},
       {R"({"cmd":"tap","target":"NameDialog"})", "no active object"},
       {R"({"cmd":"key","key":"Hyper"})", "unknown key"},
+      {R"({"cmd":"press","x":10,"y":10,"pointer":12})", "pointer must be a whole number from 0 to 9"},
+      {R"({"cmd":"move","x":10,"y":10,"pointer":1.5})", "pointer must be"},
       {R"({"cmd":"type","target":"CoinsText","text":"x"})", "not an input field"},
       {R"({"cmd":"setpref","key":"coin","type":"int","value":1.5})", "whole number"},
       {R"({"cmd":"setpref","key":"coin","type":"int","value":99999999999})", "32-bit"},
       {R"({"cmd":"screenshot","path":"/nonexistent-dir/x.png"})", "screenshot failed"},
+      {R"({"cmd":"screenshot","path":"/dev/full"})", "No space left on device"},
+      {R"({"cmd":"screenshot","path":"/tmp/a\u0000/etc/x.png"})", "path must not contain a NUL byte"},
+      {"", "empty command line"},
+      {" \t ", "empty command line"},
   };
   for (const Case& c : cases) {
     auto answer = json::parse(Automation(h.app()).handle(c.line));
@@ -94,6 +103,32 @@ TEST(Automation, ScreenshotIsARealPictureOfTheMenu) {
   EXPECT_GT(colours.size(), 50u);
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(s);
+}
+
+TEST(Automation, EveryLineOfTheRealProgramGetsExactlyOneAnswer) {
+  test::TempDir dir;
+  const std::vector<std::string> lines = {"",  "   ", "\t", R"({"cmd":"scene"})", "{not json",
+                                          R"({"cmd":"scene"} {"cmd":"scene"})", "\r", R"({"cmd":"quit"})"};
+  std::string input = dir.path() + "/commands";
+  {
+    std::ofstream in(input);
+    for (auto& l : lines) in << l << "\n";
+  }
+  std::string cmd = std::string(ZX_BIN_DIR) + "/zarnimix --headless --control stdio --data-dir " + dir.path() +
+                    "/data < " + input + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::vector<json> answers;
+  char buf[4096];
+  while (fgets(buf, sizeof buf, p)) answers.push_back(json::parse(buf));
+  EXPECT_EQ(pclose(p), 0);
+  ASSERT_EQ(answers.size(), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    bool good = lines[i] == R"({"cmd":"scene"})" || lines[i] == R"({"cmd":"quit"})";
+    EXPECT_EQ(answers[i]["ok"], good) << "line " << i << ": " << answers[i].dump();
+  }
+  EXPECT_EQ(answers[3]["scene"], "MainMenu 1");
+  EXPECT_NE(answers[0]["error"].get<std::string>().find("empty command line"), std::string::npos);
 }
 
 }  // namespace

@@ -140,6 +140,23 @@ TEST_F(Fixture, SceneLoadKeepsSurvivorsAndASecondSingletonRemovesItself) {
   EXPECT_EQ(a.world().findAll("Local").size(), 1u);
 }
 
+TEST_F(Fixture, AnAppEndingRightAfterASceneLoadDestroysWhatItsSingletonsLeftBehindOnce) {
+  scenes.add("A", [](App& a) {
+    a.world().create("Keeper")->addComponent<Singleton>();
+    a.world().create("Local")->addComponent<Probe>()->id = "local";
+  });
+  App& a = makeApp();
+  CurrentAppScope scope(a);
+  a.scenes().loadNow("A");
+  a.scenes().load("A");
+  a.frame(0.01);  // the load: the second Keeper removes itself, due at the end of the next frame
+  take();
+  app.reset();
+  int destroyed = 0;
+  for (auto& line : log) destroyed += line == "local.destroy";
+  EXPECT_EQ(destroyed, 1);
+}
+
 TEST_F(Fixture, UnknownSceneIsLoggedAndChangesNothing) {
   scenes.add("A", [](App& a) { a.world().create("Local"); });
   App& a = makeApp();

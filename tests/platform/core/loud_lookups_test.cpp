@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/app/app.h"
+#include "platform/core/ref.h"
 
 namespace zx {
 namespace {
@@ -59,6 +60,27 @@ TEST_F(LoudEngine, AStartPassThatNeverEndsSaysSoAndTheFrameGoesOn) {
   bool said = false;
   for (auto& l : app->debugLog().since(0)) said |= l.text.rfind("error: start pass gave up after 64 rounds", 0) == 0;
   EXPECT_TRUE(said);
+}
+
+// Tidies up after itself when hidden: destroys a child of its object (as a game's panel might).
+struct TidiesChild : Component {
+  Ref<GameObject> child;
+  void onDisable() override {
+    if (child) world().destroy(child.get());
+  }
+};
+
+TEST_F(LoudEngine, ADestroyAskedForWhileASceneIsClearedGoesWithTheScene) {
+  CurrentAppScope scope(*app);
+  GameObject* panel = app->world().create("Panel");
+  GameObject* child = app->world().create("Child", panel);
+  panel->addComponent<TidiesChild>()->child = Ref<GameObject>(child);
+  app->runFrames(1);
+  // The whole scene goes; the child asked for while it was being hidden is not touched again afterwards
+  // (the sanitizer build reads freed memory here otherwise).
+  app->world().clearScene();
+  app->runFrames(1);
+  EXPECT_EQ(app->world().findActive("Child"), nullptr);
 }
 
 TEST(Subscription, EndsWithItsOwnerAndOutlivesItsSignalSafely) {

@@ -159,6 +159,17 @@ void packMessage(Out<S>& out, const T& m) {
 struct DecodeError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// A well-formed message with an argument its receiver answers as an operation failure.
+struct InvalidArgument : DecodeError {
+  using DecodeError::DecodeError;
+};
+
+template <class T>
+std::string fieldNames() {
+  std::string out;
+  forEachField<T>([&](const auto& f) { out += (out.empty() ? "" : ", ") + std::string(f.name); });
+  return out;
+}
 
 [[noreturn]] void fail(const std::string& what) { throw DecodeError(what); }
 
@@ -374,9 +385,19 @@ void readField(const Fields& f, uint32_t i, const char* name, M& out) {
     for (uint32_t k = 0; k < list.size(); ++k) readField(list, k, element.c_str(), out[k]);
   } else {
     static_assert(Record<M>);
-    auto r = f.nested(i, name, fieldCount<M>());
+    uint32_t required = fieldCount<M>();
+    if constexpr (requires { M::kRequired; }) required = M::kRequired;
+    if constexpr (requires { M::kShortIsInvalidArgument; }) {
+      if (f.at(i).type == msgpack::type::ARRAY && f.at(i).via.array.size < required)
+        throw InvalidArgument(std::string(name) + " must have " + std::to_string(required) + " elements (" +
+                              fieldNames<M>() + "), not " + std::to_string(f.at(i).via.array.size));
+    }
+    auto r = f.nested(i, name, required);
     uint32_t k = 0;
-    forEachField<M>([&](const auto& fd) { readField(r, k++, fd.name, out.*(fd.member)); });
+    forEachField<M>([&](const auto& fd) {
+      if (k < r.size()) readField(r, k, fd.name, out.*(fd.member));  // later fields may be left off
+      ++k;
+    });
   }
 }
 
@@ -418,7 +439,13 @@ Decoded<T> decodeWith(std::span<const uint8_t> bytes, const DecodeLimits& limits
   Decoded<T> out;
   try {
     auto oh = unpackOne(bytes, limits);
-    out.message = read(oh.get(), limits);
+    auto& o = oh.get();
+    if (o.type == msgpack::type::ARRAY && o.via.array.size > 0 && o.via.array.ptr[0].type == msgpack::type::POSITIVE_INTEGER)
+      out.op = int(o.via.array.ptr[0].via.u64);
+    out.message = read(o, limits);
+  } catch (const InvalidArgument& e) {
+    out.error = e.what();
+    out.invalidArgument = true;
   } catch (const DecodeError& e) {
     out.error = e.what();
   } catch (const std::bad_alloc&) {

@@ -22,6 +22,10 @@ template <class T>
 struct Decoded {
   std::optional<T> message;
   std::string error;  // set when message is empty
+  int op = 0;         // the message's number, when it has one
+  // The message is well formed but an argument breaks a rule its receiver answers with OperationFailed
+  // (a short CreateRoom options array) instead of closing.
+  bool invalidArgument = false;
   explicit operator bool() const { return message.has_value(); }
 };
 

@@ -47,6 +47,7 @@ struct RoomOptions {
   int32_t playerTtlMs = 0;                   // how long a player whose connection is lost stays inactive
   int32_t emptyRoomTtlMs = 0;                // how long the room outlives its last player
   static constexpr const char* kRecord = "RoomOptions";
+  static constexpr bool kShortIsInvalidArgument = true;  // all seven are required, answered, not closed
   static constexpr auto fields() {
     return std::tuple{field("maxPlayers", &RoomOptions::maxPlayers),
                       field("visible", &RoomOptions::visible),
@@ -183,7 +184,11 @@ struct Limits {
   int32_t maxEventBytes = 16 * 1024;
   int32_t messagesPerSecond = 100;
   int32_t messageBurst = 300;
+  int32_t idleTimeoutMs = 30000;  // silence after which the server closes a connection
+  int32_t bytesPerSecond = 256 * 1024;  // the rate limit on message bytes, beside the one on messages
+  int32_t byteBurst = 1024 * 1024;
   static constexpr const char* kRecord = "Limits";
+  static constexpr uint32_t kRequired = 7;  // the last three came later in version 1
   static constexpr auto fields() {
     return std::tuple{field("maxMessageBytes", &Limits::maxMessageBytes),
                       field("maxNameBytes", &Limits::maxNameBytes),
@@ -191,7 +196,8 @@ struct Limits {
                       field("maxPlayerPropertyBytes", &Limits::maxPlayerPropertyBytes),
                       field("maxEventBytes", &Limits::maxEventBytes),
                       field("messagesPerSecond", &Limits::messagesPerSecond),
-                      field("messageBurst", &Limits::messageBurst)};
+                      field("messageBurst", &Limits::messageBurst), field("idleTimeoutMs", &Limits::idleTimeoutMs),
+                      field("bytesPerSecond", &Limits::bytesPerSecond), field("byteBurst", &Limits::byteBurst)};
   }
 };
 

@@ -1,12 +1,15 @@
-#include "party/rps/rps_two_player_view.h"
+#include "party/rps/rps_online_view.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
-#include "party/rps/rps_two_player.h"
+#include "party/rps/rps_online_game.h"
 #include "platform/app/app.h"
 #include "platform/net/room_client.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/theme.h"
@@ -24,18 +27,18 @@ Color darkerColor(Color c) { return lerp(c, Color(0, 0, 0), 0.22f); }
 // ---- OpponentStatus ---------------------------------------------------------------------------------------
 
 void OpponentStatus::update() {
-  RPSGameTwoPlayer* g = game.get();
+  RpsOnlineGame* g = game.get();
   GameObject* tagObject = tag ? &tag->gameObject() : nullptr;
-  if (!g || !g->turnManager || !tag || !text) {
+  if (!g || !g->turnManager || !tag || !text || opponent >= g->opponentCount()) {
     showOnly(tagObject, false);
     return;
   }
-  net::RoomClient& rooms = app().rooms();
-  const net::Room* room = rooms.currentRoom();
+  const net::Room* room = app().rooms().currentRoom();
   TurnManager* tm = g->turnManager;
   int turn = tm->Turn();
   double now = app().time().unscaledTime();
-  ui::Image* hand = g->remoteSelectionImage.get();
+  const RpsOpponent& them = g->opponent(opponent);
+  ui::Image* hand = them.selectionImage.get();
 
   bool completed = turn > 0 && tm->IsCompletedByAll();
   if (completed && !revealed_) revealedAt_ = now;
@@ -44,15 +47,15 @@ void OpponentStatus::update() {
   std::string caption;
   Color colour = theme::kPurple;
   bool thinking = false;
-  if (!room || room->playerCount() < 2) {
+  const net::Player* p = room ? room->player(them.actor) : nullptr;
+  if (!p || g->isGone(them)) {
     caption = "Left the game";
     colour = theme::kGrey;
   } else if (turn > 0 && !g->IsShowingResults && !completed) {
-    const net::Player* next = rooms.nextPlayer(rooms.localActorNumber());
-    if (next && next->inactive) {
+    if (p->inactive) {
       caption = "Away";
       colour = theme::kGrey;
-    } else if (next && tm->GetPlayerFinished(next->actorNumber)) {
+    } else if (tm->GetPlayerFinished(them.actor)) {
       caption = "Ready!";
       colour = theme::kGreen;
     } else {
@@ -69,7 +72,7 @@ void OpponentStatus::update() {
   }
   if (hand) {
     // A thinking hand sways; a revealed one pops.
-    hand->rotation = 180 + (thinking ? 7.0f * float(std::sin(now * 3.2)) : 0.0f);
+    hand->rotation = restingRotation + (thinking ? 7.0f * float(std::sin(now * 3.2)) : 0.0f);
     if (revealedAt_ >= 0) {
       double t = (now - revealedAt_) / 0.35;
       float s = t >= 1 ? 1.0f : float(1 + 0.22 * std::sin(t * 3.14159265));
@@ -79,10 +82,22 @@ void OpponentStatus::update() {
   }
 }
 
+// ---- OpponentCardLook -------------------------------------------------------------------------------------
+
+void OpponentCardLook::update() {
+  RpsOnlineGame* g = game.get();
+  if (!g || opponent >= g->opponentCount() || !g->opponent(opponent).actor) return;
+  int gone = g->isGone(g->opponent(opponent)) ? 1 : 0;
+  if (gone == gone_) return;
+  gone_ = gone;
+  gameObject().getOrAddComponent<ui::CanvasGroup>()->alpha = gone ? 0.45f : 1.0f;
+  if (caption) caption->text = gone ? "LEFT THE GAME" : captionText;
+}
+
 // ---- PickPrompt -------------------------------------------------------------------------------------------
 
 void PickPrompt::update() {
-  RPSGameTwoPlayer* g = game.get();
+  RpsOnlineGame* g = game.get();
   if (!g || !prompt) return;
   const net::Room* room = app().rooms().currentRoom();
   TurnManager* tm = g->turnManager;
@@ -115,32 +130,46 @@ void TurnClockLook::update() {
 
 // ---- TurnResultLook ---------------------------------------------------------------------------------------
 
+// The line under the result, for the hands this device judged the turn against.
+std::string turnResultLine(ResultType result, Hand local, const std::vector<Hand>& others) {
+  bool one = others.size() == 1;
+  bool nobodyElsePicked = std::all_of(others.begin(), others.end(), [](Hand h) { return h == Hand::None; });
+  switch (result) {
+    case ResultType::LocalWin:
+      if (nobodyElsePicked) return one ? "Your opponent ran out of time. +100" : "Nobody else picked in time. +100";
+      return "+100 points";
+    case ResultType::LocalLoss:
+      if (local == Hand::None) return "Time's up! Pick faster next turn";
+      return one ? "Your opponent takes this turn" : "Your hand was beaten this turn";
+    default:
+      if (local == Hand::None && nobodyElsePicked) return "Nobody picked in time";
+      for (Hand h : others)
+        if (h != local) return "Three different picks: nobody scores";
+      return "Same hands: nobody scores";
+  }
+}
+
 void TurnResultLook::onEnable() {
-  RPSGameTwoPlayer* g = game.get();
+  RpsOnlineGame* g = game.get();
   if (!g) return;
   Color c = theme::kGold;
-  std::string picture = "result_draw", words;
-  switch (g->result) {
-    case ResultType::LocalWin:
-      c = theme::kGreen;
-      picture = "result_win";
-      words = g->remoteSelection == Hand::None ? "Your opponent ran out of time. +100" : "+100 points";
-      break;
-    case ResultType::LocalLoss:
-      c = theme::kRed;
-      picture = "result_lose";
-      words = g->localSelection == Hand::None ? "Time's up! Pick faster next turn" : "Your opponent takes this turn";
-      break;
-    default:
-      words = g->localSelection == Hand::None ? "Nobody picked in time" : "Same hands: nobody scores";
-      break;
+  std::string picture = "result_draw";
+  if (g->result == ResultType::LocalWin) {
+    c = theme::kGreen;
+    picture = "result_win";
+  } else if (g->result == ResultType::LocalLoss) {
+    c = theme::kRed;
+    picture = "result_lose";
   }
+  std::vector<Hand> others;
+  for (int i = 0; i < g->opponentCount(); ++i)
+    if (!g->isGone(g->opponent(i))) others.push_back(g->opponent(i).selection);
   if (band) {
     band->color = c;
     band->gradientBottom = darkerColor(c);
   }
   if (badge) badge->sprite = picture;
-  if (line) line->text = words;
+  if (line) line->text = turnResultLine(g->result, g->localSelection, others);
 }
 
 // ---- PickedMark -------------------------------------------------------------------------------------------

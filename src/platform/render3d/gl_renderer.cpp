@@ -1,0 +1,614 @@
+// The GL side of the drawing layer: an EGL context on Mesa's surfaceless platform (no window, no display
+// server), forced onto the llvmpipe software rasterizer so every machine makes the same pixels; a
+// framebuffer with colour and depth (and a multisampled one resolved into it for smooth edges); one
+// shader with a sun, sky/ground ambient and an optional highlight; meshes kept in GPU buffers by id and
+// drawn instanced, one draw call per mesh for all its opaque users. The context lives on a drawing thread
+// of its own (DrawingThread, at the end).
+#define GL_GLEXT_PROTOTYPES 1
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render3d/frame3d.h"
+
+namespace zx::render3d {
+
+namespace {
+
+const char* kMeshVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec2 iMaterial;  // lit (0 or 1), shininess (0..1)
+layout(location = 9) in vec3 iNormal0;   // the normal matrix, worked out once per instance on the CPU
+layout(location = 10) in vec3 iNormal1;
+layout(location = 11) in vec3 iNormal2;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+out vec2 vMaterial;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vColor = aColor * iColor;
+  vMaterial = iMaterial;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kMeshFragmentShader = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+in vec2 vMaterial;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+out vec4 fragColor;
+void main() {
+  vec3 base = vColor.rgb;
+  if (vMaterial.x < 0.5) {
+    fragColor = vec4(base, vColor.a);
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  vec3 toEye = normalize(uCameraPosition - vWorld);
+  // Faces seen from behind (the inside of an open shape) are lit as their front.
+  if (dot(n, toEye) < 0.0) n = -n;
+  vec3 toLight = -uLightDirection;
+  float diffuse = max(dot(n, toLight), 0.0);
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vec3 color = base * (ambient + uLightColor * diffuse);
+  if (vMaterial.y > 0.0) {
+    float highlight = pow(max(dot(n, normalize(toLight + toEye)), 0.0), mix(8.0, 64.0, vMaterial.y));
+    color += uLightColor * highlight * vMaterial.y * 0.6;
+  }
+  // A soft rim keeps dark shapes apart from a dark background.
+  float facing = 1.0 - max(dot(n, toEye), 0.0);
+  float rim = facing * facing * facing;
+  color += base * rim * 0.25;
+  fragColor = vec4(min(color, vec3(1.0)), vColor.a);
+}
+)";
+
+// The background: one triangle over the whole picture, top colour at the top row of the read-back image.
+const char* kBackgroundVertexShader = R"(#version 330 core
+uniform vec3 uTop;
+uniform vec3 uBottom;
+out vec3 vColor;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  // Rows are read from y = -1 upward, and the picture's first row is its top.
+  vColor = mix(uTop, uBottom, clamp((p.y + 1.0) * 0.5, 0.0, 1.0));
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kBackgroundFragmentShader = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+glm::vec3 rgb(Color c) { return glm::vec3(c.r, c.g, c.b) / 255.0f; }
+
+struct Instance {
+  float model[16];
+  float color[4];
+  float material[2];
+  float normal[9];
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vertices = 0, indices = 0;
+  GLsizei indexCount = 0;
+  glm::vec3 centre{0.0f};  // bounding sphere in the mesh's own space
+  float radius = 0;
+  std::weak_ptr<const Mesh> owner;
+  int unusedFrames = 0;
+};
+
+class GlRenderer3D final : public Renderer3D {
+ public:
+  ~GlRenderer3D() override {
+    if (display_ == EGL_NO_DISPLAY) return;
+    if (context_ != EGL_NO_CONTEXT) {
+      makeCurrent();
+      for (auto& [id, m] : meshes_) release(m);
+      releaseTargets();
+      if (meshProgram_) glDeleteProgram(meshProgram_);
+      if (backgroundProgram_) glDeleteProgram(backgroundProgram_);
+      if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+      if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+      eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+      eglDestroyContext(display_, context_);
+    }
+  }
+
+  bool start(std::string& error) {
+    // The software rasterizer, also where a GPU is present: the same pixels on every machine. A value
+    // the user set is respected.
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    // A phone-sized view needs few rasterizer threads; one per core of a shared machine (and per test
+    // process running beside the others) costs more in waiting for each other than it gains.
+    setenv("LP_NUM_THREADS", "4", 0);
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) return fail(error, "EGL has no platform displays (eglGetPlatformDisplayEXT)");
+    display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display_ == EGL_NO_DISPLAY) return fail(error, "EGL has no surfaceless platform (Mesa's libegl-mesa0)");
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(display_, &major, &minor)) {
+      display_ = EGL_NO_DISPLAY;
+      return fail(error, "EGL's surfaceless display does not start (Mesa's libgl1-mesa-dri)");
+    }
+    if (!eglBindAPI(EGL_OPENGL_API)) return fail(error, "EGL offers no desktop OpenGL");
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                        EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                        EGL_NONE};
+    context_ = eglCreateContext(display_, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
+    if (context_ == EGL_NO_CONTEXT) return fail(error, "no OpenGL 3.3 core context on EGL");
+    if (!makeCurrent()) return fail(error, "the OpenGL context cannot be made current without a surface");
+    name_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    meshProgram_ = program(kMeshVertexShader, kMeshFragmentShader, error);
+    backgroundProgram_ = program(kBackgroundVertexShader, kBackgroundFragmentShader, error);
+    if (!meshProgram_ || !backgroundProgram_) return false;
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+    return true;
+  }
+
+  bool render(const Frame3D& frame, int width, int height, int samples, Image3D& out) override {
+    if (width <= 0 || height <= 0) return false;
+    if (!makeCurrent()) return false;
+    samples = samples > 1 ? 4 : 1;
+    if (!ensureTargets(width, height, samples)) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, samples > 1 ? msFramebuffer_ : framebuffer_);
+    glViewport(0, 0, width, height);
+    // Every mesh is closed: the faces turned away lie behind the ones turned towards the camera. The
+    // left-handed view and the upside-down projection (see below) together keep anticlockwise in front.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // Meshes. The picture is read from the bottom row up, so the projection turns it upside down and the
+    // read-back rows come out top first.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glUseProgram(meshProgram_);
+    glm::mat4 flip = glm::mat4(1.0f);
+    flip[1][1] = -1.0f;
+    glm::mat4 viewProjection = flip * frame.projection * frame.view;
+    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(glGetUniformLocation(meshProgram_, "uLightDirection"), 1,
+                 glm::value_ptr(glm::normalize(frame.lightDirection)));
+    glUniform3fv(glGetUniformLocation(meshProgram_, "uLightColor"), 1,
+                 glm::value_ptr(rgb(frame.lightColor) * frame.lightIntensity));
+    glUniform3fv(glGetUniformLocation(meshProgram_, "uSkyAmbient"), 1, glm::value_ptr(rgb(frame.skyAmbient)));
+    glUniform3fv(glGetUniformLocation(meshProgram_, "uGroundAmbient"), 1, glm::value_ptr(rgb(frame.groundAmbient)));
+    glUniform3fv(glGetUniformLocation(meshProgram_, "uCameraPosition"), 1, glm::value_ptr(frame.cameraPosition));
+
+    drawItems(frame, viewProjection);
+
+    // The background last, on the far plane: only the pixels nothing covers are shaded.
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(backgroundProgram_);
+    glUniform3fv(glGetUniformLocation(backgroundProgram_, "uTop"), 1, glm::value_ptr(rgb(frame.backgroundTop)));
+    glUniform3fv(glGetUniformLocation(backgroundProgram_, "uBottom"), 1, glm::value_ptr(rgb(frame.backgroundBottom)));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++frameNumber_;
+    sweepMeshes();
+
+    if (samples > 1) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, msFramebuffer_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(size_t(width) * size_t(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // BGRA bytes are ARGB words on this little-endian machine: the 2D renderer's own format.
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.pixels.data());
+    return glGetError() == GL_NO_ERROR;
+  }
+
+  std::string rendererName() const override { return name_; }
+  size_t cachedMeshes() const override { return meshes_.size(); }
+  size_t lastTriangles() const override { return triangles_; }
+  size_t lastDrawCalls() const override { return drawCalls_; }
+
+ private:
+  static bool fail(std::string& error, std::string why) {
+    error = std::move(why);
+    return false;
+  }
+
+  bool makeCurrent() {
+    if (eglGetCurrentContext() == context_) return true;
+    return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+  }
+
+  static GLuint shader(GLenum kind, const char* source, std::string& error) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = {};
+      glGetShaderInfoLog(s, sizeof log, nullptr, log);
+      error = std::string("a 3D shader does not compile: ") + log;
+      glDeleteShader(s);
+      return 0;
+    }
+    return s;
+  }
+
+  static GLuint program(const char* vs, const char* fs, std::string& error) {
+    GLuint v = shader(GL_VERTEX_SHADER, vs, error), f = shader(GL_FRAGMENT_SHADER, fs, error);
+    if (!v || !f) return 0;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = {};
+      glGetProgramInfoLog(p, sizeof log, nullptr, log);
+      error = std::string("a 3D shader does not link: ") + log;
+      glDeleteProgram(p);
+      return 0;
+    }
+    return p;
+  }
+
+  bool ensureTargets(int w, int h, int samples) {
+    if (w == width_ && h == height_ && samples == samples_) return true;
+    releaseTargets();
+    width_ = w, height_ = h, samples_ = samples;
+    auto attach = [](GLuint& fb, GLuint (&rb)[2], int w, int h, int s) {
+      glGenFramebuffers(1, &fb);
+      glBindFramebuffer(GL_FRAMEBUFFER, fb);
+      glGenRenderbuffers(2, rb);
+      glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+      if (s > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+      else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+      glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+      if (s > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, w, h);
+      else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+      return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    };
+    bool ok = attach(framebuffer_, renderbuffers_, w, h, 1);
+    if (ok && samples > 1) ok = attach(msFramebuffer_, msRenderbuffers_, w, h, samples);
+    if (!ok) releaseTargets();
+    return ok;
+  }
+
+  void releaseTargets() {
+    for (GLuint* fb : {&framebuffer_, &msFramebuffer_})
+      if (*fb) glDeleteFramebuffers(1, fb), *fb = 0;
+    for (GLuint* rb : {renderbuffers_, msRenderbuffers_})
+      if (rb[0]) glDeleteRenderbuffers(2, rb), rb[0] = rb[1] = 0;
+    width_ = height_ = samples_ = 0;
+  }
+
+  GpuMesh* upload(const MeshPtr& mesh) {
+    auto it = meshes_.find(mesh->id());
+    if (it != meshes_.end()) {
+      it->second.unusedFrames = 0;
+      return &it->second;
+    }
+    GpuMesh g;
+    g.owner = mesh;
+    g.indexCount = GLsizei(mesh->indices.size());
+    g.centre = (mesh->boundsMin() + mesh->boundsMax()) * 0.5f;
+    for (auto& v : mesh->vertices) g.radius = std::max(g.radius, glm::length(v.position - g.centre));
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices.size() * sizeof(MeshVertex)), mesh->vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glGenBuffers(1, &g.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
+    std::vector<uint32_t> wound = outwardWinding(*mesh);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(wound.size() * sizeof(uint32_t)), wound.data(), GL_STATIC_DRAW);
+    // The per-instance attributes come from the shared instance buffer, bound at draw time.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (int i = 0; i < 4; ++i) {
+      glEnableVertexAttribArray(GLuint(3 + i));
+      glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(float) * 4 * size_t(i)));
+      glVertexAttribDivisor(GLuint(3 + i), 1);
+    }
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, color)));
+    glVertexAttribDivisor(7, 1);
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, material)));
+    glVertexAttribDivisor(8, 1);
+    for (int i = 0; i < 3; ++i) {
+      glEnableVertexAttribArray(GLuint(9 + i));
+      glVertexAttribPointer(GLuint(9 + i), 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(offsetof(Instance, normal) + sizeof(float) * 3 * size_t(i)));
+      glVertexAttribDivisor(GLuint(9 + i), 1);
+    }
+    glBindVertexArray(0);
+    return &meshes_.emplace(mesh->id(), std::move(g)).first->second;
+  }
+
+  // The triangles ordered so that each turns anticlockwise towards the side its normals face, whichever
+  // way its builder listed it: faces turned away from the camera can then be left out unseen.
+  static std::vector<uint32_t> outwardWinding(const Mesh& m) {
+    std::vector<uint32_t> out = m.indices;
+    for (size_t t = 0; t + 2 < out.size(); t += 3) {
+      const MeshVertex &a = m.vertices[out[t]], &b = m.vertices[out[t + 1]], &c = m.vertices[out[t + 2]];
+      glm::vec3 facing = glm::cross(b.position - a.position, c.position - a.position);
+      if (glm::dot(facing, a.normal + b.normal + c.normal) < 0) std::swap(out[t + 1], out[t + 2]);
+    }
+    return out;
+  }
+
+  void release(GpuMesh& g) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vertices);
+    glDeleteBuffers(1, &g.indices);
+  }
+
+  // Meshes whose last user is gone are let go after a few frames.
+  void sweepMeshes() {
+    if (frameNumber_ % 60 != 0) return;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+      if (it->second.owner.expired() && ++it->second.unusedFrames > 1) {
+        release(it->second);
+        it = meshes_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  static Instance instanceOf(const DrawItem& item) {
+    Instance in;
+    std::memcpy(in.model, glm::value_ptr(item.model), sizeof in.model);
+    in.color[0] = item.color.r / 255.0f, in.color[1] = item.color.g / 255.0f;
+    in.color[2] = item.color.b / 255.0f, in.color[3] = item.color.a / 255.0f;
+    in.material[0] = item.lit ? 1.0f : 0.0f;
+    in.material[1] = std::clamp(item.shininess, 0.0f, 1.0f);
+    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    std::memcpy(in.normal, glm::value_ptr(normal), sizeof in.normal);
+    return in;
+  }
+
+  // Points the mesh's per-instance attributes at `first` in the frame's instance buffer and draws `count`
+  // instances. Every instance of a frame is uploaded once, before the first draw: changing a buffer that
+  // queued draws still read would make the rasterizer finish them first.
+  void drawInstances(GpuMesh& g, size_t first, size_t count) {
+    if (count == 0 || g.indexCount == 0) return;
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    size_t base = first * sizeof(Instance);
+    auto at = [base](size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    for (int i = 0; i < 4; ++i)
+      glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            at(offsetof(Instance, model) + sizeof(float) * 4 * size_t(i)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+    glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, material)));
+    for (int i = 0; i < 3; ++i)
+      glVertexAttribPointer(GLuint(9 + i), 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            at(offsetof(Instance, normal) + sizeof(float) * 3 * size_t(i)));
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+    triangles_ += size_t(g.indexCount / 3) * count;
+    ++drawCalls_;
+  }
+
+  // Whether a mesh's bounding sphere, placed by `model`, lies at least partly inside the view.
+  static bool inView(const GpuMesh& g, const glm::mat4& model, const glm::mat4& viewProjection) {
+    glm::vec4 c = viewProjection * model * glm::vec4(g.centre, 1.0f);
+    float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                            glm::length(glm::vec3(model[2]))});
+    // A sphere against the clip-space box, with the radius brought into clip units by the largest
+    // column of the projection (a loose but safe test).
+    float r = g.radius * scale * std::max({glm::length(glm::vec3(viewProjection[0])), glm::length(glm::vec3(viewProjection[1])),
+                                           glm::length(glm::vec3(viewProjection[2]))});
+    return c.x > -c.w - r && c.x < c.w + r && c.y > -c.w - r && c.y < c.w + r && c.w > -r;
+  }
+
+  void drawItems(const Frame3D& frame, const glm::mat4& viewProjection) {
+    triangles_ = drawCalls_ = 0;
+    // Opaque meshes: all users of one mesh in one instanced call; the depth buffer orders them. What lies
+    // wholly outside the view is left out (most of a tall tower).
+    // Near things first, so the depth test turns away the hidden pixels of what lies behind before they are
+    // shaded: instances nearest first within a mesh's call, and the calls by their nearest instance.
+    struct Batch {
+      GpuMesh* mesh = nullptr;
+      float nearest = 1e30f;
+      std::vector<std::pair<float, const DrawItem*>> items;
+    };
+    std::unordered_map<uint64_t, Batch> batches;
+    std::vector<std::pair<float, const DrawItem*>> seeThrough;
+    for (const DrawItem& item : frame.items) {
+      if (!item.mesh || item.mesh->indices.empty() || item.color.a == 0) continue;
+      GpuMesh* g = upload(item.mesh);
+      if (!inView(*g, item.model, viewProjection)) continue;
+      float depth = (viewProjection * item.model * glm::vec4(g->centre, 1.0f)).w;
+      if (item.color.a < 255) {
+        seeThrough.push_back({depth, &item});
+        continue;
+      }
+      Batch& b = batches[item.mesh->id()];
+      b.mesh = g;
+      b.nearest = std::min(b.nearest, depth);
+      b.items.push_back({depth, &item});
+    }
+    std::vector<Batch*> order;
+    for (auto& [id, b] : batches) order.push_back(&b);
+    std::sort(order.begin(), order.end(), [](const Batch* a, const Batch* b) {
+      return a->nearest != b->nearest ? a->nearest < b->nearest : a->mesh->vao < b->mesh->vao;
+    });
+    // See-through meshes after them, farthest first.
+    std::stable_sort(seeThrough.begin(), seeThrough.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    instances_.clear();
+    std::vector<std::pair<size_t, size_t>> ranges;
+    for (Batch* b : order) {
+      std::stable_sort(b->items.begin(), b->items.end(), [](auto& x, auto& y) { return x.first < y.first; });
+      ranges.push_back({instances_.size(), b->items.size()});
+      for (auto& [depth, item] : b->items) instances_.push_back(instanceOf(*item));
+    }
+    size_t seeThroughStart = instances_.size();
+    for (auto& [depth, item] : seeThrough) instances_.push_back(instanceOf(*item));
+    if (instances_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+    for (size_t i = 0; i < order.size(); ++i) drawInstances(*order[i]->mesh, ranges[i].first, ranges[i].second);
+    if (seeThrough.empty()) return;
+    // Blended, leaving the depth buffer as it is.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (size_t i = 0; i < seeThrough.size(); ++i) drawInstances(*upload(seeThrough[i].second->mesh), seeThroughStart + i, 1);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+
+  EGLDisplay display_ = EGL_NO_DISPLAY;
+  EGLContext context_ = EGL_NO_CONTEXT;
+  std::string name_;
+  GLuint meshProgram_ = 0, backgroundProgram_ = 0, instanceBuffer_ = 0, emptyVao_ = 0;
+  GLuint framebuffer_ = 0, renderbuffers_[2] = {0, 0};
+  GLuint msFramebuffer_ = 0, msRenderbuffers_[2] = {0, 0};
+  int width_ = 0, height_ = 0, samples_ = 0;
+  std::unordered_map<uint64_t, GpuMesh> meshes_;
+  std::vector<Instance> instances_;  // the frame's instances, uploaded at once
+  size_t triangles_ = 0, drawCalls_ = 0;
+  uint64_t frameNumber_ = 0;
+};
+
+// The GL context lives on a drawing thread of its own: a window's renderer may hold a GL context of its
+// own on the main thread (SDL draws with OpenGL where it can), and one thread cannot have both current.
+// Callers hand a frame over and wait for its pixels; calls from several threads take turns.
+class DrawingThread final : public Renderer3D {
+ public:
+  DrawingThread() : worker_([this] { run(); }) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return ready_; });
+  }
+
+  bool usable(std::string& error) const {
+    error = error_;
+    return gl_ != nullptr;
+  }
+
+  bool render(const Frame3D& frame, int width, int height, int samples, Image3D& out) override {
+    bool ok = false;
+    call([&] { ok = gl_->render(frame, width, height, samples, out); });
+    return ok;
+  }
+  std::string rendererName() const override {
+    std::string name;
+    call([&] { name = gl_->rendererName(); });
+    return name;
+  }
+  size_t cachedMeshes() const override { return ask(&Renderer3D::cachedMeshes); }
+  size_t lastTriangles() const override { return ask(&Renderer3D::lastTriangles); }
+  size_t lastDrawCalls() const override { return ask(&Renderer3D::lastDrawCalls); }
+
+ private:
+  size_t ask(size_t (Renderer3D::*what)() const) const {
+    size_t n = 0;
+    call([&] { n = (gl_.get()->*what)(); });
+    return n;
+  }
+
+  // Runs `job` on the drawing thread and waits for it.
+  void call(const std::function<void()>& job) const {
+    std::lock_guard<std::mutex> turn(callers_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    job_ = &job;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return job_ == nullptr; });
+  }
+
+  void run() {
+    {
+      auto gl = std::make_unique<GlRenderer3D>();
+      std::string error;
+      bool started = gl->start(error);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (started) gl_ = std::move(gl);
+      error_ = error;
+      ready_ = true;
+    }
+    changed_.notify_all();
+    for (;;) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] { return job_ != nullptr; });
+      (*job_)();
+      job_ = nullptr;
+      changed_.notify_all();
+    }
+  }
+
+  std::unique_ptr<GlRenderer3D> gl_;
+  std::string error_;
+  bool ready_ = false;
+  mutable std::mutex callers_, mutex_;
+  mutable std::condition_variable changed_;
+  mutable const std::function<void()>* job_ = nullptr;
+  std::thread worker_;
+};
+
+}  // namespace
+
+Renderer3D* Renderer3D::shared(std::string* error) {
+  // Made on first use and kept for the life of the process (its thread waits for frames until the end).
+  static DrawingThread* const drawing = new DrawingThread();
+  std::string why;
+  bool ok = drawing->usable(why);
+  if (!ok && error) *error = why;
+  return ok ? drawing : nullptr;
+}
+
+}  // namespace zx::render3d
