@@ -13,11 +13,20 @@ int TurnManager::Turn() const {
   return it == room->customProperties().end() ? 0 : int(it->second.toInteger().value_or(0));
 }
 
-void TurnManager::BeginTurn() {
+bool TurnManager::BeginTurn() {
   net::Room* room = app().rooms().currentRoom();
-  if (!room) return;
-  room->setCustomProperties({{"Turn", net::Value::int32(Turn() + 1)},
-                             {"TStart", net::Value::int32(app().rooms().serverTimestamp())}});
+  if (!room) return false;
+  return room->setCustomProperties({{"Turn", net::Value::int32(Turn() + 1)},
+                                    {"TStart", net::Value::int32(app().rooms().serverTimestamp())}});
+}
+
+void TurnManager::Rejoined() {
+  finishedPlayers_.clear();
+  int turn = Turn();
+  if (turn == lastReportedTurn_) return;
+  lastReportedTurn_ = turn;
+  timeoutHandled_ = false;
+  if (turn > 0 && TurnManagerListener) TurnManagerListener->OnTurnBegins(turn);
 }
 
 float TurnManager::RemainingSecondsInTurn() const {

@@ -3,8 +3,10 @@
 // writing "Turn" and its start time "TStart"; each player sends the move that finishes their turn as
 // event 2 (event 1 for a move that does not); a turn is complete when every player in the room finished
 // it, or ends when its time runs out. Players who leave the room no longer count: a turn that everybody
-// still in the room has finished is complete. Used by the rock-paper-scissors games for two and three
-// players.
+// still in the room has finished is complete; a player whose connection is lost for now still counts, so
+// the turn waits for them until its time runs out. The final moves are cached in the room, so a device
+// coming back after a lost connection gets those of the current turn again (Rejoined). Used by the
+// rock-paper-scissors games for two and three players.
 #include <set>
 #include <string>
 
@@ -33,7 +35,8 @@ class TurnManager : public Component {
   TurnListener* TurnManagerListener = nullptr;
 
   int Turn() const;
-  void BeginTurn();
+  // False when the change could not be sent (no room, or the connection is lost).
+  bool BeginTurn();
   float RemainingSecondsInTurn() const;
   bool IsCompletedByAll() const;
   bool GetPlayerFinished(int actorNumber) const { return finishedPlayers_.count(actorNumber) > 0; }
@@ -41,6 +44,9 @@ class TurnManager : public Component {
   void SendMove(const net::Value& move, bool finished);
   // A player left: the turn may now be finished by everybody who remains (OnTurnCompleted follows then).
   void CheckCompletion();
+  // Back in the room after a lost connection: the turn as the room holds it now (OnTurnBegins when it
+  // moved on meanwhile), with its finished players taken again from the cached final moves that follow.
+  void Rejoined();
 
   void onEnable() override;
   void onDisable() override;
