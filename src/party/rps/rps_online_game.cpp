@@ -74,8 +74,7 @@ void RpsOnlineGame::start() {
   turnManager = gameObject().addComponent<TurnManager>();
   turnManager->TurnManagerListener = this;
   turnManager->TurnDuration = 20;
-  if (setup_.masterResetsTurn && rooms.isMasterClient())
-    if (net::Room* room = rooms.currentRoom()) room->setCustomProperties({{"Turn", net::Value::int32(0)}});
+  if (setup_.masterResetsTurn && rooms.isMasterClient()) turnManager->BeginGame();
   if (localSelectionImage) localSelectionImage->gameObject().setActive(false);
   for (int i = 0; i < opponentCount(); ++i)
     if (auto& img = opponent(i).selectionImage) img->gameObject().setActive(false);
@@ -174,6 +173,7 @@ void RpsOnlineGame::OnTurnCompleted(int turn) {
   if (IsShowingResults || completedTurn_ == turnManager->Turn()) return;
   if (departures && departures->halted()) return;
   completedTurn_ = turnManager->Turn();
+  judgeMissedTurns();
   logLine("OnTurnCompleted: " + std::to_string(turn));
   CalculateWinAndLoss();
   logLine("TurnCounter : " + std::to_string(Turncounter));
@@ -196,6 +196,26 @@ int RpsOnlineGame::scoreOf(int actor) const {
   if (!p) return 0;
   auto it = p->properties.find("score");
   return it == p->properties.end() ? 0 : int(it->second.toInteger().value_or(0));
+}
+
+void RpsOnlineGame::judgeMissedTurns() {
+  const int local = app().rooms().localActorNumber();
+  auto handOf = [&](int turn, int actor) {
+    const net::Value* move = turnManager->FinalMove(turn, actor);
+    return move ? handFromByte(move->toInteger().value_or(0)) : Hand::None;
+  };
+  for (int turn : missedTurns_) {
+    std::vector<Hand> others;
+    for (int i = 0; i < opponentCount(); ++i)
+      if (!isGone(opponent(i))) others.push_back(handOf(turn, opponent(i).actor));
+    ResultType r = judgeTurnAmong(handOf(turn, local), others);
+    logLine("turn " + std::to_string(turn) + ", which ended while the connection was lost: result " +
+            std::to_string(int(r)));
+    if (r == ResultType::LocalWin) myScore_ += 100;
+  }
+  if (!missedTurns_.empty())
+    app().rooms().setPlayerCustomProperties(local, {{"score", net::Value::int32(myScore_)}});
+  missedTurns_.clear();
 }
 
 void RpsOnlineGame::UpdateScores() {
@@ -235,6 +255,7 @@ Routine RpsOnlineGame::ShowResultsBeginNextTurnCoroutine() {
 void RpsOnlineGame::NextTurnOrResults(int turn) {
   net::RoomClient& rooms = app().rooms();
   if (turn >= TotalTurns) {
+    logLine("the last turn is over: score " + std::to_string(myScore_));
     app().prefs().setInt("PlayerScore", myScore_);
     finished_ = true;
     if (rooms.isMasterClient()) rooms.loadLevel(scene::kWinnersMulti);
@@ -307,10 +328,12 @@ void RpsOnlineGame::OnRejoined() {
   if (localSelectionImage) localSelectionImage->gameObject().setActive(false);
   turnManager->Rejoined();
   const int turn = turnManager->Turn();
-  // Turns that ended while this device was away count as played, without its pick.
+  // Turns that ended while this device was away are judged from their cached moves once the current
+  // one is (the moves come after this call).
   for (int missed = std::max(completedTurn_, 0) + 1; missed < turn; ++missed) {
     markRound();
     Turncounter += 1;
+    missedTurns_.push_back(missed);
   }
   completedTurn_ = std::max(completedTurn_, turn - 1);
   if (resultsPending_ && turn == completedTurn_) NextTurnOrResults(turn);

@@ -12,8 +12,9 @@
 // lost for now plays on by the turns' clock: their turns run out without a pick. This device, when its
 // own connection is lost, holds its picks and clocks until it is back, then picks the game up from the
 // room: the turn and its start time, the scores, and the current turn's picks from the cached moves;
-// turns that ended meanwhile count as played without a pick. Each device's own score is its own to keep,
-// and is written again if the room lost a change. The two games differ in a few steps, given by Setup;
+// turns that ended meanwhile are judged from their cached moves when the current one is (a pick that
+// never reached the service counts as none). Each device's own score is its own to keep, and is written
+// again if the room lost a change. The two games differ in a few steps, given by Setup;
 // the scenes RPSGameTwoPlayer and RPSGameThreePlayer bind their own names to these fields.
 #include <array>
 #include <string>
@@ -130,6 +131,7 @@ class RpsOnlineGame : public Component, public TurnListener, public DepartureLis
   Routine ShowResultsBeginNextTurnCoroutine();
   // After a turn's results: the next turn, or after the last the results screen.
   void NextTurnOrResults(int turn);
+  void judgeMissedTurns();
   Routine ProcessRandomHand();
   void stop();
 
@@ -140,6 +142,7 @@ class RpsOnlineGame : public Component, public TurnListener, public DepartureLis
   bool finished_ = false;     // the last turn is over: the master takes the room to the results
   bool internetWasMissing_ = false;
   int myScore_ = 0;              // this device's points, as it last wrote them
+  std::vector<int> missedTurns_;  // turns that ended while the connection was lost, judged later
   bool resultsPending_ = false;  // the connection was lost while a turn's results were shown
 };
 
