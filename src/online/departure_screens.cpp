@@ -14,10 +14,10 @@ namespace {
 using namespace ui;
 
 // A white pill across the top with a grey "user" disc and the name in bold.
-void buildBanner(GameObject* screen, PlayerDepartures* departures) {
+void buildBanner(GameObject* screen, PlayerDepartures* departures, float top) {
   Image* banner = card(screen, "PlayerLeftBanner", theme::kCard, theme::kPillRadius);
   banner->raycastTarget = false;  // the game goes on under it
-  place(&banner->gameObject(), {90, 420, 900, 130});
+  place(&banner->gameObject(), {90, top, 900, 130});
   GameObject* b = &banner->gameObject();
   b->addComponent<Appear>();
   Image* disc = pillShape(b, "Disc", theme::kGrey);
@@ -66,10 +66,10 @@ GameObject* buildEndPanel(GameObject* screen, PlayerDepartures* departures, cons
 
 // "Waiting for <name>…": a pill like the departure banner, below it, with the away player's face faded
 // in a disc that ripples, as a place that is kept.
-void buildWaitingBanner(GameObject* screen, PlayerDepartures* departures) {
+void buildWaitingBanner(GameObject* screen, PlayerDepartures* departures, float top) {
   Image* banner = card(screen, "WaitingForPlayerBanner", theme::kCard, theme::kPillRadius);
   banner->raycastTarget = false;  // the game goes on under it
-  place(&banner->gameObject(), {90, 570, 900, 130});
+  place(&banner->gameObject(), {90, top, 900, 130});
   GameObject* b = &banner->gameObject();
   b->addComponent<Appear>();
   GameObject* area = node(b, "Place");
@@ -128,14 +128,14 @@ void buildReconnectingCover(GameObject* screen, PlayerDepartures* departures) {
 
 }  // namespace
 
-PlayerDepartures* addPlayerDepartures(App& app, DepartureListener* listener) {
+PlayerDepartures* addPlayerDepartures(App& app, DepartureListener* listener, DepartureLayout layout) {
   GameObject* root = canvas(app.world(), "DeparturesCanvas", 20);
   GameObject* screen = node(root, "SafeArea");
   screen->addComponent<SafeArea>();
   auto* departures = root->addComponent<PlayerDepartures>();
   departures->listener = listener;
-  buildBanner(screen, departures);
-  buildWaitingBanner(screen, departures);
+  buildBanner(screen, departures, layout.leftBannerTop);
+  buildWaitingBanner(screen, departures, layout.waitingBannerTop);
   buildReconnectingCover(screen, departures);
   departures->EveryoneLeftPanel =
       Ref<GameObject>(buildEndPanel(screen, departures, "EveryoneLeftPanel", "Nobody else is here", "EveryoneLeftText",

@@ -11,7 +11,14 @@ class App;
 class DepartureListener;
 class PlayerDepartures;
 
+// Where the banners sit on the game's screen (tops, in reference pixels of the safe area), so they cover
+// nothing the player needs meanwhile.
+struct DepartureLayout {
+  float leftBannerTop = 420;     // "<name> left the game"
+  float waitingBannerTop = 570;  // "Waiting for <name>…"
+};
+
 // Builds the banners, the cover and the panels, adds the component to their canvas and gives it `listener`.
-PlayerDepartures* addPlayerDepartures(App& app, DepartureListener* listener);
+PlayerDepartures* addPlayerDepartures(App& app, DepartureListener* listener, DepartureLayout layout = {});
 
 }  // namespace zx

@@ -377,8 +377,7 @@ void RpsOnlineGame::showOpponentHand(RpsOpponent& o, bool revealed, int players,
 }
 
 void RpsOnlineGame::update() {
-  // While the connection is lost the screen stays as it was, under the departures cover.
-  if (departures && (departures->reconnecting() || departures->connectionGivenUp())) return;
+  if (roomUnreadable()) return;
   bool offline = !app().internetReachable();
   if (offline && !internetWasMissing_) logLine("Error. Check internet connection!");
   internetWasMissing_ = offline;

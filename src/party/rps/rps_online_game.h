@@ -91,6 +91,9 @@ class RpsOnlineGame : public Component, public TurnListener, public DepartureLis
   bool isGone(const RpsOpponent& o) const;
   // The opponent's name: the room's, else the one they had.
   std::string nameOf(const RpsOpponent& o) const;
+  // This device's connection is lost, for now or for good: the room cannot be read, and the screen stays
+  // as it was under the departures cover or panel.
+  bool roomUnreadable() const { return departures && (departures->reconnecting() || departures->connectionGivenUp()); }
 
   void OnClickRock() { pick(Hand::Rock, Rock_Button_Image); }
   void OnClickPaper() { pick(Hand::Paper, Paper_Button_Image); }

@@ -62,6 +62,8 @@ class TicTacToegametwoplayers : public Component, public DepartureListener {
   bool playsCrosses() const { return localCrosses_; }
   // Whether it is this device's turn.
   bool myTurn() const;
+  // The other player's actor number.
+  int remoteActor() const { return remoteActor_; }
 
   void clickedbutton(int buttonnumber);
   void PrintRecievedButton(int buttonNo);
