@@ -1,6 +1,9 @@
 // The menu scene "MainMenu 1": the hub every game starts from and returns to.
 #include "shell/main_menu_scene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ads/ads_demo.h"
 #include "platform/audio/audio_source.h"
 #include "platform/app/app.h"
@@ -173,20 +176,22 @@ GameObject* buildGameList(GameObject* screen, MainMenu1* menu, const std::string
   return grid;
 }
 
-// One game's card: its colour, its bobbing icon, its name and an optional line under it.
+// One game's card: its colour, its bobbing icon, its name and an optional line under it. The icon shrinks
+// when the cards are lower than usual (a list of more games than fit in three rows).
 Button* gameCard(GameObject* grid, const std::string& action, const std::string& title, const std::string& icon,
-                 Color accent, const std::string& subtitle) {
+                 Color accent, const std::string& subtitle, float cellHeight) {
   Button* b = accentCard(grid, action, accent);
   GameObject* o = &b->gameObject();
+  float iconSide = std::min(200.0f, cellHeight - (subtitle.empty() ? 120 : 160));
   Image* ic = picture(o, "Icon", icon);
-  place(&ic->gameObject(), {135, 28, 200, 200});
+  place(&ic->gameObject(), {235 - iconSide / 2, 28, iconSide, iconSide});
   ic->gameObject().addComponent<Bob>()->amplitude = 6;
   Text* t = label(o, "Caption", title, 46, theme::kTextOnDark, true);
-  place(&t->gameObject(), {20, 238, 430, 66});
+  place(&t->gameObject(), {20, 38 + iconSide, 430, 66});
   t->shadowColor = theme::kTextShadow;
   if (!subtitle.empty()) {
     Text* s = label(o, "Players", subtitle, 30, Color(255, 255, 255, 220));
-    place(&s->gameObject(), {20, 300, 430, 44});
+    place(&s->gameObject(), {20, 100 + iconSide, 430, 44});
   }
   return b;
 }
@@ -201,18 +206,21 @@ void buildPartyList(GameObject* screen, MainMenu1* menu) {
                                                : std::to_string(offered.front()) + "-" + std::to_string(offered.back()) +
                                                      " players online";
     std::string key = game.key;
-    gameCard(grid, game.menuAction, game.title, game.icon, game.accent, counts)->onClick.subscribe([menu, key] {
+    gameCard(grid, game.menuAction, game.title, game.icon, game.accent, counts, 360)->onClick.subscribe([menu, key] {
       menu->chooseGame(key);
     });
   }
 }
 
 void buildArcadeList(GameObject* screen, MainMenu1* menu) {
-  GameObject* grid = buildGameList(screen, menu, "singlePlayerPanel", "Arcade", "ClosesinglePlayerPanel", 340);
+  // Three rows of cards fit at full height; more games make the rows lower so all fit on the page.
+  size_t rows = (games().arcade().size() + 1) / 2;
+  float cellHeight = rows <= 3 ? 340 : std::floor((1180 - 30 * float(rows - 1)) / float(rows));
+  GameObject* grid = buildGameList(screen, menu, "singlePlayerPanel", "Arcade", "ClosesinglePlayerPanel", cellHeight);
   menu->singlePlayerPanel = Ref<GameObject>(grid->parent());
   for (const ArcadeGame& game : games().arcade()) {
     std::string key = game.key;
-    gameCard(grid, game.menuAction, game.title, game.icon, game.accent, "")->onClick.subscribe([menu, key] {
+    gameCard(grid, game.menuAction, game.title, game.icon, game.accent, "", cellHeight)->onClick.subscribe([menu, key] {
       menu->chooseArcade(key);
     });
   }

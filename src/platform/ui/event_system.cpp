@@ -160,6 +160,7 @@ void EventSystem::processInput(const std::vector<InputEvent>& events) {
   for (auto& e : events) {
     switch (e.kind) {
       case InputEvent::Kind::Pointer: {
+        if (e.pointer.id != 0) break;  // the UI follows the primary pointer; games read the others
         Vec2 ref = m.toReference(e.pointer.position);
         if (e.pointer.action == PointerAction::Down) pointerDown(ref);
         else if (e.pointer.action == PointerAction::Move) pointerMove(ref);
