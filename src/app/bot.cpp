@@ -39,6 +39,7 @@ class BotDriver : public AutomationBotPlayer {
   }
 
   std::string scene() { return app_.scenes().activeScene(); }
+  static constexpr double kResultsPatience = 120;
 
   // One look at the screen and at most one action. Returns false when the bot is done.
   bool step(double now) {
@@ -98,6 +99,9 @@ class BotDriver : public AutomationBotPlayer {
         return true;
       case State::Results:
         if (now - since_ < 4) return true;  // the decision is taken 2 s in; the cover lifts later
+        // A player who finished first (a bingo line) waits for the others' scores: the decision comes
+        // with them.
+        if (text("winnerTitleText").empty() && now - since_ < kResultsPatience) return true;
         summary();
         return false;
     }

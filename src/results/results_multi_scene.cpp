@@ -172,6 +172,7 @@ OnlineRankingLook* buildRanking(GameObject* screen, WinnersMultiPlayer* results,
   Text* waiting = label(&board->gameObject(), "WaitingForScores", "Waiting for the scores…", theme::kBodySize,
                         theme::kTextMuted, true);
   waiting->gameObject().setActive(false);
+  results->WaitingForScores = Ref<Text>(waiting);
   look->board = Ref<GameObject>(&board->gameObject());
   look->waiting = Ref<GameObject>(&waiting->gameObject());
   look->cover = Ref<GameObject>(cover);

@@ -86,18 +86,13 @@ void FortuneWheelManager::TurnWheel() {
     int index = app().random().range(0, wheel::kSectors);
     _finalAngle = wheel::finalAngle(_sectorsAngles[size_t(index)]);
     _isStarted = true;
+    // The counter shows the stored balance: a spin takes no coins from it, so none come off the counter
+    // either (two different balances on one screen would tell the player that coins were lost).
     PreviousCoinsAmount = CurrentCoinsAmount;
-    CurrentCoinsAmount -= TurnCost;
     // The prize is decided now; kept until credited (an interrupted spin before it pays nothing).
     int prize = wheel::prizeForRestingAngle(wheel::restingAngle(_finalAngle));
     prefs.setString(kPrizeDueKey, std::to_string(prize));
     lastTick_ = int(std::floor(_startAngle / 30.0f));
-    if (CoinsDeltaText) {
-      CoinsDeltaText->text = "-" + std::to_string(TurnCost);
-      CoinsDeltaText->color = Color::hex(0xE5484D);
-      CoinsDeltaText->gameObject().setActive(true);
-    }
-    startRoutine(HideCoinsDelta());
   }
   prefs.setInt("UsedFreeWheel", 1);
   if (auto* profile = PlayerFabManager::instance(app())) profile->isUsedFreeWheel = true;

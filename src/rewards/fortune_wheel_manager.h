@@ -38,7 +38,7 @@ class FortuneWheelManager : public Component {
   Ref<GameObject> Circle;
   Ref<ui::Text> CoinsDeltaText;
   Ref<ui::Text> CurrentCoinsText;
-  int TurnCost = 300;
+  int TurnCost = 300;  // the least balance a spin needs (it takes no coins)
   int CurrentCoinsAmount = 0;
   int PreviousCoinsAmount = 0;
   int rewardedCoins = 0;

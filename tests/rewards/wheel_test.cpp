@@ -66,18 +66,16 @@ TEST_F(WheelPanel, TheFreeSpinPaysItsPrizeAfterTheCountAndLeavesOnlyTheVideoSpin
   EXPECT_EQ(h->app().prefs().getInt("UsedFreeWheel"), 1) << "used the moment it is spun";
   EXPECT_EQ(h->app().prefs().getInt("PlayedWheel"), 1);
   EXPECT_FALSE(h->active("TurnButton"));
-  EXPECT_EQ(h->text("CoinsDeltaText"), "-300");
-  h->advance(0.9);
-  EXPECT_TRUE(h->active("CoinsDeltaText"));
-  h->advance(0.2);
-  EXPECT_FALSE(h->active("CoinsDeltaText")) << "the turn cost shows for 1 s";
-  h->advance(2.95);  // 4.05 s: the wheel has stopped
+  EXPECT_FALSE(h->active("CoinsDeltaText")) << "a spin takes no coins";
+  h->advance(2);
+  EXPECT_EQ(h->text("CurrentCoinsText"), "2000") << "the counter keeps the stored balance while the wheel turns";
+  h->advance(2.05);  // 4.05 s: the wheel has stopped
   EXPECT_EQ(h->text("CoinsDeltaText"), "+" + std::to_string(prize));
   EXPECT_EQ(coins(), 2000) << "the stored balance waits for the count";
   EXPECT_EQ(h->app().world().findActive("Circle")->transform().localEulerAngles.z, wheel()._finalAngle);
   h->advance(0.55);
   EXPECT_EQ(coins(), 2000 + prize);
-  EXPECT_EQ(h->text("CurrentCoinsText"), std::to_string(1700 + prize));
+  EXPECT_EQ(h->text("CurrentCoinsText"), std::to_string(2000 + prize)) << "the same balance as the menu's";
   EXPECT_EQ(h->text("CoinsText"), std::to_string(2000 + prize)) << "the menu's labels";
   EXPECT_TRUE(h->active("WatchAdButton"));
   h->advance(0.5);
