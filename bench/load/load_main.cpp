@@ -327,9 +327,10 @@ int main(int argc, char** argv) {
   uint64_t sent = c.eventsSent - sent0, got = c.deliveries - got0;
   double cpu = cpu0 >= 0 ? cpuSeconds() - cpu0 : -1;
   SyscallCount sys;
+  sys.ok = !syscalls.empty();
   for (auto& counter : syscalls) {
     auto one = counter.finish();
-    sys.ok = one.ok;
+    sys.ok = sys.ok && one.ok;
     sys.syscalls += one.syscalls;
     sys.contextSwitches += one.contextSwitches;
   }
