@@ -92,10 +92,10 @@ void main() {
 }
 )";
 
-const char* kVertexLitFragmentShader = R"(#version 330 core
+const char* kVertexLitFragmentShader = R"(
 in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = vColor; }
+void main() { fragColor = stored(vColor); }
 )";
 
 // Lit at every pixel: for curved meshes (balls, cylinders), whose highlight must stay round, and for
@@ -123,7 +123,7 @@ in vec4 vColor;
 in float vShininess;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(shade(vColor.rgb, normalize(vNormal), normalize(uCameraPosition - vWorld), vShininess), vColor.a);
+  fragColor = stored(vec4(shade(vColor.rgb, normalize(vNormal), normalize(uCameraPosition - vWorld), vShininess), vColor.a));
 }
 )";
 
@@ -140,10 +140,17 @@ void main() {
 }
 )";
 
-const char* kBackgroundFragmentShader = R"(#version 330 core
+const char* kBackgroundFragmentShader = R"(
 in vec3 vColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
+void main() { fragColor = stored(vec4(vColor, 1.0)); }
+)";
+
+// Every fragment program stores its colour with red and blue swapped: the framebuffer's RGBA bytes are
+// then the 2D renderer's ARGB words on this little-endian machine, and reading the picture back is a
+// plain copy instead of a conversion of every pixel.
+const char* kFragmentHead = R"(#version 330 core
+vec4 stored(vec4 c) { return c.bgra; }
 )";
 
 glm::vec3 rgb(Color c) { return glm::vec3(c.r, c.g, c.b) / 255.0f; }
@@ -211,11 +218,12 @@ class GlRenderer3D final : public Renderer3D {
     if (!makeCurrent()) return fail(error, "the OpenGL context cannot be made current without a surface");
     name_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string head = "#version 330 core\n", lighting = kLighting;
+    const std::string fragmentHead = kFragmentHead;
     meshPrograms_[kVertexLit] = program((head + kMeshInputs + lighting + kVertexLitShader).c_str(),
-                                        kVertexLitFragmentShader, error);
+                                        (fragmentHead + kVertexLitFragmentShader).c_str(), error);
     meshPrograms_[kPixelLit] = program((head + kMeshInputs + kPixelLitShader).c_str(),
-                                       (head + lighting + kPixelLitFragmentShader).c_str(), error);
-    backgroundProgram_ = program(kBackgroundVertexShader, kBackgroundFragmentShader, error);
+                                       (fragmentHead + lighting + kPixelLitFragmentShader).c_str(), error);
+    backgroundProgram_ = program(kBackgroundVertexShader, (fragmentHead + kBackgroundFragmentShader).c_str(), error);
     if (!meshPrograms_[kVertexLit] || !meshPrograms_[kPixelLit] || !backgroundProgram_) return false;
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
@@ -277,7 +285,8 @@ class GlRenderer3D final : public Renderer3D {
       glEnable(GL_CULL_FACE);
       glDepthFunc(GL_LESS);
       glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      // The picture stays opaque: only the colour blends.
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
       for (const Run& run : seeThrough) drawRun(run);
       glDisable(GL_BLEND);
     }
@@ -295,8 +304,8 @@ class GlRenderer3D final : public Renderer3D {
     out.height = height;
     out.pixels.resize(size_t(width) * size_t(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    // BGRA bytes are ARGB words on this little-endian machine: the 2D renderer's own format.
-    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.pixels.data());
+    // The stored bytes are already ARGB words (see kFragmentHead): the 2D renderer's own format.
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     return glGetError() == GL_NO_ERROR;
   }
 
