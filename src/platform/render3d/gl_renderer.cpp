@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 
@@ -197,9 +198,11 @@ class GlRenderer3D final : public Renderer3D {
     // The software rasterizer, also where a GPU is present: the same pixels on every machine. A value
     // the user set is respected.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    // A phone-sized view needs few rasterizer threads; one per core of a shared machine (and per test
-    // process running beside the others) costs more in waiting for each other than it gains.
-    setenv("LP_NUM_THREADS", "4", 0);
+    // Rasterizer threads: a 540x960 view is 135 tiles of 64x64 pixels, and the tall towers keep eight
+    // threads busy (a third less time a frame than four); beyond eight the threads mostly wait for each
+    // other. Fewer on a machine with fewer cores. A value the user set is respected.
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    setenv("LP_NUM_THREADS", std::to_string(std::min(8u, cores)).c_str(), 0);
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) return fail(error, "EGL has no platform displays (eglGetPlatformDisplayEXT)");
     display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
