@@ -77,6 +77,21 @@ double processCpuMs() {
   return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
+// The process's resident memory, megabytes (VmRSS).
+double residentMb() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      double kb = 0;
+      status >> kb;
+      return kb / 1024.0;
+    }
+    status.ignore(1 << 12, '\n');
+  }
+  return 0;
+}
+
 std::unique_ptr<GameDriver> open(Game g) {
   zx::AppOptions o = zx::bench::headlessOptions(3);
   o.firstScene = kNames[g];
@@ -107,6 +122,7 @@ void BM_DrawnFrame(benchmark::State& state) {
   state.counters["triangles"] = double(zx::render3d::Renderer3D::shared()->lastTriangles());
   state.counters["draw_calls"] = double(zx::render3d::Renderer3D::shared()->lastDrawCalls());
   if (g == kHelix) state.counters["restarts"] = helix.restarts;
+  state.counters["resident_mb"] = residentMb();  // after every frame drawn: shaders compiled, meshes loaded
   state.SetLabel(std::string(kNames[g]) + " on " + zx::render3d::Renderer3D::shared()->rendererName());
 }
 // Second argument: samples per pixel of the 3D view (1, as the games draw; 4, smoothed edges, for comparison).

@@ -10,6 +10,7 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -23,6 +24,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render3d/frame3d.h"
+#include "platform/render3d/library_code.h"
 
 namespace zx::render3d {
 
@@ -234,6 +236,15 @@ class GlRenderer3D final : public Renderer3D {
   }
 
   bool render(const Frame3D& frame, int width, int height, int samples, Image3D& out) override {
+    auto started = std::chrono::steady_clock::now();
+    bool ok = draw(frame, width, height, samples, out);
+    // A frame that took long compiled shaders (the first one always does): LLVM's code is left idle
+    // until the next new shader, so its pages are handed back (library_code.h).
+    if (std::chrono::steady_clock::now() - started >= kCompilingFrame) releaseLibraryCode("libLLVM");
+    return ok;
+  }
+
+  bool draw(const Frame3D& frame, int width, int height, int samples, Image3D& out) {
     if (width <= 0 || height <= 0) return false;
     if (!makeCurrent()) return false;
     samples = samples > 1 ? 4 : 1;
@@ -318,6 +329,9 @@ class GlRenderer3D final : public Renderer3D {
   size_t lastDrawCalls() const override { return drawCalls_; }
 
  private:
+  // Longer than any frame drawn with shaders already compiled (6 ms here; compiling takes 30-100 ms).
+  static constexpr std::chrono::milliseconds kCompilingFrame{25};
+
   static bool fail(std::string& error, std::string why) {
     error = std::move(why);
     return false;
