@@ -7,6 +7,7 @@
 #include "platform/app/app.h"
 #include "platform/render/renderer.h"
 #include "platform/render3d/frame3d.h"
+#include "platform/render3d/library_code.h"
 #include "platform/render3d/scene3d.h"
 #include "platform/render3d/scene_view.h"
 #include "platform/render3d/spatial.h"
@@ -223,6 +224,30 @@ TEST(Render3DView, TheSceneIsDrawnUnderTheUiInTheAppsOwnRenderer) {
   EXPECT_EQ(pixel(270, 480), kRed) << "the ball in the middle of the screen";
   EXPECT_EQ(pixel(10, 900), kBack) << "the camera's background at the bottom";
   EXPECT_EQ(pixel(270, 100), kGreen) << "the UI card over the top";
+}
+
+// Library code handed back to the kernel between uses: the pages really leave the resident set (the
+// driver's own code, idle between frames, shows it), nothing the driver keeps is lost, and a frame that
+// needs a new shader runs LLVM again from its faulted-in code.
+TEST(Render3DLibraryCode, IdleCodeLeavesTheResidentSetAndComesBackWhenRunAgain) {
+  Frame3D f = frontView();
+  f.items = {{meshes::sphere(2, 18, 28), at({0, 0, 0}), kRed, true, 0.5f}};
+  Image3D before = draw(f);
+  size_t driver = residentLibraryCodeKb("swrast_dri");
+  ASSERT_GT(driver, 1024u) << "the rasterizer's code ran for the frame";
+  ASSERT_TRUE(releaseLibraryCode("swrast_dri"));
+  ASSERT_TRUE(releaseLibraryCode("libLLVM")) << "llvmpipe compiles with LLVM";
+  EXPECT_LT(residentLibraryCodeKb("swrast_dri"), 256u) << "idle between frames, none of it stays";
+  EXPECT_EQ(draw(f).pixels, before.pixels) << "the compiled shaders draw the same frame";
+  EXPECT_GT(residentLibraryCodeKb("swrast_dri"), 1024u) << "drawing faulted the code back in";
+  // A see-through pane needs a new shader variant: LLVM compiles again.
+  Frame3D blended = f;
+  blended.items.push_back(flat(meshes::box({3, 3, 0.2f}), at({0, 0, -3}), Color(40, 60, 230, 128)));
+  Color mixed = draw(blended).at(kSize / 2, kSize / 2), ball = before.at(kSize / 2, kSize / 2);
+  EXPECT_GT(mixed.b, ball.b + 40) << "the blue pane blends over the ball";
+  EXPECT_LT(mixed.r, ball.r - 40);
+  EXPECT_FALSE(releaseLibraryCode("libNoSuchLibrary"));
+  EXPECT_EQ(residentLibraryCodeKb("libNoSuchLibrary"), 0u);
 }
 
 }  // namespace
