@@ -6,11 +6,11 @@
 // of its own (DrawingThread, at the end).
 #define GL_GLEXT_PROTOTYPES 1
 #include <EGL/egl.h>
+#include <sys/resource.h>
 #include <EGL/eglext.h>
 #include <GL/glcorearb.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -236,11 +236,16 @@ class GlRenderer3D final : public Renderer3D {
   }
 
   bool render(const Frame3D& frame, int width, int height, int samples, Image3D& out) override {
-    auto started = std::chrono::steady_clock::now();
+    long faultsBefore = pageFaults();
     bool ok = draw(frame, width, height, samples, out);
-    // A frame that took long compiled shaders (the first one always does): LLVM's code is left idle
-    // until the next new shader, so its pages are handed back (library_code.h).
-    if (std::chrono::steady_clock::now() - started >= kCompilingFrame) releaseLibraryCode("libLLVM");
+    // Frames that compiled a shader (the first one always does) read LLVM's code in, page by page; it is
+    // left idle until the next new shader, so it is handed back (library_code.h) once a megabyte or so
+    // has come in since the last time.
+    faultedSinceRelease_ += pageFaults() - faultsBefore;
+    if (faultedSinceRelease_ >= kCompilingFaults) {
+      releaseLibraryCode("libLLVM");
+      faultedSinceRelease_ = 0;
+    }
     return ok;
   }
 
@@ -329,8 +334,14 @@ class GlRenderer3D final : public Renderer3D {
   size_t lastDrawCalls() const override { return drawCalls_; }
 
  private:
-  // Longer than any frame drawn with shaders already compiled (6 ms here; compiling takes 30-100 ms).
-  static constexpr std::chrono::milliseconds kCompilingFrame{25};
+  // Pages first touched by this thread: none in most frames once the frame's buffers exist, a few
+  // hundred to a few thousand when LLVM compiled a shader.
+  static long pageFaults() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt + u.ru_majflt;
+  }
+  static constexpr long kCompilingFaults = 200;
 
   static bool fail(std::string& error, std::string why) {
     error = std::move(why);
@@ -625,6 +636,7 @@ class GlRenderer3D final : public Renderer3D {
   std::vector<Run> opaque_;          // the frame's opaque draw calls, nearest first
   size_t triangles_ = 0, drawCalls_ = 0;
   uint64_t frameNumber_ = 0;
+  long faultedSinceRelease_ = 0;
 };
 
 // The GL context lives on a drawing thread of its own: a window's renderer may hold a GL context of its
