@@ -24,3 +24,21 @@ pkg_check_modules(ZX_BULLET REQUIRED IMPORTED_TARGET bullet)
 set(ZX_MSGPACK_TARGET msgpackc-cxx)
 
 set(ZX_FONT_DIR "/usr/share/fonts/truetype/dejavu")
+# What DejaVu has no glyph for (CJK, emoji) is drawn with the first of these that has it; the app uses
+# the ones present when it runs. scripts/setup.sh installs the Droid fallback and the colour emoji; Noto
+# Sans CJK (fonts-noto-cjk) is preferred where it is installed.
+set(ZX_FALLBACK_FONT_LIST
+  "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
+  "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"
+  "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf")
+set(ZX_FALLBACK_FONTS_FOUND "")
+foreach(font ${ZX_FALLBACK_FONT_LIST})
+  if(EXISTS "${font}")
+    list(APPEND ZX_FALLBACK_FONTS_FOUND "${font}")
+  endif()
+endforeach()
+message(STATUS "Fallback fonts: ${ZX_FALLBACK_FONTS_FOUND}")
+string(REPLACE ";" "|" ZX_FALLBACK_FONTS "${ZX_FALLBACK_FONT_LIST}")
+
+# Desktop notifications and the user's service manager over D-Bus.
+pkg_check_modules(ZX_DBUS REQUIRED IMPORTED_TARGET dbus-1)

@@ -64,10 +64,14 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION share/doc/zarn
 # ---- zarnimix-server ----
 if(TARGET zarnimix-server)
   install(TARGETS zarnimix-server RUNTIME DESTINATION sbin COMPONENT server)
+  # What the web service serves: the question bank and the house adverts' creatives.
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/quiz ${CMAKE_SOURCE_DIR}/assets/ads
+          DESTINATION share/zarnimix-server/assets COMPONENT server)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/zarnimix-server.toml DESTINATION /etc/zarnimix COMPONENT server)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/zarnimix-server.service DESTINATION /lib/systemd/system COMPONENT server)
   install(FILES ${man_server} DESTINATION share/man/man8 COMPONENT server OPTIONAL)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION share/doc/zarnimix-server COMPONENT server)
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/web-api.md DESTINATION share/doc/zarnimix-server COMPONENT server OPTIONAL)
   if(EXISTS ${CMAKE_SOURCE_DIR}/docs/operations.md)
     install(FILES ${CMAKE_SOURCE_DIR}/docs/operations.md DESTINATION share/doc/zarnimix-server COMPONENT server)
   endif()
@@ -97,6 +101,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tovar.de/zarnimix")
 set(CPACK_DEBIAN_APP_PACKAGE_NAME zarnimix)
 set(CPACK_DEBIAN_APP_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "fonts-dejavu-core")
+# Names in other scripts and emoji are drawn with these where they are installed (see ZX_FALLBACK_FONTS).
+set(CPACK_DEBIAN_APP_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-droid-fallback, fonts-noto-color-emoji")
 set(CPACK_COMPONENT_APP_DESCRIPTION "party games and arcade games in one app
 Five party games (rock-paper-scissors, memory, quiz, bingo and tic-tac-toe)
 against the computer, online against random players, or with friends in a

@@ -30,7 +30,8 @@ for f in /usr/games/zarnimix /usr/share/applications/de.tovar.zarnimix.desktop \
   contents "$app" | grep -qx "$f" || fail "$app lacks $f"
 done
 for f in /usr/sbin/zarnimix-server /etc/zarnimix/zarnimix-server.toml /lib/systemd/system/zarnimix-server.service \
-         /usr/share/man/man8/zarnimix-server.8.gz /usr/share/doc/zarnimix-server/copyright; do
+         /usr/share/man/man8/zarnimix-server.8.gz /usr/share/doc/zarnimix-server/copyright \
+         /usr/share/zarnimix-server/assets/ads/house_ads.json /usr/share/zarnimix-server/assets/quiz/JSONTextEnglish.txt; do
   contents "$server" | grep -qx "$f" || fail "$server lacks $f"
 done
 dpkg-deb --field "$app" Depends | grep -q 'libsdl2' || fail "$app depends on no SDL library (dpkg-shlibdeps did not run)"
@@ -45,7 +46,7 @@ echo "$version" | grep -q '^zarnimix [0-9]' || fail "unexpected version line: $v
 "$root/usr/sbin/zarnimix-server" --version | grep -q '^zarnimix-server [0-9]' || fail "zarnimix-server --version failed"
 # The default settings start the service (on a free loopback port here), and it stops on SIGTERM.
 "$root/usr/sbin/zarnimix-server" --config "$root/etc/zarnimix/zarnimix-server.toml" --bind 127.0.0.1 --port 0 \
-  --port-file "$root/port" 2>"$root/server.log" &
+  --port-file "$root/port" --analytics-dir "$root/analytics" 2>"$root/server.log" &
 pid=$!
 for _ in $(seq 1 50); do [ -s "$root/port" ] && break; sleep 0.1; done
 [ -s "$root/port" ] || { cat "$root/server.log" >&2; fail "the service did not start with the default settings"; }

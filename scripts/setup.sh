@@ -5,10 +5,12 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build ccache pkg-config
-  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libsdl2-mixer-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-droid-fallback fonts-noto-color-emoji
+  libsdl2-mixer-dev libsdl2-image-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
   libboost-dev libssl-dev libmsgpack-cxx-dev
   libtomlplusplus-dev libcli11-dev libspdlog-dev
+  libdbus-1-dev dbus-daemon
   libbox2d-dev
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev libbullet-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev

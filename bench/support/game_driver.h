@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,7 +23,19 @@ inline AppOptions headlessOptions(uint32_t seed, std::string dataDir = ":memory:
   o.seed = seed;
   o.dataDir = std::move(dataDir);
   o.clockStart = Clock::parse("2026-12-23T10:00:00");
+  // No web service and no desktop bus: a benchmark measures the app, not a network it happens to find.
+  o.settings.webServiceBase = "none";
+  o.settings.notificationBus = "none";
   return o;
+}
+
+// This process's resident memory in megabytes (0 where /proc cannot tell).
+inline double residentMegabytes() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
 }
 
 // A fresh folder under the system's temp directory, removed when the object goes.

@@ -6,7 +6,7 @@
 // `zarnimix --bot` does), and waits on the results until the decision and payout 2 s in.
 //
 // Reported: the processor time of the whole run from the first search tap to the filled results (all
-// apps and the service), and what crossed the wire from connecting to the filled results: the
+// apps and the service, and apart the bots' looks at the screen), and what crossed the wire from connecting to the filled results: the
 // MessagePack messages and bytes each way, and the same with the WebSocket frame headers they would have
 // had over a socket (6 bytes a client frame, masked, 2 a server frame; a frame of 126 bytes or more has 2
 // more, which these small messages hardly ever need).
@@ -34,6 +34,7 @@ inline double processSeconds() {
 
 struct OnlineGameRun {
   double cpuMs = 0;
+  double botsCpuMs = 0;  // of cpuMs, the bots' looks at the screen through the automation commands
   bool reachedResults = false;
   int frames = 0;
   double gameSeconds = 0;  // virtual time from the first search tap to the filled results
@@ -93,9 +94,11 @@ inline OnlineGameRun playOnlineGame(const std::string& gameKey, int players, uin
   for (size_t i = 1; i < bots.size(); ++i) bots[i]->tap("OnclickPlayButton");
   for (int f = 0; f < 60 * 300 && !allIn(scene::kWinnersMulti); ++f) {
     frame();
-    if (f % 30 == 0)
-      for (size_t i = 0; i < bots.size(); ++i)
-        if (apps[i]->scenes().activeScene() == scene) game->botMove(*bots[i]);
+    if (f % 30 != 0) continue;
+    double look0 = processSeconds();
+    for (size_t i = 0; i < bots.size(); ++i)
+      if (apps[i]->scenes().activeScene() == scene) game->botMove(*bots[i]);
+    run.botsCpuMs += (processSeconds() - look0) * 1000;
   }
   for (int i = 0; i < 150; ++i) frame();  // the decision and the payout, 2 s in
   run.cpuMs = (processSeconds() - cpu0) * 1000;
@@ -115,6 +118,8 @@ inline OnlineGameRun playOnlineGame(const std::string& gameKey, int players, uin
 template <class State>
 void reportOnlineGame(State& state, const OnlineGameRun& run, int players) {
   state.counters["cpu_ms"] = run.cpuMs;
+  // The players' part: a bot that reads thirty cards a look costs more than the apps it plays.
+  state.counters["apps_cpu_ms"] = run.cpuMs - run.botsCpuMs;
   state.counters["reached_results"] = run.reachedResults;
   state.counters["game_s"] = run.gameSeconds;
   state.counters["up_B_per_player"] = double(run.bytesUp) / players;

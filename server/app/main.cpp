@@ -1,10 +1,12 @@
 // zarnimix-server: the room service. Listens on --bind:--port (default 127.0.0.1:7750), serves the
-// WebSocket upgrade on /rooms, /healthz and /metrics, logs one key=value line per event on standard
-// error, and stops gracefully on SIGTERM (clients are told, then closed).
+// WebSocket upgrade on /rooms, /healthz and /metrics, and the maker's web service on the same port; logs
+// one key=value line per event on standard error, and stops gracefully on SIGTERM (clients are told,
+// then closed).
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 
 #include "server/app/server_settings.h"
 #include "server/transport/ws_server.h"
+#include "server/web/web_service.h"
 
 namespace {
 
@@ -69,11 +72,27 @@ int main(int argc, char** argv) {
   if (settings.engine.memoryBudgetBytes == 0) settings.engine.memoryBudgetBytes = defaultMemoryBudget();
   log->info("event=memory_budget mib={}", settings.engine.memoryBudgetBytes >> 20);
 
+  std::shared_ptr<zx::server::WebService> web;
+  if (settings.web.enabled) {
+    web = std::make_shared<zx::server::WebService>(settings.web, [] {
+      using namespace std::chrono;
+      return int64_t(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+    }, log);
+    settings.transport.httpHandler = web;
+  }
   zx::server::WsServer server(settings.transport, settings.engine, log);
   std::string error;
   if (!server.start(error)) {
     log->error("event=start_failed reason=\"{}\"", error);
     return 1;
+  }
+  // The web service's files are opened once the port is ours (until then it answers 503).
+  if (web) {
+    if (std::string err = web->start(); !err.empty()) {
+      log->error("event=start_failed reason=\"{}\"", err);
+      server.stop();
+      return 1;
+    }
   }
   if (!settings.portFile.empty()) {
     // Written whole under a temporary name and renamed, so a reader never sees half a number.

@@ -4,9 +4,16 @@
 #include <CLI/CLI.hpp>
 #include <toml++/toml.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sstream>
 #include <type_traits>
+
+#ifndef ZX_SERVER_ASSET_DIR
+#define ZX_SERVER_ASSET_DIR "assets"
+#endif
 
 namespace zx::server {
 
@@ -110,10 +117,83 @@ std::string applyFile(const std::string& path, ServerSettings& s) {
     if (k == "level") return str(n, s.logLevel);
     return false;
   });
+  auto real = [](toml::node& n, double& out) {
+    auto v = n.value<double>();
+    if (v) out = *v;
+    return bool(v);
+  };
+  auto flag = [](toml::node& n, bool& out) {
+    auto v = n.value<bool>();
+    if (v) out = *v;
+    return bool(v);
+  };
+  section("web", [&](const std::string& k, toml::node& n) {
+    if (k == "enabled") return flag(n, s.web.enabled);
+    if (k == "app_code") return str(n, s.web.appCode);
+    if (k == "current_version") return str(n, s.web.currentVersion);
+    if (k == "security_key_env") return str(n, s.webKeyEnv);
+    if (k == "security_key_file") return str(n, s.webKeyFile);
+    if (k == "question_bank") return str(n, s.web.questionBankFile);
+    if (k == "max_body_bytes") return integer(n, s.web.maxBodyBytes);
+    if (k == "security_key") {
+      error = "web.security_key: a secret does not go into the settings file; name a variable "
+              "(security_key_env) or a file (security_key_file) that holds it";
+      return true;
+    }
+    return false;
+  });
+  section("ads", [&](const std::string& k, toml::node& n) {
+    if (k == "creatives") return str(n, s.web.creativesFile);
+    if (k == "max_outstanding") return integer(n, s.web.maxOutstandingAds);
+    if (k == "report_window_s") {
+      int64_t secs = 0;
+      bool ok = integer(n, secs);
+      s.web.adReportWindowMs = secs * 1000;
+      return ok;
+    }
+    if (k == "units") {
+      auto* units = n.as_table();
+      if (!units) return false;
+      s.web.adUnits.clear();
+      for (auto& [name, unitNode] : *units) {
+        auto* u = unitNode.as_table();
+        std::string unitName(name.str());
+        if (!u) {
+          error = "ads.units." + unitName + " must be a table";
+          return true;
+        }
+        AdUnitSettings unit;
+        for (auto& [uk, uv] : *u) {
+          std::string key(uk.str());
+          bool ok = key == "format"         ? str(uv, unit.format)
+                    : key == "fill_rate"    ? real(uv, unit.fillRate)
+                    : key == "cap_per_hour" ? integer(uv, unit.capPerHour)
+                    : key == "reward_coins" ? integer(uv, unit.rewardCoins)
+                                            : false;
+          if (!ok) {
+            error = "unknown or mistyped setting ads.units." + unitName + "." + key;
+            return true;
+          }
+        }
+        s.web.adUnits[unitName] = unit;
+      }
+      return true;
+    }
+    return false;
+  });
+  section("analytics", [&](const std::string& k, toml::node& n) {
+    if (k == "dir") return str(n, s.web.analyticsDir);
+    if (k == "rotate_bytes") return integer(n, s.web.rotateBytes);
+    if (k == "max_batch_events") return integer(n, s.web.maxBatchEvents);
+    if (k == "max_pending_bytes") return integer(n, s.web.maxPendingBytes);
+    return false;
+  });
   for (auto& [key, node] : file) {
     std::string k(key.str());
-    if (error.empty() && k != "server" && k != "tls" && k != "service" && k != "limits" && k != "log")
-      error = "unknown section [" + k + "]";
+    static const char* known[] = {"server", "tls", "service", "limits", "log", "web", "ads", "analytics"};
+    bool ok = false;
+    for (auto* name : known) ok = ok || k == name;
+    if (error.empty() && !ok) error = "unknown section [" + k + "]";
   }
   return error.empty() ? "" : "settings file " + path + ": " + error;
 }
@@ -145,15 +225,55 @@ std::string validate(const ServerSettings& s) {
   bool known = false;
   for (auto* lv : levels) known = known || s.logLevel == lv;
   if (!known) return "log level must be one of trace, debug, info, warn, error, off";
+  for (auto& [name, unit] : s.web.adUnits) {
+    if (unit.format != "banner" && unit.format != "interstitial" && unit.format != "rewarded")
+      return "ad unit " + name + ": format must be banner, interstitial or rewarded";
+    if (unit.fillRate < 0 || unit.fillRate > 1) return "ad unit " + name + ": fill_rate must be from 0 to 1";
+    if (unit.capPerHour < 0) return "ad unit " + name + ": cap_per_hour must not be negative";
+  }
+  if (s.web.maxBatchEvents < 1) return "analytics max_batch_events must be at least 1";
+  if (s.web.rotateBytes < 4096) return "analytics rotate_bytes must be at least 4096";
   return "";
+}
+
+// The security key: from the named file (its first line), else from the named environment variable.
+std::string loadWebKey(ServerSettings& s) {
+  if (!s.webKeyFile.empty()) {
+    std::ifstream in(s.webKeyFile);
+    if (!in) return "cannot read the security key file " + s.webKeyFile;
+    std::getline(in, s.web.securityKey);
+    while (!s.web.securityKey.empty() && (s.web.securityKey.back() == '\r' || s.web.securityKey.back() == ' '))
+      s.web.securityKey.pop_back();
+    if (s.web.securityKey.empty()) return "the security key file " + s.webKeyFile + " is empty";
+    return "";
+  }
+  if (!s.webKeyEnv.empty())
+    if (const char* v = std::getenv(s.webKeyEnv.c_str())) s.web.securityKey = v;
+  return "";
+}
+
+// The shipped data files: beside an installed program (<prefix>/share/zarnimix-server/assets for
+// <prefix>/sbin/zarnimix-server), else the build's source tree.
+std::string serverAssetDir() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "zarnimix-server" / "assets";
+    if (std::filesystem::is_directory(installed, ec)) return installed.string();
+  }
+  return ZX_SERVER_ASSET_DIR;
 }
 
 }  // namespace
 
 std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s, std::string& message) {
-  CLI::App app{"zarnimix-server: the room service of the zarnimix party games (WebSocket, /healthz, /metrics)"};
+  CLI::App app{"zarnimix-server: the room service of the zarnimix party games (WebSocket, /healthz, /metrics) and\n"
+               "the maker's web service on the same port (version check, question bank, house adverts, analytics)"};
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);  // a later flag wins
   std::string config;
+  std::string assets = serverAssetDir();
+  s.web.questionBankFile = assets + "/quiz/JSONTextEnglish.txt";
+  s.web.creativesFile = assets + "/ads/house_ads.json";
   ServerSettings flags = s;
   app.add_option("--config", config, "TOML settings file (flags win over it)")->check(CLI::ExistingFile);
   app.add_option("--bind", flags.transport.bind, "address to listen on")->capture_default_str();
@@ -181,6 +301,13 @@ std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s,
       ->capture_default_str();
   app.add_option("--log-level", flags.logLevel, "trace, debug, info, warn, error or off")->capture_default_str();
   app.add_option("--port-file", flags.portFile, "write the bound port to this file once listening");
+  app.add_option("--current-version", flags.web.currentVersion, "app version the version check answers")
+      ->capture_default_str();
+  app.add_option("--analytics-dir", flags.web.analyticsDir, "folder of the analytics event store")->capture_default_str();
+  app.add_option("--creatives", flags.web.creativesFile, "house adverts' creatives (JSON)");
+  app.add_option("--question-bank", flags.web.questionBankFile, "question bank file served to the quiz");
+  app.add_option("--web-key-file", flags.webKeyFile, "file holding the web service's security key "
+                                                     "(else $ZARNIMIX_WEB_KEY)");
   app.set_version_flag("--version", build::versionLine("zarnimix-server"), "print the version and the commit it was built from");
   try {
     app.parse(argc, argv);
@@ -217,7 +344,13 @@ std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s,
   if (given("--idle-timeout-ms")) s.engine.idleTimeoutMs = flags.engine.idleTimeoutMs;
   if (given("--log-level")) s.logLevel = flags.logLevel;
   if (given("--port-file")) s.portFile = flags.portFile;
+  if (given("--current-version")) s.web.currentVersion = flags.web.currentVersion;
+  if (given("--analytics-dir")) s.web.analyticsDir = flags.web.analyticsDir;
+  if (given("--creatives")) s.web.creativesFile = flags.web.creativesFile;
+  if (given("--question-bank")) s.web.questionBankFile = flags.web.questionBankFile;
+  if (given("--web-key-file")) s.webKeyFile = flags.webKeyFile;
   auto error = validate(s);
+  if (error.empty()) error = loadWebKey(s);
   if (!error.empty()) {
     message = "zarnimix-server: " + error + "\n";
     return 2;

@@ -5,12 +5,18 @@
 
 #include "server/engine/engine.h"
 #include "server/transport/ws_server.h"
+#include "server/web/web_settings.h"
 
 namespace zx::server {
 
 struct ServerSettings {
   WsServerOptions transport;
   EngineSettings engine;
+  WebSettings web;
+  // Where the web service's security key comes from: an environment variable or a file (never the
+  // settings file itself).
+  std::string webKeyEnv = "ZARNIMIX_WEB_KEY";
+  std::string webKeyFile;
   std::string logLevel = "info";
   std::string portFile;  // when set, the bound port is written there once listening
 };

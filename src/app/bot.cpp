@@ -39,11 +39,20 @@ class BotDriver : public AutomationBotPlayer {
   }
 
   std::string scene() { return app_.scenes().activeScene(); }
+  static constexpr double kResultsPatience = 120;
 
   // One look at the screen and at most one action. Returns false when the bot is done.
   bool step(double now) {
     CurrentAppScope scope(app_);
     std::string s = scene();
+    // An advert on screen is closed as soon as it lets itself be closed, as a person would; the game
+    // under it waits meanwhile.
+    if (active("AdOverlay")) {
+      if (active("CloseAd")) tap("CloseAd");
+      else if (active("SkipAd")) tap("SkipAd");
+      since_ = now;
+      return true;
+    }
     switch (state_) {
       case State::Menu:
         if (s != scene::kMainMenu) return true;
@@ -90,6 +99,9 @@ class BotDriver : public AutomationBotPlayer {
         return true;
       case State::Results:
         if (now - since_ < 4) return true;  // the decision is taken 2 s in; the cover lifts later
+        // A player who finished first (a bingo line) waits for the others' scores: the decision comes
+        // with them.
+        if (text("winnerTitleText").empty() && now - since_ < kResultsPatience) return true;
         summary();
         return false;
     }

@@ -79,6 +79,9 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv) {
   cli.add_option("--players", plan.botPlayers, "Player count of the bot's search (2 to 4)")->check(CLI::Range(2, 4));
   cli.add_flag("--verbose", verbose, "Also write the debug log to standard error");
   cli.add_flag("--mute", mute, "Play no sound in the window");
+  cli.add_flag("--show-reminder", plan.showReminder, "Show the daily reminder notification and exit (run by the daily timer)");
+  cli.add_option("--notification-bus", plan.app.settings.notificationBus,
+                 "D-Bus address for desktop notifications (default: the session bus)");
   bool version = false;
   cli.add_flag("--version", version, "Print the version and the commit it was built from, then exit");
 

@@ -14,6 +14,7 @@ struct LaunchPlan {
   std::string botGame;         // --bot GAME
   int botPlayers = 2;          // --players N
   std::string configFile;      // --config FILE (else the default settings file, if present)
+  bool showReminder = false;   // --show-reminder: show the daily reminder and exit (the daily timer)
 };
 
 struct ParseOutcome {

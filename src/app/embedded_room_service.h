@@ -13,4 +13,14 @@ namespace zx {
 // already started on that address counts as success. False with the reason in `error` (port taken).
 bool startEmbeddedRoomService(const net::EmbeddedServiceRequest& request, std::string& error);
 
+// The maker's web service that the embedded room service also answers (version check, question bank,
+// house adverts, analytics collector), set before it starts. Without one it serves rooms only.
+struct EmbeddedWebService {
+  std::string questionBankFile, creativesFile;
+  std::string analyticsDir;    // the collector's store
+  std::string currentVersion;  // the version check answers the app's own version: no update prompt
+  std::string securityKey;
+};
+void setEmbeddedWebService(EmbeddedWebService web);
+
 }  // namespace zx

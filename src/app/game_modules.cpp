@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "arcade/arena/arena_module.h"
 #include "arcade/attack/attack_module.h"
 #include "arcade/flybird/flybird_module.h"
 #include "arcade/helix/helix_module.h"
@@ -41,6 +42,7 @@ void registerAll() {
   registerAttackGame(games);
   registerStackBallGame(games);
   registerKnifeShootGame(games);
+  registerArenaGame(games);
 }
 
 // Done while the program starts, before main: every table the modules fill (games, pictures, sounds) is

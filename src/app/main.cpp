@@ -6,6 +6,7 @@
 #include "app/app_setup.h"
 #include "app/command_line.h"
 #include "app/run_loops.h"
+#include "services/mobile_notification.h"
 #include "platform/prefs/prefs.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,12 @@ int main(int argc, char** argv) {
   if (std::string err = zx::loadSettingsFile(plan, !plan.configFile.empty()); !err.empty()) {
     std::fprintf(stderr, "zarnimix: %s\n", err.c_str());
     return 2;
+  }
+  if (plan.showReminder) {
+    std::string error;
+    int code = zx::showDailyReminderNow(plan.app.settings.notificationBus, error);
+    if (code != 0) std::fprintf(stderr, "zarnimix: the daily reminder was not shown: %s\n", error.c_str());
+    return code;
   }
   std::unique_ptr<zx::App> app;
   try {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +146,7 @@ int runWindow(App& app, bool controlStdio) {
     return Vec2{float(x) * float(app.screenWidth()) / float(std::max(winW, 1)),
                 float(y) * float(app.screenHeight()) / float(std::max(winH, 1))};
   };
+  FingerIds fingers;
   Uint64 last = SDL_GetPerformanceCounter();
   bool running = true;
   while (running && !g_stop && !app.quitRequested()) {
@@ -152,13 +154,32 @@ int runWindow(App& app, bool controlStdio) {
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT: running = false; break;
+        // The mouse is the primary pointer. Fingers come as finger events (each its own pointer); the
+        // mouse events the system makes from them are left out, or the first finger would count twice.
         case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT) app.input().queuePointer(PointerAction::Down, toScreen(e.button.x, e.button.y));
+          if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+            app.input().queuePointer(PointerAction::Down, toScreen(e.button.x, e.button.y));
           break;
         case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT) app.input().queuePointer(PointerAction::Up, toScreen(e.button.x, e.button.y));
+          if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+            app.input().queuePointer(PointerAction::Up, toScreen(e.button.x, e.button.y));
           break;
-        case SDL_MOUSEMOTION: app.input().queuePointer(PointerAction::Move, toScreen(e.motion.x, e.motion.y)); break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which != SDL_TOUCH_MOUSEID) app.input().queuePointer(PointerAction::Move, toScreen(e.motion.x, e.motion.y));
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          Vec2 at{e.tfinger.x * float(app.screenWidth()), e.tfinger.y * float(app.screenHeight())};
+          std::optional<int> id = e.type == SDL_FINGERDOWN ? std::optional<int>(fingers.down(e.tfinger.fingerId))
+                                  : e.type == SDL_FINGERUP ? fingers.up(e.tfinger.fingerId)
+                                                           : fingers.find(e.tfinger.fingerId);
+          PointerAction action = e.type == SDL_FINGERDOWN ? PointerAction::Down
+                                 : e.type == SDL_FINGERUP ? PointerAction::Up
+                                                          : PointerAction::Move;
+          if (id) app.input().queuePointer(action, at, *id);
+          break;
+        }
         case SDL_KEYDOWN:
           if (!e.key.repeat) app.input().queueKey(keyFromSdl(e.key.keysym.sym), true);
           else if (e.key.keysym.sym == SDLK_BACKSPACE) app.input().queueKey(Key::Backspace, true);

@@ -5,6 +5,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "shell/audio_manager.h"
+#include "shell/scene_names.h"
 
 namespace zx {
 
@@ -32,6 +33,14 @@ void DummyOpponent::begin() {
 
 void DummyOpponent::end() {
   if (AudioManager* audio = AudioManager::instance(app_)) audio->isCreateDummyOnlinePlayer = false;
+}
+
+LeaveGame::Hooks leaveAgainstTheDummy(App& app) {
+  return {[&app] { return dummyOpponent(app).active(); },
+          [&app] {
+            dummyOpponent(app).end();
+            app.scenes().load(scene::kMainMenu);
+          }};
 }
 
 void DummyOpponent::choose(const std::string& name, const std::string& picture) {

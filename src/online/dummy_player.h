@@ -8,6 +8,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "shell/leave_game.h"
 
 namespace zx {
 
@@ -37,6 +38,11 @@ class DummyOpponent {
   App& app_;
 };
 inline DummyOpponent dummyOpponent(App& app) { return DummyOpponent(app); }
+
+// The way home from a game against the computer for its "Leave this game?" question: the game is a coin
+// match while a dummy stands in, and leaving ends that match and goes back to the menu, so the next
+// game against the computer is not charged as one.
+LeaveGame::Hooks leaveAgainstTheDummy(App& app);
 
 // The names and pictures dummies are drawn from (scene content shared by every game).
 const std::vector<std::string>& dummyNames();

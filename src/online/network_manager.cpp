@@ -10,6 +10,7 @@
 #include "platform/ui/text.h"
 #include "shell/audio_manager.h"
 #include "shell/main_menu.h"
+#include "shell/user_name.h"
 
 namespace zx {
 
@@ -45,10 +46,9 @@ void NetworkManager1::playClick() {
 
 void NetworkManager1::update() {
   net::RoomClient& rooms = app().rooms();
-  if (rooms.isConnectedAndReady()) {
-    if (UsernameName) rooms.setNickname(UsernameName->text);
-    SetNameofUserNameandOpponentPlayersName();
-  }
+  if (rooms.isConnectedAndReady() && UsernameName) rooms.setNickname(UsernameName->text);
+  // Connected or not yet: the pages show the player's own place with the player's name from the start.
+  SetNameofUserNameandOpponentPlayersName();
   bool offline = !app().internetReachable();
   // Logged when the connection goes, not on every frame it stays gone.
   if (offline && !internetWasMissing_) logLine("Error. Check internet connection!");
@@ -67,7 +67,9 @@ void NetworkManager1::fillLayout(const std::vector<Ref<ui::Text>>& localNames,
   const net::Player* first = room ? room->nextPlayer(rooms.localActorNumber()) : nullptr;
   for (size_t i = 0; i < panels.size() && i < counts.size(); ++i) {
     if (!panels[i] || !panels[i]->activeInHierarchy()) continue;
-    if (i < localNames.size() && localNames[i]) localNames[i]->text = rooms.nickname();
+    // Before the service has the nickname (still connecting), the player's own name all the same.
+    if (i < localNames.size() && localNames[i])
+      localNames[i]->text = rooms.nickname().empty() ? displayName(app()) : rooms.nickname();
     const net::Player* next = first;
     for (int k = 0; k < counts[i] - 1 && k + 1 < n && next; ++k) {
       if (i < slots.size() && size_t(k) < slots[i].size() && slots[i][size_t(k)]) slots[i][size_t(k)]->text = next->nickname;

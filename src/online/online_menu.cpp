@@ -135,6 +135,7 @@ void OnlineMenu::CreateRoom() {
   o.maxPlayers = m->TotalNumberOfPlayers;
   o.customProperties = {{"gn", net::Value(m->GameName)}, {"tp", net::Value::int32(m->TotalNumberOfPlayers)}};
   o.propertiesListedInLobby = {"gn", "tp"};
+  o.playerTtlMs = kPlayerTtlMs;
   app().rooms().createRoom("Room" + std::to_string(app().random().range(1000, 10000)), o);
 }
 
@@ -214,6 +215,7 @@ void OnlineMenu::OnNextButtonClicked() {
   l->roomCode = std::to_string(m->roomCode);
   net::RoomOptions o;
   o.maxPlayers = m->TotalNumberOfPlayers;
+  o.playerTtlMs = kPlayerTtlMs;
   app().rooms().createRoom(l->roomCode, o);
 }
 

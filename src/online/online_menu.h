@@ -25,6 +25,9 @@ struct OnlineLayout;
 class OnlineMenu : public Component {
  public:
   static constexpr const char* kGameVersion = "0.1";
+  // How long a room keeps the place of a player whose connection is lost, so that they can come back
+  // into the game (see player_departures.h); random and friend rooms alike.
+  static constexpr int kPlayerTtlMs = 20000;
 
   // The menu's panels of one game.
   struct Panels {

@@ -30,11 +30,13 @@ const char* kWaiting = "Waiting…";
 
 std::string indexed(const std::string& field, size_t i) { return field + "[" + std::to_string(i) + "]"; }
 
-// A full-screen page on the backdrop colours, swallowing taps meant for the menu below.
+// A full-screen page on the backdrop colours, swallowing taps meant for the menu below; its backdrop
+// covers the whole window, whatever its shape.
 GameObject* page(GameObject* parent, const std::string& name) {
   Image* bg = image(parent, name, theme::kBackdropTop);
   bg->gradientBottom = theme::kBackdropBottom;
   GameObject* p = &bg->gameObject();
+  coverWindow(p);
   p->addComponent<Appear>();
   return p;
 }

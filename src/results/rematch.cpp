@@ -4,6 +4,8 @@
 #include "platform/core/log.h"
 #include "platform/net/room_client.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 #include "shell/game_registry.h"
 #include "shell/player_profile.h"
 #include "shell/scene_names.h"
@@ -105,6 +107,7 @@ void Rematch2Players::onEvent(uint8_t code, const net::Value& content, int) {
       startRoutine(DisablePanelAfterDelay(RematchInvitationPanel, 10));
       break;
     case SEND_REJECT_REMATCH_INVITATION_EVENT:
+      declinedByOther_ = true;
       show(RejectRematchInvitationPanel, true);
       show(RematchInvitationSentPanel, false);
       startRoutine(DisablePanelAfterDelay(RejectRematchInvitationPanel, 10));
@@ -117,8 +120,33 @@ void Rematch2Players::onEvent(uint8_t code, const net::Value& content, int) {
   }
 }
 
+RematchButtonState decideRematchButton(int playersInRoom, bool declinedByOther, const std::string& opponent) {
+  const std::string who = opponent.empty() ? "Your opponent" : opponent;
+  if (playersInRoom < 2) return {false, "No rematch: " + who + " left"};
+  if (declinedByOther) return {false, "No rematch: " + who + " said no"};
+  return {};
+}
+
+void SetPlayAgainAndRematchButton::update() {
+  if (!offered_ || !RematchButton) return;
+  // Who is still here: a player whose connection is gone cannot answer an invitation either.
+  const net::Room* room = app().rooms().currentRoom();
+  int n = 0;
+  if (room)
+    for (const auto& [actor, player] : room->players()) {
+      if (player.inactive) continue;
+      ++n;
+      if (!player.isLocal) opponent_ = player.nickname;
+    }
+  const RematchButtonState state = decideRematchButton(n, rematch && rematch->declinedByOther(), opponent_);
+  if (auto* b = RematchButton->getComponent<ui::Button>()) b->setInteractable(state.interactable);
+  if (auto* caption = RematchButton->getComponentInChildren<ui::Text>(true); caption && caption->text != state.caption)
+    caption->text = state.caption;
+}
+
 void SetPlayAgainAndRematchButton::SetProperPlayAgainAndRematchButton() {
   int n = roomPlayers(app());
+  offered_ = n == 2;
   if (n == 2) {
     show(PlayAgainButton, false);
     show(RematchButton, true);

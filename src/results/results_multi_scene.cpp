@@ -13,6 +13,7 @@
 #include "results/results_multi_view.h"
 #include "results/results_view.h"
 #include "results/results_widgets.h"
+#include "rewards/video_reward.h"
 #include "results/winners_multi_player.h"
 #include "shell/scene_names.h"
 #include "shell/screen_components.h"
@@ -158,7 +159,7 @@ TitleParts buildCupAndTitle(GameObject* screen, WinnersMultiPlayer* results, Gam
 
 // The ranking, centred in the space between the title and the buttons and as tall as the list.
 OnlineRankingLook* buildRanking(GameObject* screen, WinnersMultiPlayer* results, GameObject* cover, const TitleParts& top) {
-  const float regionTop = 764, regionHeight = 756;
+  const float regionTop = 764, regionHeight = 740;
   Image* board = card(screen, "Ranking");
   board->raycastTarget = false;
   place(&board->gameObject(), {40, regionTop, 1000, regionHeight});
@@ -171,6 +172,7 @@ OnlineRankingLook* buildRanking(GameObject* screen, WinnersMultiPlayer* results,
   Text* waiting = label(&board->gameObject(), "WaitingForScores", "Waiting for the scores…", theme::kBodySize,
                         theme::kTextMuted, true);
   waiting->gameObject().setActive(false);
+  results->WaitingForScores = Ref<Text>(waiting);
   look->board = Ref<GameObject>(&board->gameObject());
   look->waiting = Ref<GameObject>(&waiting->gameObject());
   look->cover = Ref<GameObject>(cover);
@@ -181,6 +183,12 @@ OnlineRankingLook* buildRanking(GameObject* screen, WinnersMultiPlayer* results,
   look->rowHeight = 152;
   look->rowGap = 14;
   look->consolation = Ref<Image>(top.consolation);
+  for (GameObject* part :
+       {top.cupArea, &top.consolation->gameObject(), &top.title->gameObject(), &top.subtitle->gameObject()})
+    look->heading.push_back(Ref<GameObject>(part));
+  look->headingTop = 150;
+  look->headingSpan = 746 - 150;  // from the cup's top to the outcome line's bottom
+  look->spaceTop = 190;           // below the game's icon and the balance
 
   return look;
 }
@@ -196,9 +204,11 @@ void buildButtons(GameObject* screen, WinnersMultiPlayer* results, Rematch2Playe
   Button* menu = onClick(button(screen, "ClickOnMenuButton", "Menu", ButtonStyle::purple(), "glyph_home"),
                          [results] { results->ClickOnMenuButton(); });
   placeCentred(&menu->gameObject(), {110, 1715, 860, 150});
+  for (GameObject* b : {&again->gameObject(), &re->gameObject(), &menu->gameObject()}) keepToBottom(b);
   auto* chooser = controllerObj->addComponent<SetPlayAgainAndRematchButton>();
   chooser->PlayAgainButton = Ref<GameObject>(&again->gameObject());
   chooser->RematchButton = Ref<GameObject>(&re->gameObject());
+  chooser->rematch = Ref<Rematch2Players>(rematch);
 
 }
 
@@ -285,6 +295,8 @@ void buildWinnersMultiScene(App& app) {
   // The game that was played (the controller shows its icon when it starts), and the balance.
   results->gameIcons = buildGameIcons(screen);
   buildBalance(screen, "Balance", "BalanceText", cover);
+  // Coins for a video, between the game's icon and the balance.
+  popIn(buildWatchVideoButton(screen, ads, {210, 45, 440, 130}, screen->find("Balance")), cover, 0.5);
   TitleParts top = buildCupAndTitle(screen, results, cover, controllerObj);
   OnlineRankingLook* look = buildRanking(screen, results, cover, top);
   buildButtons(screen, results, rematch, controllerObj);

@@ -9,6 +9,7 @@
 #include "platform/app/app.h"
 #include "platform/net/room_client.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/theme.h"
@@ -39,7 +40,19 @@ void OnlineRankingLook::layout(int n) {
     auto& l = board->transform().rect;
     float h = n > 0 ? padding * 2 + n * rowHeight + (n - 1) * rowGap : 220.0f;
     l.sizeDelta.y = h;
-    l.anchoredPosition.y = regionTop + (regionHeight - h) / 2;
+    // Just above the buttons, which keep to the window's bottom edge (and the heading below the top bar,
+    // which keeps to its top edge).
+    const float shiftDown = drawn_ ? drawn_->bottomShift : 0, shiftUp = drawn_ ? drawn_->topShift : 0;
+    const float top = regionTop + regionHeight - h + shiftDown;
+    l.anchoredPosition.y = top;
+    if (headingBase_.empty())
+      for (auto& part : heading) headingBase_.push_back(part ? part->transform().rect.anchoredPosition.y : 0);
+    if (!heading.empty()) {
+      const float at = spaceTop + shiftUp + std::max(0.0f, (top - spaceTop - shiftUp - headingSpan) / 2);
+      const float by = at - headingTop;
+      for (size_t i = 0; i < heading.size(); ++i)
+        if (heading[i]) heading[i]->transform().rect.anchoredPosition.y = headingBase_[i] + by;
+    }
   }
   int row = 0;
   for (auto& s : slots) {
@@ -141,6 +154,9 @@ OnlineRankingLook::Inputs OnlineRankingLook::read() const {
   if (title) in.title = title->text;
   in.nickname = app().rooms().nickname();
   in.covered = up(cover);
+  const ui::ScreenFrame f = ui::screenFrameOf(core());
+  in.topShift = f.topShift;
+  in.bottomShift = f.bottomShift;
   return in;
 }
 

@@ -5,6 +5,7 @@
 // opponent's face and name on the rematch dialogs. They only show what the controllers wrote; none of
 // them changes the results.
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "platform/core/object.h"
@@ -37,8 +38,13 @@ class OnlineRankingLook : public Component {
   Ref<ui::Text> title, subtitle;
   Ref<GameObject> confetti;
   Ref<ui::Image> consolation;   // the medal shown after a loss: the local player's place
-  float regionTop = 0, regionHeight = 0;  // where the board is centred
+  float regionTop = 0, regionHeight = 0;  // where the board is placed: at the region's bottom, just above the buttons
   float rowHeight = 160, rowGap = 16, padding = 24;
+  // The heading over the board (cup, title, outcome line), `headingSpan` tall from the top of the first
+  // part: centred in the room between `spaceTop` and the board, so a short list leaves no gap above the
+  // buttons but air under the top bar.
+  std::vector<Ref<GameObject>> heading;
+  float headingTop = 0, headingSpan = 0, spaceTop = 0;  // the heading's top as built, its height
   float nameTop = 12;  // the name label's top in a row with a score line
   void update() override;
 
@@ -53,6 +59,7 @@ class OnlineRankingLook : public Component {
     Slot slots[4];
     std::string title, nickname;
     bool covered = false;
+    float topShift = 0, bottomShift = 0;  // where the window's edges put the top bar and the buttons
     bool operator==(const Inputs&) const = default;
   };
   Inputs read() const;
@@ -61,6 +68,7 @@ class OnlineRankingLook : public Component {
   void styleSlot(RankingSlotParts& s, int rank, bool local);
   void popRows();
   void describeOutcome(int localSlot);
+  std::vector<float> headingBase_;  // the heading parts' positions as built
   std::optional<Inputs> drawn_;
   int localRank_ = 0;
   double shownAt_[4] = {-1, -1, -1, -1};

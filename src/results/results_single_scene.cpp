@@ -11,6 +11,7 @@
 #include "platform/ui/motion.h"
 #include "results/results_view.h"
 #include "results/results_widgets.h"
+#include "rewards/video_reward.h"
 #include "results/winners_single_player.h"
 #include "shell/loading_bar.h"
 #include "shell/scene_names.h"
@@ -24,13 +25,16 @@ using namespace ui;
 
 struct Slot {
   GameObject* row;
+  Image* back;
+  Image* ring;
+  GameObject* body;
   Image* avatar;
   Text* name;
   Text* score;
   Text* rank;
 };
 
-// One row of the ranking: the medal with its rank label, the avatar, the name and the score.
+// One row of the ranking: the medal with its rank label, then its body: the avatar, the name and the score.
 Slot rankingRow(GameObject* parent, const std::string& rowName, RectF where, int place_, const std::string& avatarName,
                 const std::string& avatarPicture, const std::string& nameField, const std::string& nameText,
                 const std::string& scoreField, const std::string& rankField, Color tint) {
@@ -46,7 +50,8 @@ Slot rankingRow(GameObject* parent, const std::string& rowName, RectF where, int
   auto* hide = r->addComponent<HideWhenEmpty>();
   hide->source = Ref<Text>(rank);
   hide->target = Ref<GameObject>(&medal->gameObject());
-  Image* disc = pillShape(r, "AvatarDisc", theme::kCard);
+  GameObject* body = node(r, "Body");
+  Image* disc = pillShape(body, "AvatarDisc", theme::kCard);
   disc->outlineColor = place_ == 1 ? theme::kGold : theme::kGrey;
   disc->outlineWidth = 8;
   disc->shadowColor = Color(20, 6, 48, 60);
@@ -57,13 +62,14 @@ Slot rankingRow(GameObject* parent, const std::string& rowName, RectF where, int
   Image* avatar = picture(&disc->gameObject(), avatarName, avatarPicture);
   stretch(&avatar->gameObject(), 14, 14, 14, 14);
   float x = 170 + d + 30;
-  Text* name = label(r, nameField, nameText, place_ == 1 ? 54.0f : 46.0f, theme::kTextDark, true);
+  Text* name = label(body, nameField, nameText, place_ == 1 ? 54.0f : 46.0f, theme::kTextDark, true);
   place(&name->gameObject(), {x, h * 0.5f - 78, where.w - x - 20, 80});
   name->halign = HAlign::Left;
-  Text* score = label(r, scoreField, "", theme::kBodySize, theme::kTextMuted, true);
+  name->wrap = false;  // a long name gets smaller on its one line
+  Text* score = label(body, scoreField, "", theme::kBodySize, theme::kTextMuted, true);
   place(&score->gameObject(), {x, h * 0.5f + 8, 270, 64});
   score->halign = HAlign::Left;
-  return {r, avatar, name, score, rank};
+  return {r, row, disc, body, avatar, name, score, rank};
 }
 
 }  // namespace
@@ -82,10 +88,11 @@ void buildCupAndTitle(GameObject* screen, WinnersSinglePlayer* w, GameObject* co
   GameObject* cup = &cupGlow->gameObject();
   place(cup, {290, 170, 500, 500});
   Image* cupPicture = picture(cup, "Cup", "winner_cup");
-  stretch(&cupPicture->gameObject(), 80, 70, 80, 50);
+  stretch(&cupPicture->gameObject(), 70, 60, 70, 40);
   cupPicture->gameObject().addComponent<Bob>()->amplitude = 10;
   cup->addComponent<RotateObject>()->speed = 20;  // the glow turns; the cup is drawn upright by its own rotation
   w->winIcon = Ref<GameObject>(cup);
+  w->winPicture = Ref<Image>(cupPicture);
   popIn(cup, cover, 0.0);
 
   Image* consolation = picture(screen, "ConsolationMedal", "medal_2");
@@ -103,6 +110,11 @@ void buildCupAndTitle(GameObject* screen, WinnersSinglePlayer* w, GameObject* co
   badge->cup = Ref<GameObject>(cup);
   badge->title = Ref<Text>(title);
   badge->badge = Ref<GameObject>(&consolation->gameObject());
+  auto* layout = controllerObj->addComponent<SingleResultsLayout>();
+  layout->hero = Ref<GameObject>(cup);
+  layout->consolation = Ref<GameObject>(&consolation->gameObject());
+  layout->title = Ref<GameObject>(&title->gameObject());
+  w->layout = Ref<SingleResultsLayout>(layout);
 }
 
 // The two-row ranking, with the coins paid beside the first row's score.
@@ -124,6 +136,13 @@ void buildRanking(GameObject* screen, WinnersSinglePlayer* w, GameObject* cover)
   w->Winner2ScoreText = Ref<Text>(second.score);
   w->WinningText_2 = Ref<Text>(second.rank);
   w->CPU_Panel = Ref<GameObject>(second.row);
+  if (SingleResultsLayout* layout = w->layout.get()) {
+    layout->board = Ref<GameObject>(b);
+    const Slot* slots[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i)
+      layout->rows[i] = {Ref<Image>(slots[i]->back), Ref<Image>(slots[i]->ring), Ref<GameObject>(slots[i]->body),
+                         Ref<Text>(slots[i]->name), slots[i]->row->transform().rect.sizeDelta.y};
+  }
   Image* coins = pillShape(first.row, "WinningCoinsText_1", theme::kGold);
   coins->gradientBottom = theme::kGoldDark;
   coins->shadowColor = Color(120, 70, 0, 90);
@@ -155,7 +174,10 @@ void buildButtons(GameObject* screen, WinnersSinglePlayer* w, GameObject* cover)
                          [w] { w->ClickMemuButton(); });
   place(&menu->gameObject(), {110, 1630, 860, 160});
   GameObject* buttons[] = {&replay->gameObject(), &rematch->gameObject(), &menu->gameObject()};
-  for (int i = 0; i < 3; ++i) popIn(buttons[i], cover, 0.35 + 0.1 * (i / 2));
+  for (int i = 0; i < 3; ++i) {
+    popIn(buttons[i], cover, 0.35 + 0.1 * (i / 2));
+    keepToBottom(buttons[i]);
+  }
 }
 
 // The invitation to a rematch against the dummy seen in the game (its picture and name shown again).
@@ -221,6 +243,8 @@ void buildWinnersSingleScene(App& app) {
   GameObject* screen = node(root, "SafeArea");
   screen->addComponent<SafeArea>();
   buildTop(screen, w, cover);
+  // Coins for a video, between the game's icon and the balance.
+  popIn(buildWatchVideoButton(screen, ads, {210, 45, 440, 130}, screen->find("CoinCounter")), cover, 0.5);
   buildCupAndTitle(screen, w, cover, controllerObj);
   buildRanking(screen, w, cover);
   buildButtons(screen, w, cover);

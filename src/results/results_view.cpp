@@ -7,6 +7,7 @@
 #include "platform/ui/builder.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/core/app_core.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
 #include "platform/ui/theme.h"
@@ -127,6 +128,74 @@ void ConsolationBadge::update() {
   if (!badge || !title) return;
   bool on = !title->text.empty() && !(cup && cup->activeSelf());
   if (badge->activeSelf() != on) badge->setActive(on);
+}
+
+// ---- SingleResultsLayout ----------------------------------------------------------------------------------
+
+void SingleResultsLayout::arrange(const SinglePlayerDecision& d) {
+  decision_ = d;
+  apply();
+}
+
+void SingleResultsLayout::update() {
+  if (!decision_) return;
+  const ui::ScreenFrame f = ui::screenFrameOf(core());
+  if (f.topShift != topShift_ || f.bottomShift != bottomShift_) apply();
+}
+
+void SingleResultsLayout::apply() {
+  const SinglePlayerDecision& d = *decision_;
+  // The top bar and the buttons keep to the window's edges: the room between them follows.
+  const ui::ScreenFrame f = ui::screenFrameOf(core());
+  topShift_ = f.topShift;
+  bottomShift_ = f.bottomShift;
+  const float roomTop = regionTop + f.topShift, roomBottom = regionBottom + f.bottomShift;
+  const bool twoRows = d.secondShown;
+  const float cardHeight = cardPadding * 2 + rows[0].height + (twoRows ? rowGap + rows[1].height : 0);
+  const float rest = titleHeight - titleOverlap + cardGap + cardHeight;
+  // Room to spare (a tall window, a single row) goes partly into a bigger picture over the title.
+  const float room = roomBottom - roomTop;
+  const float heroSize = heroHeight + std::clamp((room - heroHeight - rest) * 0.4f, 0.0f, maxHeroGrowth);
+  const float top = roomTop + std::max(0.0f, (room - heroSize - rest) / 2);
+  auto moveTo = [](const Ref<GameObject>& o, float y) {
+    if (o) o->transform().rect.anchoredPosition.y = y;
+  };
+  // The consolation medal sits where the cup would, a little lower in its taller frame, as big as the
+  // picture's frame allows.
+  if (!based_ && hero && consolation) {
+    consolationDrop_ = consolation->transform().rect.anchoredPosition.y - hero->transform().rect.anchoredPosition.y;
+    consolationSize_ = consolation->transform().rect.sizeDelta;
+    based_ = true;
+  }
+  const float k = heroSize / heroHeight;
+  if (hero) {
+    auto& l = hero->transform().rect;
+    l.sizeDelta = {heroSize, heroSize};
+    l.anchoredPosition = {ui::kReferenceWidth / 2 - heroSize / 2, top};
+  }
+  if (consolation) {
+    auto& l = consolation->transform().rect;
+    l.sizeDelta = consolationSize_ * k;
+    l.anchoredPosition = {ui::kReferenceWidth / 2 - l.sizeDelta.x / 2, top + consolationDrop_ * k};
+  }
+  moveTo(title, top + heroSize - titleOverlap);
+  moveTo(board, top + heroSize - titleOverlap + titleHeight + cardGap);
+  if (board) board->transform().rect.sizeDelta.y = cardHeight;
+
+  const SinglePlayerSlot* slots[2] = {&d.first, &d.second};
+  const bool firstPlaceTaken = !d.first.rank.empty();
+  for (int i = 0; i < 2; ++i) {
+    Row& r = rows[i];
+    if (r.body) r.body->transform().rect.anchoredPosition.x = slots[i]->rank.empty() ? -medalWidth : 0;
+    // Without a score under it, a name sits in the middle of its row.
+    if (r.name) {
+      auto& l = r.name->gameObject().transform().rect;
+      l.anchoredPosition.y = d.scoresShown ? r.height * 0.5f - 78 : (r.height - l.sizeDelta.y) * 0.5f;
+    }
+    const bool lit = i == 0 && firstPlaceTaken;
+    if (r.back) r.back->color = lit ? leaderTint : plainTint;
+    if (r.ring) r.ring->outlineColor = lit ? leaderRing : plainRing;
+  }
 }
 
 // ---- HideWhenEmpty ----------------------------------------------------------------------------------------

@@ -2,12 +2,15 @@
 // The celebration on the results screens: the balance counting up to what was paid, pieces of the screen
 // popping in once the loading cover has lifted, falling confetti over a win, and medals that go with
 // their rank label. They only show things; the controller decides what is shown.
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/ui/theme.h"
+#include "results/single_player_decision.h"
 
 namespace zx {
 
@@ -71,6 +74,44 @@ class ConsolationBadge : public Component {
   Ref<ui::Text> title;
   Ref<GameObject> badge;
   void update() override;
+};
+
+// Arranges the single-player results screen for what it shows: the winner's picture, the title and the
+// ranking card as one block centred between the top bar and the buttons (where they are in the window:
+// at its edges), the card as tall as its rows
+// (one when the game was played alone), the names centred in their rows when there are no scores, a row
+// without a place medal drawn without the medal's gap, and the first row lit only for a real first place.
+class SingleResultsLayout : public Component {
+ public:
+  Ref<GameObject> hero, consolation, title, board;
+  struct Row {
+    Ref<ui::Image> back;       // the row's tinted background
+    Ref<ui::Image> ring;       // the ring around the face
+    Ref<GameObject> body;      // face, name and score, which move left when there is no medal
+    Ref<ui::Text> name;
+    float height = 0;
+  };
+  Row rows[2];
+  // The design frame's band the block is centred in, and the pieces' heights.
+  float regionTop = 190, regionBottom = 1395;
+  float heroHeight = 500, titleHeight = 120, titleOverlap = 10, cardGap = 24;
+  float maxHeroGrowth = 220;  // how much bigger the picture may grow with room to spare
+  float cardPadding = 24, rowGap = 16;
+  float medalWidth = 130;  // what a row's body moves left by without a medal
+  Color leaderTint = Color::hex(0xFFF4D6), leaderRing = theme::kGold, plainTint = theme::kCardTint,
+        plainRing = theme::kGrey;
+
+  // Arranges for `d`, and again whenever the window changes shape.
+  void arrange(const SinglePlayerDecision& d);
+  void update() override;
+
+ private:
+  void apply();
+  std::optional<SinglePlayerDecision> decision_;
+  float topShift_ = 0, bottomShift_ = 0;
+  bool based_ = false;  // the consolation medal's place and size as built, read once
+  float consolationDrop_ = 0;
+  Vec2 consolationSize_;
 };
 
 // Shows `target` (a medal) only while `source` (its rank label) has text.

@@ -27,6 +27,7 @@ GameObject* buildCover(App& app, Ads_ForGameOver* ads) {
   Image* panel = image(root, "LoadingbarPanel", theme::kBackdropTop);
   panel->gradientBottom = theme::kBackdropBottom;
   GameObject* p = &panel->gameObject();
+  coverWindow(p);
   bar->LoadingbarPanel = Ref<GameObject>(p);
   Image* glow = picture(p, "Glow", "spark", Color(255, 255, 255, 90));
   place(&glow->gameObject(), {190, 420, 700, 700});
@@ -48,6 +49,7 @@ std::map<std::string, Ref<GameObject>> buildGameIcons(GameObject* screen) {
   for (const PartyGame& game : games().party()) {
     Image* icon = picture(screen, game.objectName("GameIcon"), game.icon);
     place(&icon->gameObject(), {40, 40, 150, 150});
+    keepToTop(&icon->gameObject());
     icon->gameObject().addComponent<Bob>()->amplitude = 6;
     icons[game.key] = Ref<GameObject>(&icon->gameObject());
     icon->gameObject().setActive(false);
@@ -58,6 +60,7 @@ std::map<std::string, Ref<GameObject>> buildGameIcons(GameObject* screen) {
 void buildBalance(GameObject* screen, const std::string& name, const std::string& labelName, GameObject* cover) {
   Text* balance = coinCounter(screen, name, labelName);
   place(balance->gameObject().parent(), {700, 65, 340, 100});
+  keepToTop(balance->gameObject().parent());
   balance->gameObject().addComponent<CoinCountUp>()->holdWhileShown = Ref<GameObject>(cover);
 }
 

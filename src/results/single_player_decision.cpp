@@ -27,12 +27,29 @@ void opponentFirst(SinglePlayerDecision& d, const SinglePlayerSides& s) {
 void win(SinglePlayerDecision& d, const SinglePlayerSides& s) {
   d.title = "Congratulations";
   d.winIcon = true;
+  d.winPicture = kWinCupPicture;
   if (s.dummy) d.payout = kSinglePlayerWinCoins;
 }
 
 void loss(SinglePlayerDecision& d) {
   d.title = "You Lost";
   d.winIcon = false;
+}
+
+// Level: nobody took first place, so neither row shows a place medal; a cup for each side.
+void level(SinglePlayerDecision& d, const char* title, int coins) {
+  d.title = title;
+  d.winIcon = true;
+  d.winPicture = kDrawCupsPicture;
+  d.first.rank.clear();
+  d.second.rank.clear();
+  d.payout = coins;
+}
+
+// Two sides ranked: first and second place, each with its medal.
+void ranked(SinglePlayerDecision& d) {
+  d.first.rank = "1st";
+  d.second.rank = "2nd";
 }
 
 }  // namespace
@@ -44,6 +61,7 @@ SinglePlayerDecision decideSinglePlayerResults(const SinglePlayerResult& r, cons
     case SinglePlayerResult::Kind::Scores: {
       const std::string mine = s.scorePrefix + std::to_string(r.playerScore);
       const std::string theirs = s.scorePrefix + std::to_string(r.opponentScore);
+      ranked(d);
       if (r.playerScore < r.opponentScore) {
         opponentFirst(d, s);
         d.first.score = theirs;
@@ -54,10 +72,7 @@ SinglePlayerDecision decideSinglePlayerResults(const SinglePlayerResult& r, cons
         d.first.score = mine;
         d.second.score = theirs;
         if (r.playerScore == r.opponentScore) {
-          d.title = "Draw";
-          d.winIcon = true;
-          d.secondRankCleared = true;
-          d.payout = drawCoins;
+          level(d, "Draw", drawCoins);
         } else {
           win(d, s);
         }
@@ -72,16 +87,19 @@ SinglePlayerDecision decideSinglePlayerResults(const SinglePlayerResult& r, cons
       d.first.score = s.scorePrefix + std::to_string(r.playerScore);
       d.secondShown = false;
       d.second.picture = s.opponentPicture;
+      // Played alone: nobody to be ahead of, so no place medal.
       if (r.playerScore != 0) {
         win(d, s);
       } else {
         d.title = "Better luck next time";
         d.winIcon = true;
+        d.winPicture = kLuckyCloverPicture;
       }
       break;
     }
     case SinglePlayerResult::Kind::Outcome: {
       d.scoresShown = false;
+      ranked(d);
       switch (r.outcome) {
         case SinglePlayerResult::Outcome::OpponentWin:
           opponentFirst(d, s);
@@ -93,10 +111,7 @@ SinglePlayerDecision decideSinglePlayerResults(const SinglePlayerResult& r, cons
           break;
         case SinglePlayerResult::Outcome::Draw:
           playerFirst(d, s);
-          d.title = "Tie";
-          d.winIcon = true;
-          d.firstRankCleared = d.secondRankCleared = true;
-          d.payout = drawCoins;
+          level(d, "Tie", drawCoins);
           break;
         case SinglePlayerResult::Outcome::None:
           d.handedOver = false;

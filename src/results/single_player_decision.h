@@ -23,16 +23,22 @@ struct SinglePlayerSlot {
   std::string name;
   std::string score;  // with its prefix; empty where the game has no score
   std::string picture;
+  std::string rank;   // "1st", "2nd", or empty: no place to show (its medal goes with it)
 };
+
+// The picture shown over the title when the winner's icon is up: it tells the same story as the title.
+inline constexpr const char* kWinCupPicture = "winner_cup";       // a win
+inline constexpr const char* kDrawCupsPicture = "draw_cups";      // a draw or a tie: a cup for each
+inline constexpr const char* kLuckyCloverPicture = "lucky_clover";  // a game alone without a point
 
 struct SinglePlayerDecision {
   bool handedOver = true;  // false: the game handed over nothing to show (logged; the screen stays as built)
   std::string title;
   SinglePlayerSlot first, second;
-  bool scoresShown = true;   // tic-tac-toe has no scores: both score labels are hidden
-  bool secondShown = true;   // a game played alone empties and hides the second row
-  bool firstRankCleared = false, secondRankCleared = false;  // a rank label emptied (its medal goes with it)
+  bool scoresShown = true;   // tic-tac-toe has no scores: both score labels are hidden, the names centred
+  bool secondShown = true;   // a game played alone empties and hides the second row, and the card shrinks to one
   bool winIcon = false;
+  std::string winPicture;    // what the winner's icon shows (one of the pictures above)
   int payout = 0;  // coins paid to the player (only a dummy game pays)
   bool confetti = false;
 };

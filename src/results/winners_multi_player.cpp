@@ -159,6 +159,28 @@ void WinnersMultiPlayer::update() {
   if (offline && !internetWasMissing_) logLine("Error. Check internet connection!");
   internetWasMissing_ = offline;
   if (InternetIssue) InternetIssue->setActive(offline);
+  if (slotActors_.empty()) showWhoIsAwaited();
+}
+
+void WinnersMultiPlayer::showWhoIsAwaited() {
+  const net::Room* room = app().rooms().currentRoom();
+  if (!WaitingForScores || !room) return;
+  size_t key = WinnersList.size() * 16 + size_t(room->playerCount());
+  if (key == awaitedShownFor_) return;
+  awaitedShownFor_ = key;
+  std::vector<std::string> names;
+  for (auto& [actor, p] : room->players()) {
+    bool listed = false;
+    for (const PlayerData& d : WinnersList) listed |= d.actor == actor;
+    if (!listed) names.push_back(p.nickname);
+  }
+  std::string text = "Waiting for the scores…";
+  if (!names.empty()) {
+    std::string who;
+    for (size_t i = 0; i < names.size(); ++i) who += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    text = "Your score: " + std::to_string(PlayerScore) + "\nWaiting for " + who + " to finish…";
+  }
+  WaitingForScores->text = text;
 }
 
 void WinnersMultiPlayer::SendPlayerScore() {
@@ -167,17 +189,27 @@ void WinnersMultiPlayer::SendPlayerScore() {
   app().rooms().raiseEvent(SEND_PLAYER_SCORE_EVENT, net::Value(net::Array{net::Value(PlayerName), net::Value::int32(PlayerScore)}), o);
 }
 
+bool WinnersMultiPlayer::listComplete() const {
+  const net::Room* room = app().rooms().currentRoom();
+  return !room || int(WinnersList.size()) >= room->playerCount();
+}
+
 Routine WinnersMultiPlayer::decideAfterScores() {
   SendPlayerScore();
   co_await waitSeconds(2);
-  decided_ = true;
   const PartyGame* game = partyGameOrLog(GameName, "WinnersMultiPlayer");
   if (game && game->onlineOutcome) {
+    decided_ = true;
     TicTacToeWinnerStatus();
-  } else {
-    PlayersShowDraw();
-    HighlightPlayerwinnerPanel();
+    co_return;
   }
+  // Players who are still playing (a bingo line ends the game for its player alone) announce their
+  // scores when they get here: the ranking is decided on the score of everyone still in the room, never
+  // on a part of them.
+  co_await waitUntil([this] { return listComplete(); });
+  decided_ = true;
+  PlayersShowDraw();
+  HighlightPlayerwinnerPanel();
 }
 
 void WinnersMultiPlayer::OnEvent(uint8_t code, const net::Value& content, int senderId) {
@@ -198,9 +230,17 @@ void WinnersMultiPlayer::OnEvent(uint8_t code, const net::Value& content, int se
   }
   for (const PlayerData& p : WinnersList)
     if (p.actor == senderId) {
-      logWarning("a second score from actor " + std::to_string(senderId) + " was dropped");
+      // Two players who arrive together each answer the other's first score: the same score again.
+      if (p.Score != score) logWarning("a second score from actor " + std::to_string(senderId) + " was dropped");
       return;
     }
+  // A player who got here later than this device missed its announcement (it was still in the game,
+  // where a score means nothing): it is told again, in person.
+  net::RaiseEventOptions o;
+  o.receivers = net::Receivers::Actors;
+  o.targetActors = {senderId};
+  app().rooms().raiseEvent(SEND_PLAYER_SCORE_EVENT,
+                           net::Value(net::Array{net::Value(PlayerName), net::Value::int32(PlayerScore)}), o);
   AddRemotePlayerToWinnersList(sender->nickname, score, senderId);
 }
 

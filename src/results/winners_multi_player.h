@@ -2,7 +2,8 @@
 // The results screen after an online game: every device announces its name and score to the others
 // (event 0), the list is ranked, the winner, a tie on top or (for a game that hands over an outcome
 // instead of a score, see game_registry.h) the recorded outcome is decided 2 s after the start, and the
-// local share of the pot is paid.
+// local share of the pot is paid. A device that arrives while others still play (bingo) waits for their
+// scores before it decides; whoever arrives later is sent the scores it missed.
 #include <map>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ class WinnersMultiPlayer : public Component {
   Ref<ui::Text> winnerTitleText;
   bool GameDraw = false;
   std::vector<PlayerData> WinnersList;
+  // While the list is not drawn: who the screen still waits for (players still in their game).
+  Ref<ui::Text> WaitingForScores;
 
   void SendPlayerScore();
   void OnEvent(uint8_t code, const net::Value& content, int senderId);
@@ -98,8 +101,12 @@ class WinnersMultiPlayer : public Component {
   void showSlotOutcomes(const Decision& d);
   void pay(int coins);
   void dropPlayerWhoLeft(int actor);
+  // Every player still in the room has a score in the list.
+  bool listComplete() const;
+  void showWhoIsAwaited();
   Subscription eventSub_, leftSub_;
   bool decided_ = false;
+  size_t awaitedShownFor_ = size_t(-1);  // list size + room size the waiting line was written for
   std::vector<int> slotActors_;  // the actor number shown in each slot
   bool internetWasMissing_ = false;
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/theme.h"
+#include "results/results_view.h"
 #include "results/single_player_decision.h"
 #include "shell/audio_manager.h"
 #include "shell/game_registry.h"
@@ -119,9 +120,12 @@ void WinnersSinglePlayer::present(const SinglePlayerDecision& d) {
   setPicture(Player_Image, d.first.picture);
   if (d.secondShown) setPicture(CPU_Image, d.second.picture);
   show(CPU_Panel, d.secondShown);
-  if (d.firstRankCleared) setText(WinningText_1, "");
-  if (d.secondRankCleared) setText(WinningText_2, "");
+  // A place medal shows only beside a place that was really taken (it follows its rank label).
+  setText(WinningText_1, d.first.rank);
+  setText(WinningText_2, d.second.rank);
+  if (winPicture && !d.winPicture.empty()) winPicture->sprite = d.winPicture;
   show(winIcon, d.winIcon);
+  if (layout) layout->arrange(d);
   setText(winnerTitleText, d.title);
   if (d.payout > 0) pay(d.payout);
 }

@@ -18,6 +18,8 @@ class Image;
 class Text;
 }  // namespace ui
 
+class SingleResultsLayout;
+
 class WinnersSinglePlayer : public Component {
  public:
   static constexpr int kWinCoins = kSinglePlayerWinCoins;
@@ -44,6 +46,10 @@ class WinnersSinglePlayer : public Component {
   Ref<GameObject> winIcon, ReplayBtn, ReMatchBtn;
   // The celebration shown over a win, and the notice that the balance cannot pay a rematch's fee.
   Ref<GameObject> Confetti, NotEnoughCoinsPanel;
+  // The picture on the winner's icon (a cup, a cup for each side, a lucky clover), and the screen's
+  // arrangement, which follows how many rows there are and whether they have scores.
+  Ref<ui::Image> winPicture;
+  Ref<SingleResultsLayout> layout;
 
   Routine ShowWinnersSinglePlayer();
   void AddCoins();

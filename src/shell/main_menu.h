@@ -16,6 +16,7 @@ namespace ui {
 class Text;
 }
 class AdsDemo;
+class FortuneWheelManager;
 class PlayerFabManager;
 
 class MainMenu1 : public Component, public MenuChoice {
@@ -37,6 +38,7 @@ class MainMenu1 : public Component, public MenuChoice {
   Ref<ui::Text> CoinsText, ShopCoinsText;
   Ref<GameObject> spinnerObj, multiPlayerPanel, singlePlayerPanel, homeScreen;
   Ref<AdsDemo> adsDemo;
+  Ref<FortuneWheelManager> fortuneWheelManager;  // the wheel panel's controller (added by the wheel)
   Ref<PlayerFabManager> playerFabManager;
   // The party games' mode panels ("RPSPlayMode", …), by game key.
   std::map<std::string, Ref<GameObject>> playModePanels;

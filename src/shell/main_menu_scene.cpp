@@ -1,6 +1,9 @@
 // The menu scene "MainMenu 1": the hub every game starts from and returns to.
 #include "shell/main_menu_scene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ads/ads_demo.h"
 #include "platform/audio/audio_source.h"
 #include "platform/app/app.h"
@@ -47,6 +50,7 @@ GameObject* pageWithHeader(GameObject* parent, const std::string& name, const st
   page->addComponent<Appear>();
   Button* b = onClick(iconButton(page, backName, "glyph_back"), std::move(back));
   place(&b->gameObject(), {40, 430, 120, 120});
+  page->addComponent<ClosesOnEscape>()->closeButton = Ref<Button>(b);
   Text* t = label(page, "Title", title, theme::kTitleSize, theme::kTextOnDark, true);
   place(&t->gameObject(), {180, 430, 720, 120});
   t->shadowColor = theme::kTextShadow;
@@ -56,6 +60,7 @@ GameObject* pageWithHeader(GameObject* parent, const std::string& name, const st
 void buildTopBar(GameObject* screen, MainMenu1* menu, GameObject* music) {
   GameObject* bar = node(screen, "TopBar");
   place(bar, {0, 24, 1080, 170});
+  keepToTop(bar);
   // The player's card: avatar, name and the pencil that opens the name dialog.
   Image* who = pillShape(bar, "PlayerCard", Color(255, 255, 255, 40));
   place(&who->gameObject(), {30, 25, 520, 120});
@@ -64,6 +69,7 @@ void buildTopBar(GameObject* screen, MainMenu1* menu, GameObject* music) {
   Text* name = label(&who->gameObject(), "PlayerName", "", theme::kBodySize, theme::kTextOnDark, true);
   place(&name->gameObject(), {126, 10, 290, 100});
   name->halign = HAlign::Left;
+  name->wrap = false;  // a long name gets smaller on its one line rather than breaking in two
   name->shadowColor = theme::kTextShadow;
   menu->PlayerName = Ref<Text>(name);
   Button* edit = iconButton(&who->gameObject(), "OpenNameDialog", "glyph_edit", Color(255, 255, 255, 70));
@@ -82,8 +88,11 @@ void buildTopBar(GameObject* screen, MainMenu1* menu, GameObject* music) {
   auto* mute = music->getComponent<MuteUnMuteBackgroundSound>();
   Button* off = iconButton(screen, "OnMuteButtonClicked", "glyph_sound_on");
   Button* on = iconButton(screen, "OnUnMuteButtonClicked", "glyph_sound_off");
-  place(&off->gameObject(), {960, 1760, 90, 90});
-  place(&on->gameObject(), {960, 1760, 90, 90});
+  // Beside the logo: the bottom of the screen belongs to the banner.
+  place(&off->gameObject(), {960, 265, 90, 90});
+  place(&on->gameObject(), {960, 265, 90, 90});
+  keepToTop(&off->gameObject());
+  keepToTop(&on->gameObject());
   on->gameObject().setActive(false);
   GameObject* offObj = &off->gameObject();
   GameObject* onObj = &on->gameObject();
@@ -173,20 +182,22 @@ GameObject* buildGameList(GameObject* screen, MainMenu1* menu, const std::string
   return grid;
 }
 
-// One game's card: its colour, its bobbing icon, its name and an optional line under it.
+// One game's card: its colour, its bobbing icon, its name and an optional line under it. The icon shrinks
+// when the cards are lower than usual (a list of more games than fit in three rows).
 Button* gameCard(GameObject* grid, const std::string& action, const std::string& title, const std::string& icon,
-                 Color accent, const std::string& subtitle) {
+                 Color accent, const std::string& subtitle, float cellHeight) {
   Button* b = accentCard(grid, action, accent);
   GameObject* o = &b->gameObject();
+  float iconSide = std::min(200.0f, cellHeight - (subtitle.empty() ? 120 : 160));
   Image* ic = picture(o, "Icon", icon);
-  place(&ic->gameObject(), {135, 28, 200, 200});
+  place(&ic->gameObject(), {235 - iconSide / 2, 28, iconSide, iconSide});
   ic->gameObject().addComponent<Bob>()->amplitude = 6;
   Text* t = label(o, "Caption", title, 46, theme::kTextOnDark, true);
-  place(&t->gameObject(), {20, 238, 430, 66});
+  place(&t->gameObject(), {20, 38 + iconSide, 430, 66});
   t->shadowColor = theme::kTextShadow;
   if (!subtitle.empty()) {
     Text* s = label(o, "Players", subtitle, 30, Color(255, 255, 255, 220));
-    place(&s->gameObject(), {20, 300, 430, 44});
+    place(&s->gameObject(), {20, 100 + iconSide, 430, 44});
   }
   return b;
 }
@@ -201,18 +212,21 @@ void buildPartyList(GameObject* screen, MainMenu1* menu) {
                                                : std::to_string(offered.front()) + "-" + std::to_string(offered.back()) +
                                                      " players online";
     std::string key = game.key;
-    gameCard(grid, game.menuAction, game.title, game.icon, game.accent, counts)->onClick.subscribe([menu, key] {
+    gameCard(grid, game.menuAction, game.title, game.icon, game.accent, counts, 360)->onClick.subscribe([menu, key] {
       menu->chooseGame(key);
     });
   }
 }
 
 void buildArcadeList(GameObject* screen, MainMenu1* menu) {
-  GameObject* grid = buildGameList(screen, menu, "singlePlayerPanel", "Arcade", "ClosesinglePlayerPanel", 340);
+  // Three rows of cards fit at full height; more games make the rows lower so all fit on the page.
+  size_t rows = (games().arcade().size() + 1) / 2;
+  float cellHeight = rows <= 3 ? 340 : std::floor((1180 - 30 * float(rows - 1)) / float(rows));
+  GameObject* grid = buildGameList(screen, menu, "singlePlayerPanel", "Arcade", "ClosesinglePlayerPanel", cellHeight);
   menu->singlePlayerPanel = Ref<GameObject>(grid->parent());
   for (const ArcadeGame& game : games().arcade()) {
     std::string key = game.key;
-    gameCard(grid, game.menuAction, game.title, game.icon, game.accent, "")->onClick.subscribe([menu, key] {
+    gameCard(grid, game.menuAction, game.title, game.icon, game.accent, "", cellHeight)->onClick.subscribe([menu, key] {
       menu->chooseArcade(key);
     });
   }
@@ -226,15 +240,18 @@ GameObject* buildGamePlayMode(GameObject* screen, MainMenu1* menu, MenuScenePart
   for (const PartyGame& game : games().party()) {
     Image* panel = card(gpm, game.objectName("PlayMode"));
     GameObject* p = &panel->gameObject();
-    anchorAt(p, {0.5f, 0.5f}, {960, 1320}, {0, 40});
+    anchorAt(p, {0.5f, 0.5f}, {960, 1370}, {0, 30});
     p->addComponent<Appear>();
     menu->playModePanels[game.key] = Ref<GameObject>(p);
     parts.modePanels[game.key] = p;
-    // Header band in the game's colour.
+    // Header band in the game's colour: rounded with the card at the top, square where the white begins
+    // (its rounded lower corners lie under a strip of the card's white).
     Image* band = decor(p, "Header", game.accent);
     band->gradientBottom = lerp(game.accent, Color(0, 0, 0), 0.25f);
     band->cornerRadius = theme::kCardRadius;
-    place(&band->gameObject(), {0, 0, 960, 380});
+    place(&band->gameObject(), {0, 0, 960, 380 + theme::kCardRadius});
+    Image* sheet = decor(p, "Sheet", theme::kCard);
+    place(&sheet->gameObject(), {0, 380, 960, 2 * theme::kCardRadius});
     Image* icon = picture(p, "Icon", game.icon);
     place(&icon->gameObject(), {330, 30, 300, 300});
     icon->gameObject().addComponent<Bob>();
@@ -252,6 +269,12 @@ GameObject* buildGamePlayMode(GameObject* screen, MainMenu1* menu, MenuScenePart
       Button* c = button(p, "SelectionPlayerButton(" + std::to_string(n) + ")", std::to_string(n),
                          ButtonStyle::purple(), "glyph_user");
       place(&c->gameObject(), {x, 675, w, 110});
+      // A small person beside a big number: the number is what the button chooses.
+      if (GameObject* ic = c->gameObject().find("Icon")) pinToSide(ic, 0, 34, 58, 0, 0.24f, 0.76f);
+      if (GameObject* t = c->gameObject().find("Text")) {
+        stretch(t, 96, 6, 28, 6);
+        if (auto* number = t->getComponent<Text>()) number->fontSize = 70;
+      }
       c->onClick.subscribe([menu, n] { menu->SelectionPlayerButton(n); });
       auto* hl = c->gameObject().addComponent<ChoiceHighlight>();
       hl->value = n;
@@ -273,7 +296,7 @@ GameObject* buildGamePlayMode(GameObject* screen, MainMenu1* menu, MenuScenePart
     ButtonStyle small = ButtonStyle::gold();
     small.fontSize = theme::kSmallSize;
     Button* practice = button(p, "CallCoumputerGame", "Quick coin match: win 1000", small, "coin");
-    place(&practice->gameObject(), {140, 1250, 680, 56});
+    place(&practice->gameObject(), {140, 1264, 680, 64});
     practice->onClick.subscribe([menu] {
       auto* profile = PlayerFabManager::instance(menu->app());
       if (profile && profile->GetCoins() < PlayerFabManager::kEntryFee) {
@@ -293,6 +316,8 @@ GameObject* buildGamePlayMode(GameObject* screen, MainMenu1* menu, MenuScenePart
 
 void buildNameDialog(GameObject* dialogs, MainMenu1* menu) {
   Image* c = dialog(dialogs, "NameDialog", 640, "What should we call you?");
+  // The title keeps clear of the close button in the card's corner.
+  if (GameObject* title = c->gameObject().find("Title")) place(title, {120, 40, 660, 90});
   GameObject* d = c->gameObject().parent();
   UserNameHandler* h = d->addComponent<UserNameHandler>();
   InputField* field = inputField(&c->gameObject(), "playerName", "Your name", InputField::ContentType::Standard, 16);
@@ -339,6 +364,7 @@ void buildRateAndUpdate(GameObject* dialogs, MainMenu1* menu) {
   Button* later = button(&rate->gameObject(), "ClickOnLaterBtn", "Later", ButtonStyle::grey());
   place(&later->gameObject(), {570, 470, 270, 140});
   later->onClick.subscribe([menu] { menu->ClickOnLaterBtn(); });
+  r->addComponent<ClosesOnEscape>()->closeButton = Ref<Button>(later);
   r->setActive(false);
 
   Image* upd = dialog(dialogs, "inAppUpdateObj", 620, "A new version is here!");
@@ -355,31 +381,8 @@ void buildRateAndUpdate(GameObject* dialogs, MainMenu1* menu) {
   Button* no = button(&upd->gameObject(), "ClickOnNoUpdate", "Not now", ButtonStyle::grey());
   place(&no->gameObject(), {570, 420, 270, 140});
   no->onClick.subscribe([menu] { menu->ClickOnNoUpdate(); });
+  u->addComponent<ClosesOnEscape>()->closeButton = Ref<Button>(no);
   u->setActive(false);
-}
-
-void buildWheelPanel(GameObject* dialogs, MainMenu1* menu) {
-  Image* c = dialog(dialogs, "spinnerObj", 1300, "Daily Wheel");
-  GameObject* w = c->gameObject().parent();
-  menu->spinnerObj = Ref<GameObject>(w);
-  GameObject* card = &c->gameObject();
-  Image* wheel = picture(card, "Wheel", "wheel");
-  place(&wheel->gameObject(), {110, 150, 680, 680});
-  Image* pointer = picture(card, "Pointer", "wheel_pointer");
-  place(&pointer->gameObject(), {395, 120, 110, 130});
-  Text* hint = label(card, "Hint", "Win up to 1000 coins!", theme::kBodySize, theme::kTextMuted, true);
-  place(&hint->gameObject(), {60, 860, 780, 70});
-  Button* turn = button(card, "TurnButton", "Spin for free", ButtonStyle::green(), "glyph_wheel");
-  place(&turn->gameObject(), {150, 960, 600, 150});
-  Button* ad = button(card, "WatchAdButton", "Watch a video to spin", ButtonStyle::purple(), "glyph_play");
-  place(&ad->gameObject(), {100, 960, 700, 150});
-  menu->TurnButton = Ref<GameObject>(&turn->gameObject());
-  menu->WatchAdButton = Ref<GameObject>(&ad->gameObject());
-  ad->gameObject().setActive(false);
-  Button* close = iconButton(card, "ClosespinnerObj", "glyph_close", theme::kGrey);
-  place(&close->gameObject(), {790, 30, 80, 80});
-  close->onClick.subscribe([w] { w->setActive(false); });
-  w->setActive(false);
 }
 
 void buildNotEnoughCoins(GameObject* dialogs, MainMenu1* menu) {
@@ -403,6 +406,7 @@ GameObject* buildLoadingScreen(App& app, MainMenu1* menu, AdsDemo* ads) {
   Image* panel = image(root, "LoadingPanel", theme::kBackdropTop);
   panel->gradientBottom = theme::kBackdropBottom;
   GameObject* p = &panel->gameObject();
+  coverWindow(p);
   menu->LoadingPanel = Ref<GameObject>(p);
   bar->LoadingbarPanel = Ref<GameObject>(p);
   p->addComponent<LoadingOn>()->adsDemo = Ref<AdsDemo>(ads);
@@ -484,7 +488,6 @@ void buildMainMenuScene(App& app) {
   GameObject* dialogs = canvas(world, "DialogCanvas", 10);
   parts.dialogs = dialogs;
   buildNameDialog(dialogs, menu);
-  buildWheelPanel(dialogs, menu);
   buildNotEnoughCoins(dialogs, menu);
   buildRateAndUpdate(dialogs, menu);
   parts.loading = buildLoadingScreen(app, menu, ads);

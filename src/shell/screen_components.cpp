@@ -4,6 +4,8 @@
 #include "platform/app/app.h"
 #include "platform/input/input.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/selectable.h"
+#include "shell/escape_rule.h"
 
 namespace zx {
 
@@ -16,7 +18,17 @@ void MuteUnMuteBackgroundSound::OnUnMuteButtonClicked() {
 }
 
 void QuitOnEscapeOrBack::update() {
-  if (app().input().getKeyDown(Key::Escape)) app().quit();
+  if (!app().input().getKeyDown(Key::Escape)) return;
+  std::vector<OpenLayer> layers = openLayers(world());
+  std::vector<EscapeLayer> seen;
+  for (const OpenLayer& l : layers) seen.push_back({l.close != nullptr});
+  const EscapeDecision d = decideEscape(seen, bool(back));
+  switch (d.action) {
+    case EscapeAction::CloseLayer: layers[size_t(d.layer)].close->click(); break;
+    case EscapeAction::Nothing: break;
+    case EscapeAction::Back: back(); break;
+    case EscapeAction::Quit: app().quit(); break;
+  }
 }
 
 void SafeArea::awake() {

@@ -1,10 +1,17 @@
 #pragma once
 // Small components every party-game screen uses: the music mute switch, quitting on the back key, fitting
 // content into the device's safe area, and two decorative spinners.
+#include <functional>
+
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/ref.h"
 
 namespace zx {
+
+namespace ui {
+class Button;
+}
 
 // Mutes or unmutes the music player on the same object (the scene's background music).
 class MuteUnMuteBackgroundSound : public Component {
@@ -13,10 +20,21 @@ class MuteUnMuteBackgroundSound : public Component {
   void OnUnMuteButtonClicked();
 };
 
-// Quits the app when the escape key (the phone's back button) goes down.
+// The escape key (the phone's back button), by the rule of escape_rule.h: it closes the topmost open
+// dialog or page first; with none open it runs `back` when the scene has one (a game asks before
+// leaving), else it quits the app.
 class QuitOnEscapeOrBack : public Component {
  public:
+  std::function<void()> back;
   void update() override;
+};
+
+// Marks a dialog or page that the escape key closes, with the button that closes it where the layer
+// does not cover the window or the button's name does not say so ("ClickOnLaterBtn"); with no button
+// named the layer keeps the key.
+class ClosesOnEscape : public Component {
+ public:
+  Ref<ui::Button> closeButton;
 };
 
 // Sets the anchors of its rectangle so the content fills exactly the device's safe area.

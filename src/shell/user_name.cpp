@@ -16,9 +16,27 @@ std::string displayName(App& app) {
   return "Guest" + std::to_string(p.getInt("Guestnumber"));
 }
 
+namespace {
+// The name as it is stored: spaces do not count.
+std::string withoutSpaces(std::string s) {
+  std::erase(s, ' ');
+  return s;
+}
+}  // namespace
+
+void UserNameHandler::start() {
+  if (!playerName) return;
+  typing_ = playerName->onValueChanged.connect([this](const std::string& typed) {
+    if (errorMsg && !withoutSpaces(typed).empty()) errorMsg->setActive(false);
+  });
+}
+
+void UserNameHandler::onEnable() {
+  if (errorMsg) errorMsg->setActive(false);
+}
+
 void UserNameHandler::ClickOnRightBtn() {
-  name = playerName ? playerName->text : "";
-  std::erase(name, ' ');
+  name = withoutSpaces(playerName ? playerName->text : "");
   if (name.empty()) {
     if (errorMsg) errorMsg->setActive(true);
     return;

@@ -5,6 +5,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/core/signal.h"
 
 namespace zx {
 namespace ui {
@@ -23,6 +24,14 @@ class UserNameHandler : public Component {
 
   // The dialog's confirm button.
   void ClickOnRightBtn();
+
+  // The error line says what is wrong with the name typed so far: it goes as soon as a usable name is
+  // typed, and a dialog opened again starts without it.
+  void start() override;
+  void onEnable() override;
+
+ private:
+  Subscription typing_;
 };
 
 class nicknamecontroller : public Component {

@@ -32,7 +32,8 @@ std::string runBot(const BotGame& game, const std::string& url, const std::strin
   std::string cmd = std::string(ZX_BIN_DIR) + "/zarnimix --headless --bot " + game.bot + " --players " +
                     std::to_string(game.players) + " --server " + url + " --data-dir " + dataDir + " --seed " +
                     std::to_string(seed) + " 2>" + dataDir + ".log";
-  FILE* p = popen(("timeout 150 " + cmd).c_str(), "r");
+  // The longest game, the quiz, runs about two and a half minutes in real time.
+  FILE* p = popen(("timeout 240 " + cmd).c_str(), "r");
   std::string out;
   std::array<char, 512> buf;
   while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
@@ -111,7 +112,10 @@ TEST_P(BotsOverSockets, ProcessesMeetAndPlayToTheResults) {
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, BotsOverSockets,
                          ::testing::Values(BotGame{"rps", 2, "RPSGameTwoPlayer"}, BotGame{"rps", 3, "RPSGameThreePlayer"},
-                                           BotGame{"tictactoe", 2, "Tic tac toe Game twoplayers"}),
+                                           BotGame{"tictactoe", 2, "Tic tac toe Game twoplayers"},
+                                           BotGame{"memory", 3, "MemoryGameMultiPlayer"},
+                                           BotGame{"quiz", 2, "QuizGameMultiPlayer"},
+                                           BotGame{"bingo", 3, "BingoGameMultiPlayer"}),
                          [](const ::testing::TestParamInfo<BotGame>& info) {
                            return std::string(info.param.bot) + std::to_string(info.param.players);
                          });

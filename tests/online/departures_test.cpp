@@ -1,7 +1,9 @@
 // The departures component on its own: three whole apps in one room of the in-memory service, each with
 // the component and a listener that writes down what it is told. Who counts as gone (a player who leaves,
-// or whose lost connection outlives the room's time to live), the banner, the master's duties passing on,
-// and the device left alone: its panel, its refund paid once, and the way back to the menu.
+// or whose lost connection outlives the room's time to live) and who as away, the banners, the master's
+// duties passing on, and the device left alone: its panel, its refund paid once, and the way back to the
+// menu. A device whose own connection is lost: the cover while it reconnects, and the panel and refund
+// when its place is lost.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,13 +19,28 @@ namespace zx {
 namespace {
 
 struct Recorder : DepartureListener {
-  std::vector<std::string> gone;
+  std::vector<std::string> gone, away, back;
   int takeovers = 0;
   int alone = 0;
+  int lost = 0, rejoined = 0, givenUp = 0;
   void OnPlayerGone(const net::Player& p) override { gone.push_back(p.nickname); }
   void OnMasterDutiesTakenOver() override { ++takeovers; }
   void OnLeftAlone() override { ++alone; }
+  void OnPlayerAway(const net::Player& p) override { away.push_back(p.nickname); }
+  void OnPlayerBack(const net::Player& p) override { back.push_back(p.nickname); }
+  void OnConnectionLost() override { ++lost; }
+  void OnRejoined() override { ++rejoined; }
+  void OnConnectionGivenUp() override { ++givenUp; }
 };
+
+TEST(DepartureTexts, WhatTheBannersAndTheCoverSay) {
+  EXPECT_EQ(PlayerDepartures::waitingText({"Ann"}), "Waiting for Ann…");
+  EXPECT_EQ(PlayerDepartures::waitingText({"Ann", "Bo"}), "Waiting for Ann and Bo…");
+  EXPECT_EQ(PlayerDepartures::waitingText({"Ann", "Bo", "Cy"}), "Waiting for Ann, Bo and Cy…");
+  EXPECT_EQ(PlayerDepartures::placeKeptText(20000), "Your place is kept for 20 s");
+  EXPECT_EQ(PlayerDepartures::placeKeptText(19001), "Your place is kept for 20 s") << "whole seconds, rounded up";
+  EXPECT_EQ(PlayerDepartures::placeKeptText(-5), "Your place is kept for 0 s");
+}
 
 class Departures : public ::testing::Test {
  protected:
@@ -112,6 +129,15 @@ TEST_F(Departures, TheLastPlayerGetsThePanelAndTheFeeBackOnce) {
   EXPECT_EQ(t[0].scene(), "MainMenu 1");
 }
 
+TEST_F(Departures, AConnectionLostInARoomThatKeepsNoPlaceEndsTheGameForThatDevice) {
+  t.cut(2);
+  t.advance(0.2);
+  EXPECT_EQ(heard[2].lost, 0) << "nothing to take back";
+  EXPECT_TRUE(t[2].active("ConnectionLostPanel"));
+  EXPECT_EQ(coins(2), coinsBefore[2] + 500);
+  for (size_t i : {0u, 1u}) EXPECT_EQ(heard[i].gone, std::vector<std::string>{nick[2]});
+}
+
 TEST_F(Departures, AfterTheGameHandedOverToItsResultsNobodyIsLeftAlone) {
   departures[0]->gameOver();
   t[1].app().rooms().leaveRoom();
@@ -136,6 +162,62 @@ TEST_F(DeparturesWithTimeToLive, ALostConnectionIsGoneOnlyOnceItOutlivesTheRooms
   }
   t.advance(1.0);
   for (size_t i : {0u, 1u}) EXPECT_EQ(heard[i].gone, std::vector<std::string>{nick[2]});
+}
+
+TEST_F(DeparturesWithTimeToLive, AnAwayPlayerIsWaitedForAndTheirDeviceCoversTheGameUntilItIsBack) {
+  t.hold(2);
+  t.cut(2);
+  t.advance(1.0);
+  for (size_t i : {0u, 1u}) {
+    EXPECT_EQ(heard[i].away, std::vector<std::string>{nick[2]});
+    EXPECT_TRUE(departures[i]->isAway(actor[2]));
+    EXPECT_TRUE(t[i].active("WaitingForPlayerBanner"));
+    EXPECT_EQ(t[i].text("WaitingForPlayerText"), "Waiting for " + nick[2] + "…");
+    EXPECT_TRUE(heard[i].gone.empty());
+  }
+  // The device hears of its loss at its next frame and covers the game at once.
+  t.hold(2, false);
+  t[2].app().frame(1.0 / 60.0);
+  EXPECT_EQ(heard[2].lost, 1);
+  EXPECT_TRUE(departures[2]->reconnecting());
+  EXPECT_TRUE(t[2].active("ReconnectingPanel"));
+  EXPECT_EQ(t[2].text("ReconnectingText"), "Connection lost – reconnecting…");
+  EXPECT_EQ(t[2].text("ReconnectingTimeText"), "Your place is kept for 4 s");
+  EXPECT_TRUE(t.advanceUntil([&] { return heard[2].rejoined == 1; }, 1));
+  t.advance(0.1);
+  EXPECT_FALSE(t[2].active("ReconnectingPanel"));
+  EXPECT_FALSE(departures[2]->halted());
+  for (size_t i : {0u, 1u}) {
+    EXPECT_EQ(heard[i].back, std::vector<std::string>{nick[2]});
+    EXPECT_FALSE(t[i].active("WaitingForPlayerBanner"));
+    EXPECT_TRUE(heard[i].gone.empty());
+  }
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(coins(i), coinsBefore[i]) << "nobody is paid for a connection that came back";
+}
+
+TEST_F(DeparturesWithTimeToLive, ADeviceThatCannotTakeItsPlaceBackIsToldAndGetsItsFeeOnce) {
+  t.hold(2);
+  t.cut(2);
+  t.advance(4.5);  // past the room's time to live: the service lets the place go
+  for (size_t i : {0u, 1u}) {
+    EXPECT_EQ(heard[i].gone, std::vector<std::string>{nick[2]});
+    EXPECT_EQ(t[i].text("PlayerLeftBannerText"), nick[2] + " left the game");
+    EXPECT_FALSE(t[i].active("WaitingForPlayerBanner"));
+  }
+  t.hold(2, false);
+  ASSERT_TRUE(t.advanceUntil([&] { return heard[2].givenUp == 1; }, 6)) << "the device tries for the time to live";
+  EXPECT_FALSE(t[2].active("ReconnectingPanel"));
+  EXPECT_TRUE(t[2].active("ConnectionLostPanel"));
+  EXPECT_EQ(t[2].text("ConnectionLostText"), "The game could not be rejoined – your entry fee is refunded");
+  EXPECT_TRUE(departures[2]->connectionGivenUp());
+  t.advance(1);
+  EXPECT_EQ(coins(2), coinsBefore[2] + 500) << "once, though the client says disconnected after the failed rejoin";
+  EXPECT_TRUE(entryFeeRefunded(t[2].app()));
+  EXPECT_EQ(coins(0), coinsBefore[0]) << "two players go on";
+  t[2].tap("ClickOnMenuButton");
+  t.advance(0.2);
+  EXPECT_EQ(t[2].scene(), "MainMenu 1");
+  EXPECT_FALSE(t[2].app().rooms().isConnected());
 }
 
 TEST_F(DeparturesWithTimeToLive, AMasterWhoseConnectionGoesHandsItsDutiesOnAtOnce) {

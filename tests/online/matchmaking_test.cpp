@@ -8,6 +8,7 @@
 #include "platform/prefs/prefs.h"
 #include "shell/audio_manager.h"
 #include "shell/main_menu.h"
+#include "shell/user_name.h"
 #include "support/online_table.h"
 
 namespace zx {
@@ -258,6 +259,25 @@ TEST(RpsTwoPlayers, ADeclinedRematchAndAPoorInvitee) {
   t.advance(10.5);
   EXPECT_FALSE(t[0].active("RejectRematchInvitationPanel"));
   EXPECT_EQ(t[0].scene(), "WinnersMultiPlayer");
+  // The inviter's rematch button can do nothing more: it stays in view, disabled, and says why.
+  EXPECT_TRUE(t[0].active("OnRematchButtonClicked"));
+  EXPECT_FALSE(t[0].get("OnRematchButtonClicked")["interactable"]);
+  EXPECT_EQ(t[0].text("OnRematchButtonClicked"), "No rematch: " + t[1].app().rooms().nickname() + " said no");
+  EXPECT_TRUE(t[1].get("OnRematchButtonClicked")["interactable"]) << "the one who said no may still ask";
+}
+
+TEST(RpsTwoPlayers, TheRematchButtonSaysWhenTheOtherPlayerHasLeft) {
+  test::OnlineTable t(2);
+  meetInRps(t);
+  playTurns(t, "OnClickRock", "OnClickScissors");
+  EXPECT_TRUE(t[0].get("OnRematchButtonClicked")["interactable"]);
+  EXPECT_EQ(t[0].text("OnRematchButtonClicked"), "Rematch");
+  const std::string other = t[1].app().rooms().nickname();
+  ASSERT_TRUE(t.advanceUntil([&] { return !t[1].active("LoadingbarPanel"); }, 5));  // the results' cover
+  t[1].tap("ClickOnMenuButton");
+  ASSERT_TRUE(t.advanceUntil([&] { return !t[0].get("OnRematchButtonClicked").value("interactable", true); }, 3));
+  EXPECT_TRUE(t[0].active("OnRematchButtonClicked"));
+  EXPECT_EQ(t[0].text("OnRematchButtonClicked"), "No rematch: " + other + " left");
 }
 
 // The player who leaves: 0 is the master, 1 the other.
@@ -286,6 +306,22 @@ TEST_P(RpsTwoPlayersLeaving, ThePlayerLeftAloneGetsTheFeeBackAndTheWayHome) {
   EXPECT_FALSE(t[stays].app().rooms().isConnected());
 }
 INSTANTIATE_TEST_SUITE_P(MasterOrNot, RpsTwoPlayersLeaving, ::testing::Values(0, 1));
+
+}  // namespace
+}  // namespace zx
+
+namespace zx {
+namespace {
+
+TEST(OnlinePages, TheTicTacToePageShowsThePlayersOwnNameBeforeAnyConnection) {
+  test::Harness h;
+  h.closeRatePanel();
+  h.tap("SelectYourMood(1)");
+  h.tap("OnTicTacToeGameButtonClick");
+  h.tap("OnClickPlayerWithOnline");
+  h.advance(0.5);
+  EXPECT_EQ(h.text("TicTacToePlayerOnlineLocalPlayerName"), displayName(h.app()));
+}
 
 }  // namespace
 }  // namespace zx

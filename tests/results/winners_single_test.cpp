@@ -60,15 +60,15 @@ TEST(WinnersSingle, EveryGamesHandOver) {
     std::string picture1, picture2;  // Player_Image, CPU_Image
     bool cupShown, secondSlotShown, scoresShown;
     int paid;  // coins; the coin label shows the amount when it is not 0
-    std::string rank1 = "1st", rank2 = "2nd";
+    std::string rank1 = "1st", rank2 = "2nd";  // a place medal shows beside a rank only
   };
   const std::string guest = "avatar_guest", robot = "glyph_robot", mila = "avatar_3";
   const Case cases[] = {
       // Rock-paper-scissors: the one ahead is listed first; the computer is "Computer" first, "computer" second.
       {{"RPS", 300, 300}, "Draw", "Ada", "Score: 300", "computer", "Score: 300", guest, robot, true, true, true, 0,
-       "1st", ""},
+       "", ""},
       {{"RPS", 300, 300, 0, Ttt::None, true}, "Draw", "Ada", "Score: 300", "Mila", "Score: 300", guest, mila, true,
-       true, true, 500, "1st", ""},
+       true, true, 500, "", ""},
       {{"RPS", 100, 400}, "You Lost", "Computer", "Score: 400", "Ada", "Score: 100", robot, guest, false, true, true, 0},
       {{"RPS", 0, 500, 0, Ttt::None, true}, "You Lost", "Mila", "Score: 500", "Ada", "Score: 0", mila, guest, false,
        true, true, 0},
@@ -79,14 +79,16 @@ TEST(WinnersSingle, EveryGamesHandOver) {
       {{"RPS", 200, 100, 0, Ttt::None, false, 1}, "Congratulations", "Ada", "Punkte: 200", "computer", "Punkte: 100",
        guest, robot, true, true, true, 0},
       // Quiz, memory, bingo: the player alone; any score but 0 is a win.
-      {{"Quiz", 700, 0, 10}, "Congratulations", "Ada (7/10)", "Score: 700", "", "", guest, robot, true, false, true, 0},
+      {{"Quiz", 700, 0, 10}, "Congratulations", "Ada (7/10)", "Score: 700", "", "", guest, robot, true, false, true, 0,
+       "", ""},
       {{"Quiz", 0, 0, 10, Ttt::None, true}, "Better luck next time", "Ada (0/10)", "Score: 0", "", "", guest, robot,
-       true, false, true, 0},
+       true, false, true, 0, "", ""},
       {{"Memory", 0, 0, 0, Ttt::None, true}, "Better luck next time", "Ada", "Score: 0", "", "", guest, robot, true,
-       false, true, 0},
+       false, true, 0, "", ""},
       {{"Memory", 900, 0, 0, Ttt::None, true}, "Congratulations", "Ada", "Score: 900", "", "", guest, robot, true,
-       false, true, 1000},
-      {{"Bingo", 300}, "Congratulations", "Ada", "Score: 300", "", "", guest, robot, true, false, true, 0},
+       false, true, 1000, "", ""},
+      {{"Bingo", 300}, "Congratulations", "Ada", "Score: 300", "", "", guest, robot, true, false, true, 0, "", ""},
+      {{"Bingo", 0}, "Better luck next time", "Ada", "Score: 0", "", "", guest, robot, true, false, true, 0, "", ""},
       // Tic-tac-toe: outcome flags instead of scores, and no score labels.
       {{"Tic Tac Toe", 0, 0, 0, Ttt::CpuWin}, "You Lost", "Computer", "", "Ada", "", robot, guest, false, true, false, 0},
       {{"Tic Tac Toe", 0, 0, 0, Ttt::CpuWin, true}, "You Lost", "Mila", "", "Ada", "", mila, guest, false, true, false,
@@ -118,6 +120,16 @@ TEST(WinnersSingle, EveryGamesHandOver) {
       EXPECT_EQ(h.get("CPU_Image")["sprite"], c.picture2);
     }
     EXPECT_EQ(h.active("winIcon"), c.cupShown);
+    // The picture agrees with the title: a cup for a win, a cup for each side when level, a clover when
+    // there was not a point to win; after a loss a silver medal instead.
+    if (c.cupShown) {
+      const std::string picture = c.title == "Congratulations" ? "winner_cup"
+                                  : c.title == "Better luck next time" ? "lucky_clover"
+                                                                       : "draw_cups";
+      EXPECT_EQ(h.get("Cup")["sprite"], picture);
+    }
+    EXPECT_EQ(h.active("ConsolationMedal"), !c.cupShown);
+    EXPECT_EQ(h.active("Medal"), !c.rank1.empty());  // the first row's medal
     EXPECT_EQ(h.active("CPU_Panel"), c.secondSlotShown);
     EXPECT_EQ(h.text("WinningText_1"), c.rank1);
     EXPECT_EQ(h.text("WinningText_2"), c.rank2);
@@ -142,7 +154,7 @@ TEST(WinnersSingle, FillsAfterTwoSecondsUnderTheLoadingCover) {
   h.advance(0.05);
   ASSERT_EQ(h.scene(), "WinnersSinglePlayer");
   EXPECT_TRUE(h.active("LoadingbarPanel"));
-  EXPECT_TRUE(h.logged("ads: interstitial requested; no ad network configured"));
+  EXPECT_TRUE(h.logged("ads: interstitial requested for zarnimix-interstitial"));
   h.advance(1.4);  // 1.45 s
   EXPECT_FALSE(h.logged("ads: no interstitial loaded"));
   h.advance(0.1);  // the interstitial is shown 1.5 s after the start, whether or not the bar is full
@@ -159,11 +171,11 @@ TEST(WinnersSingle, FillsAfterTwoSecondsUnderTheLoadingCover) {
   }
   EXPECT_TRUE(h.active("LoadingbarPanel"));
   EXPECT_EQ(h.text("CoinsText"), "1500");  // held while the cover is up
-  EXPECT_FALSE(h.logged("ads: rewarded video requested; no ad network configured"));
+  EXPECT_FALSE(h.logged("ads: rewarded requested for zarnimix-rewarded"));
   h.advance(2.1);  // the bar fills in about 200 physics steps, then the cover goes
   EXPECT_FALSE(h.active("LoadingbarPanel"));
   EXPECT_EQ(h.text("LoadingIndicationNumberText"), "100%");
-  EXPECT_TRUE(h.logged("ads: rewarded video requested; no ad network configured"));
+  EXPECT_TRUE(h.logged("ads: rewarded requested for zarnimix-rewarded"));
 }
 
 TEST(WinnersSingle, MenuClearsTheDummyFlagPlayAgainAndRematchKeepIt) {

@@ -45,7 +45,8 @@ class ServerProcess {
     logFile_ = (dir_ / "server.log").string();
     std::vector<std::string> argv = wrapper;
     for (auto a : {std::string(ZX_BIN_DIR) + "/zarnimix-server", std::string("--port"), std::string("0"),
-                   std::string("--port-file"), portFile, std::string("--log-level"), std::string("info")})
+                   std::string("--port-file"), portFile, std::string("--log-level"), std::string("info"),
+                   std::string("--analytics-dir"), (dir_ / "analytics").string()})
       argv.push_back(a);
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
@@ -90,6 +91,7 @@ class ServerProcess {
     pid_ = 0;
     return -1;
   }
+  const std::filesystem::path& dir() const { return dir_; }
   // SIGKILL: the server dies on the spot, and the kernel cuts its connections.
   void killNow() {
     if (!pid_) return;

@@ -89,13 +89,25 @@ TEST(Profile, NameDialogStripsSpacesAndRefusesAnEmptyName) {
   EXPECT_TRUE(h.active("errorMsg"));
   EXPECT_TRUE(h.active("NameDialog"));
   EXPECT_FALSE(h.app().prefs().hasKey("NewName"));
+  // Typing spaces keeps the error line; a usable name takes it away at once.
+  h.ok({{"cmd", "type"}, {"target", "playerName"}, {"text", "  "}});
+  EXPECT_TRUE(h.active("errorMsg"));
   h.ok({{"cmd", "type"}, {"target", "playerName"}, {"text", " Ada  Love lace "}});
+  EXPECT_FALSE(h.active("errorMsg"));
   h.tap("ClickOnRightBtn");
   EXPECT_FALSE(h.active("NameDialog"));
   EXPECT_EQ(h.app().prefs().getString("NewName"), "AdaLovelace");
   EXPECT_EQ(h.text("PlayerName"), "AdaLovelace");
   h.advance(0.1);
   EXPECT_EQ(MainMenu1::PlayerNameString(h.app()), "AdaLovelace");
+  // Opened again after an error, the dialog starts without it.
+  h.tap("OpenNameDialog");
+  h.ok({{"cmd", "type"}, {"target", "playerName"}, {"text", ""}});
+  h.tap("ClickOnRightBtn");
+  EXPECT_TRUE(h.active("errorMsg"));
+  h.tap("CloseNameDialog");
+  h.tap("OpenNameDialog");
+  EXPECT_FALSE(h.active("errorMsg"));
 }
 
 TEST(Profile, ATypedNameStillDrawsTheGuestNumberButShowsTheName) {

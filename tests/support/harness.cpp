@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 namespace zx::test {
@@ -34,6 +36,12 @@ Harness::Harness(HarnessOptions o) {
   opts.serverUrl = o.server;
   opts.settings.roomServiceUrl = o.server;
   opts.internet = o.internet;
+  opts.screenWidth = o.screenWidth;
+  opts.screenHeight = o.screenHeight;
+  opts.settings.webServiceBase = o.webService;
+  opts.settings.notificationBus = o.notificationBus;
+  opts.safeArea = o.safeArea;
+  if (o.settings) o.settings(opts.settings);
   app_ = createApp(opts);
   automation_ = std::make_unique<Automation>(*app_);
 }
@@ -51,6 +59,16 @@ nlohmann::json Harness::ok(const nlohmann::json& command) {
   auto answer = cmd(command);
   EXPECT_TRUE(answer.value("ok", false)) << command.dump() << " -> " << answer.dump();
   return answer;
+}
+
+bool Harness::advanceUntil(const std::function<bool()>& done, int ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    advance(0.05);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
 }
 
 bool Harness::logged(const std::string& line) { return app_->debugLog().contains(line); }

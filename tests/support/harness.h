@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "app/app_setup.h"
@@ -29,6 +31,13 @@ struct HarnessOptions {
   std::string dataDir;  // empty: a temp folder of the harness
   std::string server;
   bool internet = true;
+  int screenWidth = 540, screenHeight = 960;  // the window, as --screen gives it
+  // The maker's web service (adverts, analytics, version check): off unless a test names one, so apps
+  // under test never reach for a server they did not start.
+  std::string webService = "none";
+  std::string notificationBus = "none";  // desktop notifications likewise
+  std::optional<RectI> safeArea;  // screen pixels; none: the whole screen
+  std::function<void(Settings&)> settings;  // further deployment settings of the test
 };
 
 class Harness {
@@ -46,6 +55,8 @@ class Harness {
   std::string text(const std::string& target) { return get(target).value("text", ""); }
   bool active(const std::string& target) { return get(target).value("active", false); }
   void advance(double seconds) { ok({{"cmd", "advance"}, {"seconds", seconds}}); }
+  // Runs frames while real time passes (for answers from real peers) until `done` or `ms` pass.
+  bool advanceUntil(const std::function<bool()>& done, int ms = 10000);
   std::string scene() { return ok({{"cmd", "scene"}})["scene"]; }
   bool logged(const std::string& line);
   std::vector<std::string> sounds();

@@ -24,6 +24,7 @@ OnlineTable::OnlineTable(int players, uint32_t firstSeed)
     players_.push_back(std::make_unique<Harness>(o));
     players_.back()->closeRatePanel();
   }
+  held_.assign(players_.size(), false);
 }
 
 OnlineTable::~OnlineTable() {
@@ -45,7 +46,8 @@ int64_t OnlineTable::nowMs() const {
 void OnlineTable::advance(double seconds) {
   int frames = int(seconds * 60 + 0.5);
   for (int f = 0; f < frames; ++f) {
-    for (auto& p : players_) p->app().frame(1.0 / 60.0);
+    for (size_t i = 0; i < players_.size(); ++i)
+      if (!held_[i]) players_[i]->app().frame(1.0 / 60.0);
     hub_.tick();
   }
 }
@@ -73,5 +75,18 @@ void OnlineTable::openOnline(const std::string& gameButton, bool friends) {
       5);
   EXPECT_TRUE(connected) << "every player connected to the room service";
 }
+
+void OnlineTable::cut(size_t i) {
+  net::RoomClient& rooms = players_[i]->app().rooms();
+  const net::Room* mine = rooms.currentRoom();
+  ASSERT_NE(mine, nullptr) << "player " << i << " is in no room to be cut from";
+  const server::Room* room = engine_.findRoom(rooms.gameVersion(), mine->name());
+  ASSERT_NE(room, nullptr);
+  auto it = room->members.find(rooms.localActorNumber());
+  ASSERT_TRUE(it != room->members.end() && it->second.connection != 0);
+  engine_.close(it->second.connection, wire::ErrorCode::IdleTimeout, "the connection was cut");
+}
+
+void OnlineTable::hold(size_t i, bool held) { held_[i] = held; }
 
 }  // namespace zx::test

@@ -27,6 +27,13 @@ class OnlineTable {
   // Every app on the menu's online page of `game`, connected.
   void openOnline(const std::string& gameButton, bool friends = false);
 
+  // The service drops player i's connection as it drops a silent one (the player stays in the room,
+  // inactive, for its time to live); the app hears of it at its next frame.
+  void cut(size_t i);
+  // A held app runs no frames (its network and its clock stand still, as on a device gone silent) until
+  // it is let go.
+  void hold(size_t i, bool held = true);
+
   server::Engine& engine() { return engine_; }
   int64_t nowMs() const;
 
@@ -35,6 +42,7 @@ class OnlineTable {
   server::Engine engine_;
   server::MemoryHub hub_;
   std::vector<std::unique_ptr<Harness>> players_;
+  std::vector<bool> held_;
 };
 
 }  // namespace zx::test

@@ -5,9 +5,11 @@
 
 namespace zx::attack {
 
-// The advertising objects offer no interstitial yet: the request is recorded where tests can see it.
+// The request is also recorded where tests can see it.
 void showInterstitial(AdsDemo* ads) {
-  if (ads) ads->app().log("ads: attack ball asks for an interstitial (ShowInterstitialAd)");
+  if (!ads) return;
+  ads->app().log("ads: attack ball asks for an interstitial (ShowInterstitialAd)");
+  ads->ShowInterstitialAd();
 }
 
 }  // namespace zx::attack

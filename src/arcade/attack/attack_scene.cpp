@@ -103,8 +103,7 @@ void buildAttackScene(App& app) {
   registerAttackSounds();
   World& world = app.world();
   keepers(world);
-  auto* ads = world.create("AdsDemo")->addComponent<AdsDemo>();
-  ads->ShowBanner();
+  auto* ads = world.create("AdsDemo")->addComponent<AdsDemo>();  // its banner is asked for when it starts
 
   GameObject* sun = world.create("Sun");
   sun->transform().localEulerAngles = {55, -35, 0};

@@ -6,6 +6,7 @@
 
 namespace zx {
 
+class App;
 class GameRegistry;
 
 namespace flybird {
@@ -16,7 +17,12 @@ inline constexpr Color kAccent = Color::hex(0x36C5F0);
 
 void registerFlyBirdGame(GameRegistry& games);
 
-// Its icon, in the app's picture set.
+// Its icon and its game's pictures, in the app's picture set; its sounds, in the sound bank.
 art::PictureList flybirdIconPictures();
+art::PictureList flybirdPictures();
+void registerFlyBirdSounds();
+
+// The scene "FlyBird".
+void buildFlyBirdScene(App& app);
 
 }  // namespace zx

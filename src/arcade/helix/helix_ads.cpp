@@ -5,13 +5,17 @@
 
 namespace zx::helix {
 
-// The advertising objects offer no interstitial yet: requests are recorded where tests can see them.
+// Each request is also recorded where tests can see it.
 void showInterstitial(AdsDemo* ads) {
-  if (ads) ads->app().log("ads: colour helix asks for an interstitial (ShowInterstitialAd)");
+  if (!ads) return;
+  ads->app().log("ads: colour helix asks for an interstitial (ShowInterstitialAd)");
+  ads->ShowInterstitialAd();
 }
 
 void requestInterstitial(AdsDemo* ads) {
-  if (ads) ads->app().log("ads: colour helix asks for a new interstitial (RequestInterstitial)");
+  if (!ads) return;
+  ads->app().log("ads: colour helix asks for a new interstitial (RequestInterstitial)");
+  ads->RequestInterstitial();
 }
 
 void hideBanner(AdsDemo* ads) {

@@ -172,8 +172,7 @@ void buildScreens(GameObject* screen, Ball_CH* ball, Score_CH* score, Level_CH* 
 void buildColorHelixScene(App& app) {
   registerHelixSounds();
   World& world = app.world();
-  auto* ads = world.create("AdsDemo")->addComponent<AdsDemo>();
-  ads->ShowBanner();
+  auto* ads = world.create("AdsDemo")->addComponent<AdsDemo>();  // its banner is asked for when it starts
   AudioSource* fail = soundObject(world, "FailSound", helix::kFailClip);
   AudioSource* hit = soundObject(world, "HitSound", helix::kHitClip);
   AudioSource* done = soundObject(world, "LevelCompleteSound", helix::kLevelCompleteClip);

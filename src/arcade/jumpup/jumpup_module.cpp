@@ -1,5 +1,6 @@
 #include "arcade/jumpup/jumpup_module.h"
 
+#include "arcade/kit2d/kit2d_art.h"
 #include "shell/art/shell_art.h"
 #include "shell/game_registry.h"
 #include "shell/scene_names.h"
@@ -16,7 +17,11 @@ void registerJumpUpGame(GameRegistry& games) {
   g.flag = &MenuChoice::isJumpBall;
   g.scene = scene::kJumpUp;
   g.loadingPicture = "JumpBallObj";
+  g.scenes = {{scene::kJumpUp, buildJumpUpScene}};
   addToArtSet(jumpupIconPictures());
+  addToArtSet(jumpupPictures());
+  kit2d::registerKit2dArt();
+  registerJumpUpSounds();
   games.add(std::move(g));
 }
 

@@ -6,6 +6,7 @@
 
 namespace zx {
 
+class App;
 class GameRegistry;
 
 namespace jumpup {
@@ -16,7 +17,12 @@ inline constexpr Color kAccent = Color::hex(0xFF7A45);
 
 void registerJumpUpGame(GameRegistry& games);
 
-// Its icon, in the app's picture set.
+// Its icon and its game's pictures, in the app's picture set; its sounds, in the sound bank.
 art::PictureList jumpupIconPictures();
+art::PictureList jumpupPictures();
+void registerJumpUpSounds();
+
+// The scene "JumpUp".
+void buildJumpUpScene(App& app);
 
 }  // namespace zx

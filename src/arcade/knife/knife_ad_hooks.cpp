@@ -5,10 +5,15 @@
 
 namespace zx::knife {
 
-// The app's AdsDemo offers no interstitial yet: the request is written to the debug log, as AdsDemo's
-// other requests are, so the moments it would show one can be checked.
+// The request is also written to the debug log, so the moments the game asks for one can be checked.
 void showAppInterstitial(App& app, AdsDemo* adsDemo) {
-  app.log(adsDemo ? "ads: knife game asks for an interstitial; none loaded" : "ads: knife game has no AdsDemo");
+  if (!adsDemo) {
+    app.log("ads: knife game has no AdsDemo");
+    return;
+  }
+  app.log(adsDemo->interstitial && adsDemo->interstitial->isLoaded() ? "ads: knife game shows an interstitial"
+                                                                      : "ads: knife game asks for an interstitial; none loaded");
+  adsDemo->ShowInterstitialAd();
 }
 
 }  // namespace zx::knife

@@ -7,8 +7,9 @@ namespace zx::stack {
 
 void showInterstitial(AdsDemo* ads) {
   if (!ads) return;
-  // The advertising objects offer no interstitial yet: the request is recorded where tests can see it.
+  // The request is also recorded where tests can see it.
   ads->app().log("ads: stack ball asks for an interstitial (ShowInterstitialAd)");
+  ads->ShowInterstitialAd();
 }
 
 }  // namespace zx::stack

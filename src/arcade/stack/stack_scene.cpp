@@ -164,8 +164,7 @@ void buildStackBallScene(App& app) {
   // The two keepers of the whole visit (a later load's copies remove themselves).
   world.create("ScoreManager")->addComponent<ScoreManager_SB>();
   world.create("SoundManager")->addComponent<SoundManager_SB>();
-  auto* ads = world.create("AdsDemo")->addComponent<AdsDemo>();
-  ads->ShowBanner();
+  auto* ads = world.create("AdsDemo")->addComponent<AdsDemo>();  // its banner is asked for when it starts
 
   GameObject* sun = world.create("Sun");
   sun->transform().localEulerAngles = {55, 25, 0};

@@ -80,9 +80,30 @@ void BingoCardView::showLine(const std::vector<int>& cells) {
     }
 }
 
+void BingoCardView::showNotCalled(int cell) {
+  if (cell < 0 || cell >= int(faces.size()) || !faces[size_t(cell)]) return;
+  if (auto& p = pops[size_t(cell)]) p->popBy(-0.1f);
+  if (notCalledLabel) {
+    RectF at = rectOf(faces[size_t(cell)]->gameObject());
+    RectF in = rectOf(*notCalledLabel->parent());
+    const float w = 360, x = std::clamp(at.x - in.x + at.w / 2 - w / 2, 16.0f, in.w - w - 16);
+    place(notCalledLabel.get(), {x, at.y - in.y - 60, w, 70});
+    if (auto* f = notCalledLabel->getComponent<FloatAway>()) f->play();
+  }
+}
+
 void BingoCardView::showBanner(const std::string& title, const std::string& text) {
   if (bannerTitle) bannerTitle->text = title;
   if (bannerText) bannerText->text = text;
+  if (banner && bannerOver) {
+    // Over the panel whole, so none of what it showed peeks out round the banner.
+    RectF over = rectOf(*bannerOver);
+    RectF in = rectOf(*banner->parent());
+    place(banner.get(), {over.x - in.x, over.y - in.y, over.w, over.h});
+    const float h = over.h;
+    if (bannerTitle) place(&bannerTitle->gameObject(), {20, h * 0.5f - 150, over.w - 40, 160});
+    if (bannerText) place(&bannerText->gameObject(), {20, h * 0.5f + 20, over.w - 40, 90});
+  }
   if (banner) banner->setActive(true);
 }
 
@@ -162,6 +183,13 @@ BingoCardParts buildBingoCard(GameObject* parent, RectF where) {
   points->gameObject().addComponent<FloatAway>();
   points->gameObject().setActive(false);
   view->pointsLabel = Ref<GameObject>(&points->gameObject());
+  Image* notCalled = pillShape(c, "NotCalledYet", theme::kShade.withAlpha(220));
+  Text* notCalledText =
+      label(&notCalled->gameObject(), "Text", "Not called yet", theme::kSmallSize, theme::kTextOnDark, true);
+  stretch(&notCalledText->gameObject(), 16, 0, 16, 0);
+  notCalled->gameObject().addComponent<FloatAway>()->rise = 60;
+  notCalled->gameObject().setActive(false);
+  view->notCalledLabel = Ref<GameObject>(&notCalled->gameObject());
 
   // The ribbon that ends the game, above the card (over the caller, whose work is done), so the
   // finished line stays in view.

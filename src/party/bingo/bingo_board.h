@@ -38,10 +38,16 @@ class BingoCardView : public Component {
   std::vector<Ref<ui::Text>> numbers;   // each cell's number label
   std::vector<Ref<PopPulse>> pops;
   Ref<GameObject> pointsLabel;          // "+10"
+  Ref<GameObject> notCalledLabel;       // "Not called yet"
   Ref<GameObject> banner;
   Ref<ui::Text> bannerTitle, bannerText;
+  // Where the banner goes when the game ends: over this panel (the caller's, its work done), covering
+  // it whole; without one, where it was built.
+  Ref<GameObject> bannerOver;
 
   void showMarked(int cell, int points);
+  // A tap on a number not called yet: the cell shakes and says so.
+  void showNotCalled(int cell);
   void showLine(const std::vector<int>& cells);
   void showBanner(const std::string& title, const std::string& text);
 };

@@ -30,14 +30,25 @@ void BingoCardController::dealCard() {
     if (allMatrixButton[i])
       if (auto* t = allMatrixButton[i]->gameObject().getComponentInChildren<ui::Text>(true))
         t->text = std::to_string(addNumToAllBtns[i]);
+  called_.assign(allMatrixButton.size(), false);
+  for (size_t i = 0; i < allMatrixButton.size(); ++i)
+    if (allMatrixButton[i]) allMatrixButton[i]->onClick.subscribe([this, i] { tapOnCell(int(i)); });
+}
+
+void BingoCardController::tapOnCell(int cell) {
+  if (gameEnded_ || cell < 0 || size_t(cell) >= called_.size() || called_[size_t(cell)]) return;
+  if (cardView) cardView->showNotCalled(cell);
 }
 
 int BingoCardController::showCall(int number, int callsMade) {
   if (randomShowNum) randomShowNum->text = std::to_string(number);
   if (callerView) callerView->showCall(number, callsMade);
+  if (auto* audio = AudioManager::instance(app())) audio->Play("BingoCall");
   int cell = cellOfNumber(number);
-  if (cell >= 0 && size_t(cell) < allMatrixButton.size() && allMatrixButton[size_t(cell)])
+  if (cell >= 0 && size_t(cell) < allMatrixButton.size() && allMatrixButton[size_t(cell)]) {
+    if (size_t(cell) < called_.size()) called_[size_t(cell)] = true;
     allMatrixButton[size_t(cell)]->onClick.subscribe([this, cell] { ClickOnMatrixBtn(cell); });
+  }
   return cell;
 }
 

@@ -50,7 +50,8 @@ class BingoCardController : public Component {
   int winningLine() const { return winningLine_; }
 
  protected:
-  // Deals the five columns in order and writes the numbers into the cells' labels.
+  // Deals the five columns in order and writes the numbers into the cells' labels. Each cell answers a
+  // tap before its call with a word that it has not been called.
   void dealCard();
   // Shows a call in randomShowNum (and the caller panel); a number on the card gives its cell the tap
   // action. Returns the cell, or -1.
@@ -62,8 +63,12 @@ class BingoCardController : public Component {
   virtual void onGameOver(bool byLine) = 0;
 
  private:
+  // A tap on a cell whose number has not been called: the card says so (nothing is marked).
+  void tapOnCell(int cell);
+
   bool gameEnded_ = false;
   int winningLine_ = -1;
+  std::vector<bool> called_;  // by cell: its number has been called
 };
 
 }  // namespace zx

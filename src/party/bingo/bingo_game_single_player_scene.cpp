@@ -8,6 +8,7 @@
 #include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
+#include "shell/leave_game.h"
 #include "shell/scene_names.h"
 #include "shell/screen_components.h"
 #include "shell/user_name.h"
@@ -18,14 +19,19 @@ namespace {
 
 using namespace ui;
 
-void buildTopBar(GameObject* screen, BingoGameSinglePlayer* game) {
+// The way out, the game's name, the score and the rules. Returns the leave button.
+GameObject* buildTopBar(GameObject* screen, BingoGameSinglePlayer* game) {
   GameObject* bar = node(screen, "TopBar");
   place(bar, {40, 30, 1000, 120});
+  keepToTop(bar);
+  Button* home = iconButton(bar, "OpenLeaveDialog", "glyph_home");
+  place(&home->gameObject(), {0, 5, 110, 110});
   Image* icon = picture(bar, "Icon", "icon_bingo");
-  place(&icon->gameObject(), {0, 0, 120, 120});
+  place(&icon->gameObject(), {126, 0, 120, 120});
   icon->gameObject().addComponent<Bob>()->amplitude = 5;
   Text* title = label(bar, "Title", "Bingo", theme::kTitleSize, theme::kTextOnDark, true);
-  place(&title->gameObject(), {136, 0, 320, 120});
+  place(&title->gameObject(), {258, 0, 232, 120});
+  title->wrap = false;
   title->halign = HAlign::Left;
   title->shadowColor = theme::kTextShadow;
 
@@ -43,12 +49,14 @@ void buildTopBar(GameObject* screen, BingoGameSinglePlayer* game) {
   Button* info = onClick(iconButton(bar, "OpenRuleInfoPopUpPanel", "glyph_info", Color(255, 255, 255, 60)),
                          [game] { game->OpenRuleInfoPopUpPanel(); });
   place(&info->gameObject(), {890, 10, 100, 100});
+  return &home->gameObject();
 }
 
 // The player against the computer, or against the opponent standing in for an online match.
 void buildPlayers(App& app, GameObject* screen) {
   Image* strip = pillShape(screen, "Players", Color(255, 255, 255, 38));
   place(&strip->gameObject(), {40, 170, 1000, 120});
+  keepToTop(&strip->gameObject());
   GameObject* s = &strip->gameObject();
 
   Image* meDisc = pillShape(s, "PlayerDisc", Color(255, 255, 255, 235));
@@ -58,6 +66,7 @@ void buildPlayers(App& app, GameObject* screen) {
   Text* myName = label(s, "PlayerLabel", displayName(app), theme::kBodySize, theme::kTextOnDark, true);
   place(&myName->gameObject(), {128, 0, 320, 120});
   myName->halign = HAlign::Left;
+  myName->wrap = false;
   myName->shadowColor = theme::kTextShadow;
 
   Image* vs = pillShape(s, "Versus", theme::kGold);
@@ -69,6 +78,7 @@ void buildPlayers(App& app, GameObject* screen) {
   Text* theirName = label(s, "playerName", "Computer", theme::kBodySize, theme::kTextOnDark, true);
   place(&theirName->gameObject(), {552, 0, 320, 120});
   theirName->halign = HAlign::Right;
+  theirName->wrap = false;
   theirName->shadowColor = theme::kTextShadow;
   Image* themDisc = pillShape(s, "OpponentDisc", theme::kPurple);
   themDisc->gradientBottom = theme::kPurpleDark;
@@ -89,11 +99,12 @@ void buildRules(GameObject* screen, BingoGameSinglePlayer* game) {
   c->gameObject().addComponent<Appear>();
   GameObject* panel = &sc->gameObject();
   GameObject* o = &c->gameObject();
-  // A coloured header with the game's icon; the white sheet below overlaps it with rounded corners.
+  // A coloured header with the game's icon; the white sheet below overlaps it with rounded corners. The
+  // band reaches down behind the sheet far enough that its own rounded bottom corners stay hidden.
   Image* band = decor(o, "Header", bingo::kAccent);
   band->gradientBottom = theme::kPinkDark;
   band->cornerRadius = theme::kCardRadius;
-  place(&band->gameObject(), {0, 0, 920, 340});
+  place(&band->gameObject(), {0, 0, 920, 290 + 2 * theme::kCardRadius});
   // Four column balls bob around the icon.
   struct Spot {
     int column;
@@ -168,12 +179,13 @@ void buildBingoGameSinglePlayerScene(App& app) {
   game->bingoCanvas = Ref<GameObject>(root);
   Image* backdrop = decor(root, "Backdrop", theme::kBackdropTop);
   backdrop->gradientBottom = theme::kBackdropBottom;
+  coverWindow(&backdrop->gameObject());
   GameObject* safe = node(root, "SafeArea");
   safe->addComponent<SafeArea>();
 
   GameObject* ui = node(safe, "bingoUI");
   game->bingoUI = Ref<GameObject>(ui);
-  buildTopBar(ui, game);
+  GameObject* home = buildTopBar(ui, game);
   buildPlayers(app, ui);
   BingoCallerParts caller = buildCallerPanel(ui, {40, 310, 1000, 480}, BingoGameSinglePlayer::kTotalCalls);
   game->randomShowNum = Ref<Text>(caller.randomShowNum);
@@ -181,10 +193,14 @@ void buildBingoGameSinglePlayerScene(App& app) {
   BingoCardParts card = buildBingoCard(ui, {40, 820, 1000, 1060});
   for (Button* b : card.cells) game->allMatrixButton.push_back(Ref<Button>(b));
   game->cardView = Ref<BingoCardView>(card.view);
+  card.view->bannerOver = Ref<GameObject>(caller.panel);
   ui->setActive(false);
 
   buildRules(safe, game);
   buildNotEnoughCoins(safe, game);
+  GameObject* dialogs = canvas(world, "DialogCanvas", 10);
+  buildLeaveDialog(dialogs, &game->gameObject(), home, "The numbers you crossed off will not count.",
+                   leaveAgainstTheDummy(app));
   root->setActive(false);
 }
 

@@ -1,6 +1,7 @@
 #include "party/bingo/bingo_module.h"
 
 #include "party/bingo/bingo_art.h"
+#include "party/bingo/bingo_bot.h"
 #include "party/bingo/bingo_scenes.h"
 #include "party/bingo/bingo_sounds.h"
 #include "platform/app/app.h"
@@ -31,7 +32,11 @@ void registerBingoGame(GameRegistry& games) {
     r.playerScore = app.prefs().getInt("PlayerScore");
     return r;
   };
-  g.scenes = {{scene::kBingoSingle, buildBingoGameSinglePlayerScene}};
+  g.scenes = {{scene::kBingoSingle, buildBingoGameSinglePlayerScene},
+              {scene::kBingoMulti, buildBingoGameMultiPlayerScene}};
+  g.sounds = {{"BingoCall", "BingoCall", 0.8f}};
+  g.botName = "bingo";
+  g.botMove = playBingoBot;
   registerBingoArt();
   registerBingoSounds();
   games.add(std::move(g));

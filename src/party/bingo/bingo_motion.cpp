@@ -54,13 +54,17 @@ void BallRollIn::update() {
   }
 }
 
-void PopPulse::pop() {
+void PopPulse::pop() { popBy(amount); }
+
+void PopPulse::popBy(float by) {
   forever_ = false;
+  current_ = by;
   startedAt_ = app().time().unscaledTime();
 }
 
 void PopPulse::pulseForever() {
   forever_ = true;
+  current_ = amount;
   startedAt_ = app().time().unscaledTime();
 }
 
@@ -72,7 +76,7 @@ void PopPulse::update() {
     startedAt_ = -1;
     return;
   }
-  float s = 1 + amount * float(std::sin(std::fmod(t, 1.0) * kPi));
+  float s = 1 + current_ * float(std::sin(std::fmod(t, 1.0) * kPi));
   transform().localScale = {s, s, 1};
 }
 

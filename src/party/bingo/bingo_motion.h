@@ -40,12 +40,15 @@ class PopPulse : public Component {
   float amount = 0.18f;
   double seconds = 0.3;
   void pop();
+  // One pulse of another size: a negative one squeezes the object instead (a tap that does nothing).
+  void popBy(float by);
   void pulseForever();
   void update() override;
 
  private:
   double startedAt_ = -1;
   bool forever_ = false;
+  float current_ = 0.18f;
 };
 
 // Floats its object up while it fades, then hides it ("+10" over a crossed cell).

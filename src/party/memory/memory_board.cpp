@@ -3,6 +3,7 @@
 #include "party/memory/add_buttons.h"
 #include "party/memory/memory_card.h"
 #include "party/memory/memory_rules.h"
+#include "platform/core/log.h"
 #include "platform/ui/builder.h"
 
 namespace zx {
@@ -32,6 +33,21 @@ AddButtons* buildMemoryBoard(GameObject* parent, RectF where) {
   board->btn = memoryCardTemplate;
   board->memoryField = Ref<GameObject>(field);
   return board;
+}
+
+std::vector<Ref<ui::Button>> collectCardButtons(World& world) {
+  std::vector<GameObject*> found = world.findWithTag(memory::kCardTag, true);
+  std::vector<Ref<ui::Button>> btns(found.size());
+  for (GameObject* o : found) {
+    auto index = memory::cardIndex(o->name());
+    auto* button = o->getComponent<ui::Button>();
+    if (!index || *index >= int(found.size()) || !button || btns[size_t(*index)]) {
+      logError("memory: card button \"" + o->name() + "\" has no place on the board");
+      continue;
+    }
+    btns[size_t(*index)] = Ref<ui::Button>(button);
+  }
+  return btns;
 }
 
 }  // namespace zx

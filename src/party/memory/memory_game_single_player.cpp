@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "online/dummy_player.h"
+#include "party/memory/memory_board.h"
 #include "party/memory/memory_card.h"
 #include "party/memory/memory_effects.h"
 #include "party/memory/memory_rules.h"
@@ -32,18 +33,7 @@ void MemoryGameSinglePlayer::start() {
   ScoreManagement::scorevalue(app()) = 0;
 
   // The card buttons by their tag, each at the position its name gives, all face down.
-  btns.clear();
-  std::vector<GameObject*> found = world().findWithTag(memory::kCardTag, true);
-  btns.resize(found.size());
-  for (GameObject* o : found) {
-    auto index = memory::cardIndex(o->name());
-    auto* button = o->getComponent<ui::Button>();
-    if (!index || *index >= int(found.size()) || !button || btns[size_t(*index)]) {
-      logError("memory: card button \"" + o->name() + "\" has no place on the board");
-      continue;
-    }
-    btns[size_t(*index)] = Ref<ui::Button>(button);
-  }
+  btns = collectCardButtons(world());
   for (int k = 0; k < int(btns.size()); ++k) {
     if (!btns[size_t(k)]) continue;
     show(k, bgImg);
@@ -79,11 +69,6 @@ void MemoryGameSinglePlayer::showStats() {
     int worth = memory::pairWorth(countGuess);
     nextPairText->text = "next pair " + std::string(worth >= 0 ? "+" : "") + std::to_string(worth);
   }
-}
-
-void MemoryGameSinglePlayer::update() {
-  // The phone's back key asks before leaving a game in progress.
-  if (app().input().getKeyDown(Key::Escape) && LeaveDialog) LeaveDialog->setActive(!LeaveDialog->activeSelf());
 }
 
 void MemoryGameSinglePlayer::OnCardClicked(const std::string& buttonName) {
@@ -133,6 +118,7 @@ Routine MemoryGameSinglePlayer::CheckMatch() {
     score = memory::handedOverScore(running);
     if (btns[size_t(a)] && btns[size_t(b)])
       showPairFound(effects.get(), btns[size_t(a)]->gameObject(), btns[size_t(b)]->gameObject(), worth);
+    if (auto* audio = AudioManager::instance(app())) audio->Play("Match");
   } else {
     ++countGuess;
     showStats();

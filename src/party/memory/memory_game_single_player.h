@@ -43,7 +43,6 @@ class MemoryGameSinglePlayer : public Component {
   Ref<ui::Text> finalScoreText;
 
   void start() override;
-  void update() override;
 
   // A click on card k (read from the clicked button's name).
   void PickCard(int k);

@@ -1,6 +1,8 @@
 #include "party/memory/memory_module.h"
 
 #include "party/memory/memory_art.h"
+#include "party/memory/memory_bot.h"
+#include "party/memory/memory_multi_player_scene.h"
 #include "party/memory/memory_single_player_scene.h"
 #include "party/memory/memory_sounds.h"
 #include "platform/app/app.h"
@@ -30,8 +32,10 @@ void registerMemoryGame(GameRegistry& games) {
     r.playerScore = app.prefs().getInt("PlayerScore");
     return r;
   };
-  g.scenes = {{scene::kMemorySingle, buildMemorySinglePlayerScene}};
-  g.sounds = {{"MemoryAlphabetTap", "MemoryAlphabetTap", 0.9f}};
+  g.scenes = {{scene::kMemorySingle, buildMemorySinglePlayerScene}, {scene::kMemoryMulti, buildMemoryMultiPlayerScene}};
+  g.sounds = {{"MemoryAlphabetTap", "MemoryAlphabetTap", 0.9f}, {"Match", "Match", 0.8f}};
+  g.botName = "memory";
+  g.botMove = playMemoryBot;
   registerMemoryArt();
   registerMemorySounds();
   games.add(std::move(g));

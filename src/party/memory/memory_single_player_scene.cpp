@@ -10,6 +10,7 @@
 #include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
+#include "shell/leave_game.h"
 #include "shell/scene_names.h"
 #include "shell/screen_components.h"
 #include "shell/user_name.h"
@@ -76,11 +77,13 @@ void buildMemorySinglePlayerScene(App& app) {
   place(&title->gameObject(), {476, 44, 400, 120});
   title->halign = HAlign::Left;
   title->shadowColor = theme::kTextShadow;
+  for (GameObject* o : {&home->gameObject(), &icon->gameObject(), &title->gameObject()}) keepToTop(o);
 
   // Who plays: the player alone, or beside the opponent a dummy game stands in for; the row centres
   // whichever it holds.
   GameObject* players = node(screen, "Players");
   place(players, {40, 196, 1000, 112});
+  keepToTop(players);
   GridLayout* row = players->addComponent<GridLayout>();
   row->cellSize = {470, 112};
   row->spacing = {60, 0};
@@ -100,6 +103,7 @@ void buildMemorySinglePlayerScene(App& app) {
   // Score, pairs and misses.
   Image* stats = card(screen, "ScoreCard");
   place(&stats->gameObject(), {40, 334, 1000, 200});
+  keepToTop(&stats->gameObject());
   GameObject* sc = &stats->gameObject();
   Text* scoreValue = stat(sc, "SCORE", "score", 13, theme::kPurple);
   scoreValue->gameObject().addComponent<ScoreManagement>()->score = Ref<Text>(scoreValue);
@@ -135,23 +139,12 @@ void buildMemorySinglePlayerScene(App& app) {
   game->AllPairsPanel = Ref<GameObject>(done->gameObject().parent());
   done->gameObject().parent()->setActive(false);
 
-  // Leaving a game in progress asks first: its score would be lost.
-  Image* leave = dialogCard(dialogs, "LeaveDialog", 640, "Leave this game?");
-  Image* homeIcon = picture(&leave->gameObject(), "Icon", "glyph_home", theme::kPurple);
-  place(&homeIcon->gameObject(), {370, 30, 140, 120});
-  Text* msg = label(&leave->gameObject(), "Message", "The cards you found so far will not count.", theme::kBodySize,
-                    theme::kTextMuted);
-  place(&msg->gameObject(), {60, 250, 760, 120});
-  Button* stay = button(&leave->gameObject(), "CloseLeaveDialog", "Keep playing", ButtonStyle::green());
-  place(&stay->gameObject(), {60, 430, 440, 140});
-  Button* quit = button(&leave->gameObject(), "OnHomeButtonClicked", "Leave", ButtonStyle::grey());
-  place(&quit->gameObject(), {530, 430, 290, 140});
-  GameObject* leaveDialog = leave->gameObject().parent();
-  game->LeaveDialog = Ref<GameObject>(leaveDialog);
-  stay->onClick.subscribe([leaveDialog] { leaveDialog->setActive(false); });
-  quit->onClick.subscribe([game] { game->OnHomeButtonClicked(); });
-  home->onClick.subscribe([leaveDialog] { leaveDialog->setActive(true); });
-  leaveDialog->setActive(false);
+  // Leaving a game in progress asks first: its score would be lost (and a coin match's fee).
+  GameObject* homeObj = &home->gameObject();
+  LeaveGame::Hooks hooks{[&app] { return dummyOpponent(app).active(); }, [game] { game->OnHomeButtonClicked(); }};
+  LeaveGame* leave = buildLeaveDialog(dialogs, &game->gameObject(), homeObj,
+                                      "The cards you found so far will not count.", std::move(hooks));
+  game->LeaveDialog = leave->LeaveDialog;
 }
 
 

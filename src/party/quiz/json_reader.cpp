@@ -9,6 +9,7 @@
 #include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/http/http.h"
+#include "platform/http/web_address.h"
 #include "platform/prefs/prefs.h"
 
 namespace zx {
@@ -16,9 +17,8 @@ namespace zx {
 namespace fs = std::filesystem;
 
 std::string questionBankUrl(const App& app) {
-  std::string base = app.settings().webServiceBase;
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  return base.empty() ? std::string() : base + kQuestionBankWebPath;
+  std::string base = webServiceBase(app.settings().webServiceBase, app.settings().roomServiceUrl);
+  return webServiceOff(base) ? std::string() : base + kQuestionBankWebPath;
 }
 
 std::string questionBankCopyPath(App& app) {

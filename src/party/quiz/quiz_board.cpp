@@ -16,7 +16,7 @@ bool QuizBoard::SetupQuestionList() {
   if (!load.ok()) {
     questionBankError = load.error;
     myQuestionListInJson = {};
-    logError("Quiz: " + load.error);
+    logError("Quiz: " + load.error + " (" + textJSONEnglish + ")");
     return false;
   }
   questionBankError.clear();
@@ -66,6 +66,7 @@ void QuizBoard::OnOptionClicked(int k) {
   if (v.scores) {
     PlayerScore += kQuizPointsPerAnswer;
     ShowScore();
+    if (AudioManager* audio = AudioManager::instance(app())) audio->Play("Correct");
   }
   if (v.playLoose)
     if (AudioManager* audio = AudioManager::instance(app())) audio->Play("RPSLoose");

@@ -54,7 +54,8 @@ Routine QuizGameSinglePlayer::BeginFirstQuestion() {
   CurrentTime = TimerMax + 1;
   ShowQuestionNumbered(CurrentQuestionIndex, 1);
   IsGameStarted = true;
-  if (ProfileTimer) ProfileTimer->Begain(200);
+  // The bar shows the time this question really has: full when it is put up, empty at its time-out.
+  if (ProfileTimer) ProfileTimer->beginSeconds(CurrentTime);
   scheduleResultsIfLast();
 }
 
@@ -79,6 +80,8 @@ void QuizGameSinglePlayer::update() {
   CurrentTime = 0;
   if (!isDelayNextQuestionCalled) {
     isDelayNextQuestionCalled = true;
+    if (!CurrentQuestionAnswered)
+      if (AudioManager* audio = AudioManager::instance(app())) audio->Play("TimeUp");
     invoke([this] {
       isDelayNextQuestionCalled = false;
       OnNextButtonClicked();
@@ -95,7 +98,6 @@ void QuizGameSinglePlayer::OnNextButtonClicked() {
   if (IsGameEnded) return;
   EnableCurrentQuestionAllOptions();
   UpdateOptionSpriteToNormal();
-  if (ProfileTimer) ProfileTimer->Begain(100);
   CurrentQuestionAnswered = false;
 
   if (GameQuestionList) GameQuestionList->erase(CurrentQuestionIndex);
@@ -106,6 +108,7 @@ void QuizGameSinglePlayer::OnNextButtonClicked() {
   CurrentQuestionIndex = GetRandomNumber(CurrentQuestionIndex);
   CurrentQuestionAllOptionsDisabled = false;
   CurrentTime = TimerMax;
+  if (ProfileTimer) ProfileTimer->beginSeconds(CurrentTime);
   ShowQuestionNumbered(CurrentQuestionIndex, TotalQuestionsAsked + 1);
   scheduleResultsIfLast();
 }
@@ -126,7 +129,8 @@ void QuizGameSinglePlayer::WaitForLoadWinnerScene() {
 }
 
 void QuizGameSinglePlayer::showQuestionBankError() {
-  if (QuestionBankErrorText) QuestionBankErrorText->text = questionBankError;
+  // The reason (a file and what is wrong with it) is in the log; the player gets what to do about it.
+  if (QuestionBankErrorText) QuestionBankErrorText->text = kQuestionBankAdvice;
   if (QuestionBankErrorPanel) QuestionBankErrorPanel->setActive(true);
   // Nothing counts down behind the message.
   if (ProfileTimer) {

@@ -6,7 +6,8 @@
 // screen. With the dummy opponent standing in for an online match, the scene charges the entry fee.
 //
 // A bank that cannot be loaded shows a message panel with the way back to the menu instead of an empty
-// board (and no fee is charged for a game that never starts).
+// board (and no fee is charged for a game that never starts). A right answer and the time running out
+// have sounds of their own (a wrong one plays "RPSLoose").
 #include "party/quiz/quiz_board.h"
 
 namespace zx {
@@ -17,6 +18,9 @@ class QuizGameSinglePlayer : public QuizBoard {
  public:
   static constexpr double kFirstQuestionDelay = 0.3;
   static constexpr double kNextQuestionDelay = 1.5;
+  // What the bank's message tells the player to do (the reason itself goes to the log).
+  static constexpr const char* kQuestionBankAdvice =
+      "Please install the game again, or try once more later.";
 
   Ref<ui::Text> TimerText;  // kept for the screen's layout; the bar shows the time
   Ref<ui::Text> Score;

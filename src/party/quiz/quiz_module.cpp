@@ -1,10 +1,13 @@
 #include "party/quiz/quiz_module.h"
 
 #include "party/quiz/quiz_art.h"
+#include "party/quiz/quiz_game_multi_player_scene.h"
 #include "party/quiz/quiz_game_single_player_scene.h"
 #include "party/quiz/quiz_sounds.h"
 #include "platform/app/app.h"
+#include "platform/core/random.h"
 #include "platform/prefs/prefs.h"
+#include "shell/bot_player.h"
 #include "shell/game_registry.h"
 #include "shell/scene_names.h"
 
@@ -33,7 +36,15 @@ void registerQuizGame(GameRegistry& games) {
     r.totalQuestions = app.prefs().getInt("TotalQuestions");
     return r;
   };
-  g.scenes = {{scene::kQuizSingle, buildQuizGameSinglePlayerScene}};
+  g.scenes = {{scene::kQuizSingle, buildQuizGameSinglePlayerScene},
+              {scene::kQuizMulti, buildQuizGameMultiPlayerScene}};
+  g.sounds = {{"Correct", "Correct", 0.9f}, {"TimeUp", "TimeUp", 0.9f}};
+  g.botName = "quiz";
+  g.botMove = [](BotPlayer& bot) {
+    // A guess at one of the four options, a moment after they open (about a second and a half).
+    if (bot.interactable("Option1") && bot.random().range(0, 3) == 0)
+      bot.tap("Option" + std::to_string(bot.random().range(1, 5)));
+  };
   registerQuizArt();
   registerQuizSounds();
   games.add(std::move(g));

@@ -1,6 +1,7 @@
 #include "party/quiz/timer_bar_ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/log.h"
 #include "platform/ui/image.h"
@@ -22,12 +23,20 @@ Color Gradient::Evaluate(float t) const {
 
 void TimerBarUI::start() {
   remainingDuretion = duratioon;
-  startRoutine(UpdateTimer());
+  stopRoutine(ticking_);
+  ticking_ = startRoutine(UpdateTimer());
 }
 
 void TimerBarUI::Begain(int secounds) {
+  stopRoutine(ticking_);
   remainingDuretion = secounds;
-  startRoutine(UpdateTimer());
+  ticking_ = startRoutine(UpdateTimer());
+}
+
+void TimerBarUI::beginSeconds(double seconds) {
+  const int ticks = std::max(0, int(std::lround(seconds / kTickSeconds)));
+  duratioon = std::max(1, ticks);
+  Begain(ticks);
 }
 
 void TimerBarUI::OnEnd() {

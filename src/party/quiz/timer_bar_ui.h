@@ -33,9 +33,12 @@ class TimerBarUI : public Component {
   int remainingDuretion = 0;
   bool isCurrentTimerEnded = false;
 
-  // Restarts the countdown with `secounds` ticks left. Each call starts a new tick routine; one already
-  // running goes on as well.
+  // Restarts the countdown with `secounds` ticks left. The tick routine already running stops: two at
+  // once would count every tick twice and empty the bar at double speed.
   void Begain(int secounds);
+  // Starts a countdown of `seconds` whose full bar is that time: it drains from full to empty as the
+  // time runs out.
+  void beginSeconds(double seconds);
   void OnEnd();
 
   void start() override;
@@ -43,6 +46,7 @@ class TimerBarUI : public Component {
 
  private:
   Routine UpdateTimer();
+  RoutineHandle ticking_;
 };
 
 }  // namespace zx

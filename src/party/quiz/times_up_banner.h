@@ -1,15 +1,16 @@
 #pragma once
 // "Time's up!" over the timer bar when a question ran out without an answer, until the next question.
+#include <functional>
+
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 
 namespace zx {
 
-class QuizGameSinglePlayer;
-
 class TimesUpBanner : public Component {
  public:
-  Ref<QuizGameSinglePlayer> quiz;
+  // Whether the question on the board ran out unanswered (the scene's controller knows).
+  std::function<bool()> timedOutUnanswered;
   Ref<GameObject> banner;
 
   void lateUpdate() override;

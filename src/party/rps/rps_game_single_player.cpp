@@ -54,8 +54,6 @@ void RPSGameSinglePlayer::SetChoices(GameChoices gameChoices) {
   }
   SetOpponentChoice();
   DetermineWinner();
-  // The hands just thrown (always the computer's, the player's too for a real pick) are put down again.
-  startRoutine(ActiveandDeactiveRock_Paper_Scissors());
 }
 
 void RPSGameSinglePlayer::SetOpponentChoice() {
@@ -81,6 +79,7 @@ void RPSGameSinglePlayer::DetermineWinner() {
       picture(SpriteWin);
       setResultText("You Win");
       score += kPointsPerTurn;
+      if (playerScoreTxt) playerScoreTxt->text = std::to_string(score);
       break;
     case TurnOutcome::OpponentWins:
       picture(SpriteLose);
@@ -89,7 +88,9 @@ void RPSGameSinglePlayer::DetermineWinner() {
       if (cpuScoreTxt) cpuScoreTxt->text = std::to_string(cpuScore);
       break;
     case TurnOutcome::None:
-      return;  // no pick yet: no result and no new turn
+      // No pick yet: no result and no new turn; the computer's hand is put down again.
+      startRoutine(ActiveandDeactiveRock_Paper_Scissors());
+      return;
   }
   startRoutine(DisplayWinnerAndRestart());
 }
@@ -111,17 +112,18 @@ Routine RPSGameSinglePlayer::DisplayWinnerAndRestart() {
   else if (shownPicture == SpriteWin) playSound(app(), "RPSWin");
   else if (shownPicture == SpriteLose) playSound(app(), "RPSLoose");
   show(ResultPanel, true);
+  // The two hands stay in the arena until the result card comes over them, then are put down.
+  startRoutine(ActiveandDeactiveRock_Paper_Scissors());
   co_await waitSeconds(2);
   EnableRPSButtons(true);
   show(ResultPanel, false);
   if (animationController) animationController->ResetAnimations();
   ++TurnsCompleted;
   logLine("TurnsCompleted" + std::to_string(TurnsCompleted));
-  Ref<GameObject>* rows[] = {&PlayerRoundIndicator, &CPURoundIndicator};
-  for (Ref<GameObject>* row : rows)
-    if (*row)
-      if (GameObject* marker = (*row)->child(size_t(Indicatornumber)))
-        if (auto* img = marker->getComponent<ui::Image>()) img->sprite = RoundComplete_Sprite;
+  // Each side's row counts the rounds it has won: the turn's winner gets its next marker.
+  const TurnOutcome outcome = judgeTurn(player_Choice, opponent_Choice);
+  if (outcome == TurnOutcome::PlayerWins) markRoundWon(PlayerRoundIndicator, score / kPointsPerTurn);
+  if (outcome == TurnOutcome::OpponentWins) markRoundWon(CPURoundIndicator, cpuScore / kPointsPerTurn);
   ++Indicatornumber;
   if (TurnsCompleted >= TotalTurns) {
     Prefs& prefs = app().prefs();
@@ -131,6 +133,12 @@ Routine RPSGameSinglePlayer::DisplayWinnerAndRestart() {
     logLine("CPU Score : " + std::to_string(cpuScore));
     app().scenes().load(scene::kWinnersSingle);
   }
+}
+
+void RPSGameSinglePlayer::markRoundWon(const Ref<GameObject>& row, int roundsWon) {
+  if (!row || roundsWon <= 0) return;
+  if (GameObject* marker = row->child(size_t(roundsWon - 1)))
+    if (auto* img = marker->getComponent<ui::Image>()) img->sprite = RoundComplete_Sprite;
 }
 
 Routine RPSGameSinglePlayer::ActiveandDeactiveRock_Paper_Scissors() {

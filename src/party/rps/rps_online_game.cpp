@@ -1,5 +1,6 @@
 #include "party/rps/rps_online_game.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/app/app.h"
@@ -64,6 +65,7 @@ void RpsOnlineGame::placeOpponents() {
 void RpsOnlineGame::start() {
   net::RoomClient& rooms = app().rooms();
   Turncounter = 0;
+  myScore_ = 0;
   if (auto* p = PlayerFabManager::instance(app())) p->deductEntryFreeCoins();
   app().prefs().setInt("PlayedRPS", 1);
   logAnalyticsEvent(app(), setup_.analyticsEvent);
@@ -72,8 +74,7 @@ void RpsOnlineGame::start() {
   turnManager = gameObject().addComponent<TurnManager>();
   turnManager->TurnManagerListener = this;
   turnManager->TurnDuration = 20;
-  if (setup_.masterResetsTurn && rooms.isMasterClient())
-    if (net::Room* room = rooms.currentRoom()) room->setCustomProperties({{"Turn", net::Value::int32(0)}});
+  if (setup_.masterResetsTurn && rooms.isMasterClient()) turnManager->BeginGame();
   if (localSelectionImage) localSelectionImage->gameObject().setActive(false);
   for (int i = 0; i < opponentCount(); ++i)
     if (auto& img = opponent(i).selectionImage) img->gameObject().setActive(false);
@@ -102,11 +103,12 @@ void RpsOnlineGame::resetFaces() {
 }
 
 void RpsOnlineGame::StartTurn() {
-  if (departures && departures->leftAlone()) return;
+  if (departures && departures->halted()) return;
   // Until the next turn has begun here, the player's pick of the last one still stands.
   setButtonsInteractable(!turnManager->IsFinishedByMe());
   nextTurnDue_ = true;
-  if (app().rooms().isMasterClient()) turnManager->BeginTurn();
+  // The master's duty is done once its change is out (a master that takes over later begins it otherwise).
+  if (app().rooms().isMasterClient() && turnManager->BeginTurn()) nextTurnDue_ = false;
 }
 
 void RpsOnlineGame::OnTurnBegins(int turn) {
@@ -169,8 +171,9 @@ void RpsOnlineGame::markRound() {
 void RpsOnlineGame::OnTurnCompleted(int turn) {
   // Once per turn, whether it ended by everybody's picks or by its time running out.
   if (IsShowingResults || completedTurn_ == turnManager->Turn()) return;
-  if (departures && departures->leftAlone()) return;
+  if (departures && departures->halted()) return;
   completedTurn_ = turnManager->Turn();
+  judgeMissedTurns();
   logLine("OnTurnCompleted: " + std::to_string(turn));
   CalculateWinAndLoss();
   logLine("TurnCounter : " + std::to_string(Turncounter));
@@ -195,11 +198,31 @@ int RpsOnlineGame::scoreOf(int actor) const {
   return it == p->properties.end() ? 0 : int(it->second.toInteger().value_or(0));
 }
 
+void RpsOnlineGame::judgeMissedTurns() {
+  const int local = app().rooms().localActorNumber();
+  auto handOf = [&](int turn, int actor) {
+    const net::Value* move = turnManager->FinalMove(turn, actor);
+    return move ? handFromByte(move->toInteger().value_or(0)) : Hand::None;
+  };
+  for (int turn : missedTurns_) {
+    std::vector<Hand> others;
+    for (int i = 0; i < opponentCount(); ++i)
+      if (!isGone(opponent(i))) others.push_back(handOf(turn, opponent(i).actor));
+    ResultType r = judgeTurnAmong(handOf(turn, local), others);
+    logLine("turn " + std::to_string(turn) + ", which ended while the connection was lost: result " +
+            std::to_string(int(r)));
+    if (r == ResultType::LocalWin) myScore_ += 100;
+  }
+  if (!missedTurns_.empty())
+    app().rooms().setPlayerCustomProperties(local, {{"score", net::Value::int32(myScore_)}});
+  missedTurns_.clear();
+}
+
 void RpsOnlineGame::UpdateScores() {
   if (result != ResultType::LocalWin) return;
   net::RoomClient& rooms = app().rooms();
-  int actor = rooms.localActorNumber();
-  rooms.setPlayerCustomProperties(actor, {{"score", net::Value::int32(scoreOf(actor) + 100)}});
+  myScore_ += 100;
+  rooms.setPlayerCustomProperties(rooms.localActorNumber(), {{"score", net::Value::int32(myScore_)}});
 }
 
 Routine RpsOnlineGame::ShowResultsBeginNextTurnCoroutine() {
@@ -226,9 +249,14 @@ Routine RpsOnlineGame::ShowResultsBeginNextTurnCoroutine() {
     panel->setActive(true);
   }
   co_await waitSeconds(setup_.nextTurnDelay);
+  NextTurnOrResults(turn);
+}
+
+void RpsOnlineGame::NextTurnOrResults(int turn) {
   net::RoomClient& rooms = app().rooms();
   if (turn >= TotalTurns) {
-    app().prefs().setInt("PlayerScore", scoreOf(rooms.localActorNumber()));
+    logLine("the last turn is over: score " + std::to_string(myScore_));
+    app().prefs().setInt("PlayerScore", myScore_);
     finished_ = true;
     if (rooms.isMasterClient()) rooms.loadLevel(scene::kWinnersMulti);
   } else if (turnManager->Turn() == turn) {
@@ -259,14 +287,57 @@ void RpsOnlineGame::OnMasterDutiesTakenOver() {
   if (finished_) {
     app().rooms().loadLevel(scene::kWinnersMulti);
   } else if (turnManager && (turnManager->Turn() == 0 || nextTurnDue_)) {
-    turnManager->BeginTurn();
+    if (turnManager->BeginTurn()) nextTurnDue_ = false;
   }
 }
 
-void RpsOnlineGame::OnLeftAlone() {
+void RpsOnlineGame::stop() {
   setButtonsInteractable(false);
   stopAllRoutines();
   if (turnManager) turnManager->setEnabled(false);
+}
+
+void RpsOnlineGame::OnLeftAlone() { stop(); }
+void RpsOnlineGame::OnConnectionGivenUp() { stop(); }
+
+void RpsOnlineGame::OnConnectionLost() {
+  // Nothing is judged or begun while the room cannot be read; a turn's results under way are taken up
+  // again on coming back.
+  resultsPending_ = IsShowingResults;
+  setButtonsInteractable(false);
+  stopAllRoutines();
+}
+
+void RpsOnlineGame::OnRejoined() {
+  net::RoomClient& rooms = app().rooms();
+  const net::Room* room = rooms.currentRoom();
+  const int local = rooms.localActorNumber();
+  startRoutine(ProcessRandomHand());
+  // A change of the own score sent just before the loss may never have arrived.
+  if (scoreOf(local) != myScore_) rooms.setPlayerCustomProperties(local, {{"score", net::Value::int32(myScore_)}});
+  if (room && room->scene() == scene::kWinnersMulti) {
+    // The game ended meanwhile, and the room follows the master to its results.
+    app().prefs().setInt("PlayerScore", myScore_);
+    finished_ = true;
+    return;
+  }
+  // The current turn's picks come again with the room's cached moves, this device's own among them; a
+  // pick that never arrived may be made again while the turn lasts.
+  localSelection = Hand::None;
+  for (auto& o : opponents_) o.selection = Hand::None;
+  if (localSelectionImage) localSelectionImage->gameObject().setActive(false);
+  turnManager->Rejoined();
+  const int turn = turnManager->Turn();
+  // Turns that ended while this device was away are judged from their cached moves once the current
+  // one is (the moves come after this call).
+  for (int missed = std::max(completedTurn_, 0) + 1; missed < turn; ++missed) {
+    markRound();
+    Turncounter += 1;
+    missedTurns_.push_back(missed);
+  }
+  completedTurn_ = std::max(completedTurn_, turn - 1);
+  if (resultsPending_ && turn == completedTurn_) NextTurnOrResults(turn);
+  resultsPending_ = false;
 }
 
 void RpsOnlineGame::UpdatePlayerTexts() {
@@ -306,6 +377,7 @@ void RpsOnlineGame::showOpponentHand(RpsOpponent& o, bool revealed, int players,
 }
 
 void RpsOnlineGame::update() {
+  if (roomUnreadable()) return;
   bool offline = !app().internetReachable();
   if (offline && !internetWasMissing_) logLine("Error. Check internet connection!");
   internetWasMissing_ = offline;
@@ -335,7 +407,7 @@ void RpsOnlineGame::update() {
   for (int i = 0; i < opponentCount(); ++i) showOpponentHand(opponent(i), revealed, players, turn);
   if (revealed) return;
   // Picks are taken only during a turn, once per turn and player, and only with somebody to play.
-  bool alone = departures && departures->leftAlone();
+  bool alone = departures && departures->halted();
   setButtonsInteractable(!alone && players > 1 && turn > 0 && !IsShowingResults && !turnManager->IsFinishedByMe());
 }
 

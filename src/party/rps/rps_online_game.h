@@ -8,9 +8,14 @@
 // The opponents are fixed when the game starts, by the room's circular order (the local player's next,
 // then the next's next), so their places on the screen never change. A player who leaves is gone for
 // good (see player_departures.h): their hand no longer counts, turns no longer wait for them, and when
-// the master leaves, the new master begins the turns and loads the results. The two games differ in a
-// few steps, given by Setup; the scenes RPSGameTwoPlayer and RPSGameThreePlayer bind their own names to
-// these fields.
+// the master leaves, the new master begins the turns and loads the results. A player whose connection is
+// lost for now plays on by the turns' clock: their turns run out without a pick. This device, when its
+// own connection is lost, holds its picks and clocks until it is back, then picks the game up from the
+// room: the turn and its start time, the scores, and the current turn's picks from the cached moves;
+// turns that ended meanwhile are judged from their cached moves when the current one is (a pick that
+// never reached the service counts as none). Each device's own score is its own to keep, and is written
+// again if the room lost a change. The two games differ in a few steps, given by Setup;
+// the scenes RPSGameTwoPlayer and RPSGameThreePlayer bind their own names to these fields.
 #include <array>
 #include <string>
 #include <vector>
@@ -86,6 +91,9 @@ class RpsOnlineGame : public Component, public TurnListener, public DepartureLis
   bool isGone(const RpsOpponent& o) const;
   // The opponent's name: the room's, else the one they had.
   std::string nameOf(const RpsOpponent& o) const;
+  // This device's connection is lost, for now or for good: the room cannot be read, and the screen stays
+  // as it was under the departures cover or panel.
+  bool roomUnreadable() const { return departures && (departures->reconnecting() || departures->connectionGivenUp()); }
 
   void OnClickRock() { pick(Hand::Rock, Rock_Button_Image); }
   void OnClickPaper() { pick(Hand::Paper, Paper_Button_Image); }
@@ -108,6 +116,9 @@ class RpsOnlineGame : public Component, public TurnListener, public DepartureLis
   void OnPlayerGone(const net::Player& player) override;
   void OnMasterDutiesTakenOver() override;
   void OnLeftAlone() override;
+  void OnConnectionLost() override;
+  void OnRejoined() override;
+  void OnConnectionGivenUp() override;
 
   void start() override;
   void update() override;
@@ -121,7 +132,11 @@ class RpsOnlineGame : public Component, public TurnListener, public DepartureLis
   void markRound();
   void showOpponentHand(RpsOpponent& o, bool completed, int players, int turn);
   Routine ShowResultsBeginNextTurnCoroutine();
+  // After a turn's results: the next turn, or after the last the results screen.
+  void NextTurnOrResults(int turn);
+  void judgeMissedTurns();
   Routine ProcessRandomHand();
+  void stop();
 
   Setup setup_;
   std::array<RpsOpponent, kMaxOpponents> opponents_{};
@@ -129,6 +144,9 @@ class RpsOnlineGame : public Component, public TurnListener, public DepartureLis
   bool nextTurnDue_ = false;  // this device is ready for the next turn, which the master begins
   bool finished_ = false;     // the last turn is over: the master takes the room to the results
   bool internetWasMissing_ = false;
+  int myScore_ = 0;              // this device's points, as it last wrote them
+  std::vector<int> missedTurns_;  // turns that ended while the connection was lost, judged later
+  bool resultsPending_ = false;  // the connection was lost while a turn's results were shown
 };
 
 }  // namespace zx

@@ -33,6 +33,7 @@ void OpponentStatus::update() {
     showOnly(tagObject, false);
     return;
   }
+  if (g->roomUnreadable()) return;
   const net::Room* room = app().rooms().currentRoom();
   TurnManager* tm = g->turnManager;
   int turn = tm->Turn();
@@ -98,7 +99,7 @@ void OpponentCardLook::update() {
 
 void PickPrompt::update() {
   RpsOnlineGame* g = game.get();
-  if (!g || !prompt) return;
+  if (!g || !prompt || g->roomUnreadable()) return;
   const net::Room* room = app().rooms().currentRoom();
   TurnManager* tm = g->turnManager;
   bool waiting = tm && tm->Turn() > 0 && !g->IsShowingResults && g->localSelection == Hand::None &&

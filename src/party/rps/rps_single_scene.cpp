@@ -13,6 +13,7 @@
 #include "platform/app/app.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/motion.h"
+#include "shell/leave_game.h"
 #include "shell/scene_names.h"
 #include "shell/screen_components.h"
 #include "shell/user_name.h"
@@ -23,12 +24,22 @@ namespace {
 
 using namespace ui;
 
+// A side's points: a star and the number on a dark pill at `x` of its strip; returns the number's label.
+Text* scorePill(GameObject* strip, const std::string& name, const std::string& labelName, float x) {
+  Image* pill = pillShape(strip, name, theme::kShade);
+  place(&pill->gameObject(), {x, 30, 160, 90});
+  Image* star = picture(&pill->gameObject(), "Star", "glyph_star", theme::kGold);
+  place(&star->gameObject(), {10, 17, 56, 56});
+  Text* points = label(&pill->gameObject(), labelName, "0", 44, theme::kGold, true);
+  place(&points->gameObject(), {64, 8, 84, 74});
+  points->wrap = false;
+  return points;
+}
+
 }  // namespace
 
 void buildRpsSingleScene(App& app) {
   World& world = app.world();
-  world.create("QuitOnEscapeOrBack")->addComponent<QuitOnEscapeOrBack>();
-
   GameObject* controllerObj = world.create("RPSGameSinglePlayer");
   auto* game = controllerObj->addComponent<RPSGameSinglePlayer>();
   auto* animation = controllerObj->addComponent<AnimationController>();
@@ -41,25 +52,26 @@ void buildRpsSingleScene(App& app) {
   GameObject* screen = node(root, "SafeArea");
   screen->addComponent<SafeArea>();
 
-  // The opponent: the computer, or the dummy standing in for an online player.
+  // The way out, and the opponent beside it: the computer, or the dummy standing in for an online player.
+  Button* home = iconButton(screen, "OpenLeaveDialog", "glyph_home");
+  place(&home->gameObject(), {30, 51, 120, 120});
+  keepToTop(&home->gameObject());
   Strip cpu = playerStrip(screen, "OpponentStrip", 36, "playerIcon", "glyph_robot", "playerName", "Computer",
                           "OPPONENT");
+  place(cpu.object, {170, 36, 880, 150});
+  keepToTop(cpu.object);
+  if (GameObject* n = cpu.name ? &cpu.name->gameObject() : nullptr) n->transform().rect.sizeDelta.x = 250;
+  cpu.name->wrap = false;
   auto* dummy = controllerObj->addComponent<SetDummyPlayer>();
   dummy->playerIcon = Ref<Image>(cpu.avatar);
   dummy->playerName = Ref<Text>(cpu.name);
-  game->CPURoundIndicator = Ref<GameObject>(roundIndicator(cpu.object, "CPURoundIndicator", {560, 51, 290, 48}));
-  // The computer's points (the player's are kept for the results screen).
-  Image* scorePill = pillShape(cpu.object, "CPUScore", theme::kShade);
-  place(&scorePill->gameObject(), {870, 30, 136, 90});
-  Image* star = picture(&scorePill->gameObject(), "Star", "glyph_star", theme::kGold);
-  place(&star->gameObject(), {8, 17, 56, 56});
-  Text* cpuScore = label(&scorePill->gameObject(), "cpuScoreTxt", "0", 44, theme::kGold, true);
-  place(&cpuScore->gameObject(), {60, 8, 68, 74});
-  game->cpuScoreTxt = Ref<Text>(cpuScore);
+  game->CPURoundIndicator = Ref<GameObject>(roundIndicator(cpu.object, "CPURoundIndicator", {420, 53, 270, 44}));
+  game->cpuScoreTxt = Ref<Text>(scorePill(cpu.object, "CPUScore", "cpuScoreTxt", 702));
 
   Text* round = label(screen, "RoundText", "Round 1 of 5", theme::kBodySize, theme::kTextOnDark, true);
   place(&round->gameObject(), {240, 200, 600, 64});
   round->shadowColor = theme::kTextShadow;
+  keepToTop(&round->gameObject());
 
   // The arena.
   GameObject* arena = arenaFloor(screen, {40, 280, 1000, 1040});
@@ -111,12 +123,17 @@ void buildRpsSingleScene(App& app) {
   game->ResultPanel = Ref<GameObject>(p);
   p->setActive(false);
 
-  // The player.
+  // The player, with the rounds and points won so far, as the computer's are shown.
   Strip me = playerStrip(screen, "PlayerStrip", 1345, "YourAvatar", "avatar_guest", "YourName", displayName(app), "YOU");
-  game->PlayerRoundIndicator = Ref<GameObject>(roundIndicator(me.object, "PlayerRoundIndicator", {560, 51, 290, 48}));
+  keepToBottom(me.object);
+  me.name->wrap = false;
+  if (GameObject* n = &me.name->gameObject()) n->transform().rect.sizeDelta.x = 380;
+  game->PlayerRoundIndicator = Ref<GameObject>(roundIndicator(me.object, "PlayerRoundIndicator", {552, 53, 270, 44}));
+  game->playerScoreTxt = Ref<Text>(scorePill(me.object, "PlayerScore", "playerScoreTxt", 842));
 
   // The three hand buttons.
   auto [rock, paper, scissors] = handButtons(screen, {"Rock", "Paper", "Scissors"});
+  for (Button* b : {rock, paper, scissors}) keepToBottom(&b->gameObject());
   game->RockButton = Ref<Button>(rock);
   game->PaperButton = Ref<Button>(paper);
   game->ScissorButton = Ref<Button>(scissors);
@@ -128,6 +145,10 @@ void buildRpsSingleScene(App& app) {
   view->game = Ref<RPSGameSinglePlayer>(game);
   view->roundText = Ref<Text>(round);
   view->pickPrompt = Ref<GameObject>(&prompt->gameObject());
+
+  GameObject* dialogs = canvas(world, "DialogCanvas", 10);
+  buildLeaveDialog(dialogs, controllerObj, &home->gameObject(), "The rounds played so far will not count.",
+                   leaveAgainstTheDummy(app));
 }
 
 

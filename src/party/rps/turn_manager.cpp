@@ -13,11 +13,52 @@ int TurnManager::Turn() const {
   return it == room->customProperties().end() ? 0 : int(it->second.toInteger().value_or(0));
 }
 
-void TurnManager::BeginTurn() {
+int TurnManager::GameNumber() const {
+  const net::Room* room = app().rooms().currentRoom();
+  if (!room) return 0;
+  auto it = room->customProperties().find("Game");
+  return it == room->customProperties().end() ? 0 : int(it->second.toInteger().value_or(0));
+}
+
+void TurnManager::BeginGame() {
   net::Room* room = app().rooms().currentRoom();
-  if (!room) return;
-  room->setCustomProperties({{"Turn", net::Value::int32(Turn() + 1)},
-                             {"TStart", net::Value::int32(app().rooms().serverTimestamp())}});
+  if (room && room->setCustomProperties({{"Turn", net::Value::int32(0)}, {"Game", net::Value::int32(GameNumber() + 1)}}))
+    reportTurn(0);
+}
+
+const net::Value* TurnManager::FinalMove(int turn, int actorNumber) const {
+  auto t = finalMoves_.find(turn);
+  if (t == finalMoves_.end()) return nullptr;
+  auto m = t->second.find(actorNumber);
+  return m == t->second.end() ? nullptr : &m->second;
+}
+
+bool TurnManager::BeginTurn() {
+  net::Room* room = app().rooms().currentRoom();
+  if (!room) return false;
+  int next = Turn() + 1;
+  if (!room->setCustomProperties({{"Turn", net::Value::int32(next)},
+                                  {"TStart", net::Value::int32(app().rooms().serverTimestamp())}}))
+    return false;
+  // The turn begins here at once: a pick made before the service's notice comes back belongs to it.
+  reportTurn(next);
+  return true;
+}
+
+void TurnManager::Rejoined() {
+  finishedPlayers_.clear();
+  reportTurn(Turn());
+}
+
+void TurnManager::reportTurn(int turn) {
+  // Turns only go up within a game (a rematch is a new scene): a notice of a turn already reported is
+  // the service telling this device's own change back, or the reset to 0 that came before turn 1.
+  if (turn <= lastReportedTurn_) return;
+  lastReportedTurn_ = turn;
+  finishedPlayers_.clear();
+  timeoutHandled_ = false;
+  // Turn 0 is the reset before the first turn: nothing to play yet.
+  if (turn > 0 && TurnManagerListener) TurnManagerListener->OnTurnBegins(turn);
 }
 
 float TurnManager::RemainingSecondsInTurn() const {
@@ -52,7 +93,7 @@ void TurnManager::SendMove(const net::Value& move, bool finished) {
   }
   net::RoomClient& rooms = app().rooms();
   int turn = Turn();
-  net::Table content{{"turn", net::Value::int32(turn)}, {"move", move}};
+  net::Table content{{"turn", net::Value::int32(turn)}, {"move", move}, {"game", net::Value::int32(GameNumber())}};
   if (finished)
     if (net::Room* room = rooms.currentRoom())
       room->setCustomProperties({{"FToA" + std::to_string(rooms.localActorNumber()), net::Value::int32(turn)}});
@@ -76,6 +117,9 @@ void TurnManager::handleEvent(uint8_t code, const net::Value& content, int sende
     if (TurnManagerListener) TurnManagerListener->OnPlayerMove(sender, turn, move);
     return;
   }
+  // A move without its game number belongs to the game being played.
+  if (content["game"].toInteger().value_or(GameNumber()) != GameNumber()) return;  // of an earlier game here
+  finalMoves_[turn][sender] = move;
   if (turn != Turn()) return;  // a final move of another turn
   finishedPlayers_.insert(sender);
   if (TurnManagerListener) TurnManagerListener->OnPlayerFinished(sender, turn, move);
@@ -85,15 +129,8 @@ void TurnManager::handleEvent(uint8_t code, const net::Value& content, int sende
 void TurnManager::onRoomProperties(const net::Table& changed) {
   auto it = changed.find("Turn");
   if (it == changed.end()) return;
-  // Each change is reported once, with the turn it names: the master writes "Turn" twice in a row at the
-  // start (the reset to 0, then turn 1), and a second report of turn 1 would reopen it after a pick.
-  int turn = int(it->second.toInteger().value_or(0));
-  if (turn == lastReportedTurn_) return;
-  lastReportedTurn_ = turn;
-  finishedPlayers_.clear();
-  timeoutHandled_ = false;
-  // Turn 0 is the reset before the first turn: nothing to play yet.
-  if (turn > 0 && TurnManagerListener) TurnManagerListener->OnTurnBegins(turn);
+  // Each turn is reported once: a second report of turn 1 would reopen it after a pick.
+  reportTurn(int(it->second.toInteger().value_or(0)));
 }
 
 void TurnManager::onEnable() {

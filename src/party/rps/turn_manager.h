@@ -3,8 +3,14 @@
 // writing "Turn" and its start time "TStart"; each player sends the move that finishes their turn as
 // event 2 (event 1 for a move that does not); a turn is complete when every player in the room finished
 // it, or ends when its time runs out. Players who leave the room no longer count: a turn that everybody
-// still in the room has finished is complete. Used by the rock-paper-scissors games for two and three
-// players.
+// still in the room has finished is complete; a player whose connection is lost for now still counts, so
+// the turn waits for them until its time runs out. The final moves are cached in the room, so a device
+// coming back after a lost connection gets them again (Rejoined): those of the current turn finish it for
+// their players, and those of earlier turns are kept (FinalMove). A game replayed in the same room (a
+// rematch) is told apart by the room's "Game" number, which the master raises when it begins the game
+// and every move carries ("game"): the cached moves of an earlier game are ignored. Used by the
+// rock-paper-scissors games for two and three players.
+#include <map>
 #include <set>
 #include <string>
 
@@ -33,14 +39,24 @@ class TurnManager : public Component {
   TurnListener* TurnManagerListener = nullptr;
 
   int Turn() const;
-  void BeginTurn();
+  // The room's game number (absent reads as 0).
+  int GameNumber() const;
+  // The master's start of a game in a room that may have seen one: turn 0 of the next game number.
+  void BeginGame();
+  // False when the change could not be sent (no room, or the connection is lost).
+  bool BeginTurn();
   float RemainingSecondsInTurn() const;
   bool IsCompletedByAll() const;
   bool GetPlayerFinished(int actorNumber) const { return finishedPlayers_.count(actorNumber) > 0; }
+  // The move with which `actorNumber` finished `turn` of this game, as received; null when none came.
+  const net::Value* FinalMove(int turn, int actorNumber) const;
   bool IsFinishedByMe() const;
   void SendMove(const net::Value& move, bool finished);
   // A player left: the turn may now be finished by everybody who remains (OnTurnCompleted follows then).
   void CheckCompletion();
+  // Back in the room after a lost connection: the turn as the room holds it now (OnTurnBegins when it
+  // moved on meanwhile), with its finished players taken again from the cached final moves that follow.
+  void Rejoined();
 
   void onEnable() override;
   void onDisable() override;
@@ -51,7 +67,9 @@ class TurnManager : public Component {
 
  private:
   void onRoomProperties(const net::Table& changed);
+  void reportTurn(int turn);
   std::set<int> finishedPlayers_;
+  std::map<int, std::map<int, net::Value>> finalMoves_;  // by turn, then player
   // A turn already under way when this scene started (a rematch in the same room) has no time-out here.
   bool timeoutHandled_ = true;
   int lastReportedTurn_ = -1;

@@ -12,11 +12,13 @@ struct TicTacToeSingleOutcome {
   bool Draw = false;
 };
 
-// Online: the first player is the room's master.
+// Online: the first player plays crosses (the room's master when the game started; after a lost
+// connection the master may be the other player, so the flags are read with localPlayedCrosses).
 struct TicTacToeTwoPlayerOutcome {
   bool firstplayerwin = false;
   bool secondplayerwin = false;
   bool Draw = false;
+  bool localPlayedCrosses = false;
 };
 
 TicTacToeSingleOutcome& ticTacToeSingleOutcome(App& app);

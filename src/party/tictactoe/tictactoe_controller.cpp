@@ -27,6 +27,7 @@ constexpr Color kCircleLine = Color::hex(0xFF5A5F);
 
 constexpr double kPictureDelay = 0.5;  // a circle's picture follows its text; taps pause after a cross
 constexpr double kResultsDelay = 0.8;
+constexpr double kComputerPace = 0.7;  // seconds between moves when the computer plays both sides
 
 ui::Text* childText(const Ref<ui::Button>& cell, size_t index) {
   ui::Button* b = cell.get();
@@ -67,10 +68,15 @@ int TicTacToeController::indexOf(const ui::Button* cell) const {
   return -1;
 }
 
+// A circle whose picture has taken its cell over (" ") is still a circle.
 uint16_t TicTacToeController::marksOf(bool crosses) const {
   uint16_t m = 0;
-  for (int i = 0; i < ttt::kCells; ++i)
-    if (ui::Text* t = markText(i); t && t->text == (crosses ? ttt::kCross : ttt::kCircle)) m |= ttt::bit(i);
+  for (int i = 0; i < ttt::kCells; ++i) {
+    ui::Text* t = markText(i);
+    if (!t) continue;
+    const bool mine = crosses ? t->text == ttt::kCross : (t->text == ttt::kCircle || t->text == ttt::kTaken);
+    if (mine) m |= ttt::bit(i);
+  }
   return m;
 }
 
@@ -104,7 +110,7 @@ void TicTacToeController::Reset() {
   setAllInteractable(true);
   fieldsLeft = 9;
   isGameOver = false;
-  if (turn ? p1Ai : p2Ai) startComputerMove();
+  if (computerToMove()) startComputerMove();
 }
 
 void TicTacToeController::OnButtonClick(ui::Button* cell) {
@@ -133,7 +139,7 @@ void TicTacToeController::OnButtonClick(ui::Button* cell) {
   if (!madeLine && fieldsLeft <= 0) GameOverDraw();
   turn = !turn;
   if (isGameOver || fieldsLeft <= 0) return;
-  if (turn ? p1Ai : p2Ai) startComputerMove();
+  if (computerToMove()) startComputerMove();
 }
 
 void TicTacToeController::Win(bool crosses) {
@@ -181,17 +187,42 @@ void TicTacToeController::SetDepthTestExample() {
 
 void TicTacToeController::startComputerMove() { startRoutine(computerMove()); }
 
+bool TicTacToeController::computerToMove() const { return turn ? p1Ai : p2Ai; }
+
+void TicTacToeController::OnSidesChanged() {
+  // A switch turned on for the side to move hands that move to the computer; without this the board
+  // would wait for a tap that the player is no longer meant to make.
+  if (isGameOver || fieldsLeft <= 0 || thinking_ || !computerToMove()) return;
+  startComputerMove();
+}
+
+void TicTacToeController::restoreTappableCells() {
+  for (int i = 0; i < ttt::kCells; ++i)
+    if (ui::Text* t = markText(i); t && buttons[size_t(i)]) buttons[size_t(i)]->setInteractable(t->text.empty());
+}
+
 Routine TicTacToeController::computerMove() {
   thinking_ = true;
   setAllInteractable(false);
-  if (visualizeAI)
+  // When the computer plays both sides it pauses before each move, so the game can be watched.
+  if (p1Ai && p2Ai) {
+    co_await waitSeconds(kComputerPace);
+    if (isGameOver || fieldsLeft <= 0 || !computerToMove()) {
+      thinking_ = false;
+      if (!isGameOver) restoreTappableCells();
+      co_return;
+    }
+  }
+  if (visualizeAI) {
+    searchingOnCells_ = true;
     co_await visualSearch(1);
-  else
+    searchingOnCells_ = false;
+  } else {
     runSearch();
+  }
   thinking_ = false;
   hideSearchDisplay();
-  for (int i = 0; i < ttt::kCells; ++i)
-    if (ui::Text* t = markText(i); t && buttons[size_t(i)]) buttons[size_t(i)]->setInteractable(t->text.empty());
+  restoreTappableCells();
   const int cell = optimalScoreButtonIndex;
   if (cell < 0 || size_t(cell) >= buttons.size()) co_return;
   OnButtonClick(buttons[size_t(cell)].get());
@@ -329,21 +360,32 @@ void TicTacToeController::crossLineCheck() {
 }
 
 void TicTacToeController::update() {
-  // While the computer is thinking the board holds its trial marks and every cell is untappable for a
-  // moment: nothing of that is a real move or a full board, so the scan waits until it has moved.
-  if (!thinking_) startRoutine(circleScan());
+  // While the search is shown step by step the board holds its trial marks: none of them is a real circle.
+  if (!searchingOnCells_) startRoutine(circleScan());
   pictureLineCheck(false);
 }
 
 Routine TicTacToeController::circleScan() {
   for (int i = 0; i < ttt::kCells; ++i) {
     ui::Text* mark = markText(i);
-    if (thinking_ || !mark || mark->text != ttt::kCircle) continue;
+    if (searchingOnCells_ || !mark || mark->text != ttt::kCircle) continue;
     mark->text = std::string(ttt::kTaken);
     co_await waitSeconds(kPictureDelay);
     show(O_Pictures[size_t(i)], true);
+    // The line this circle completes is drawn with it, before the scan below asks whether the game is over.
+    pictureLineCheck(false);
   }
+  // While the computer is choosing its move every cell is untappable for a moment: that is no full
+  // board, so the outcome waits until it has moved.
   if (thinking_) co_return;
+  // The outcome is read from the pictures only once every placed circle is drawn: until then the scan
+  // that is about to draw it decides (a line the text game has already seen leaves every cell untappable,
+  // which must not pass for a full board).
+  for (int i = 0; i < ttt::kCells; ++i) {
+    ui::Text* mark = markText(i);
+    const bool circle = mark && (mark->text == ttt::kCircle || mark->text == ttt::kTaken);
+    if (circle && !shown(O_Pictures[size_t(i)])) co_return;
+  }
   bool anyLine = false;
   for (size_t k = 0; k < 8; ++k) anyLine = anyLine || shown(X_WinLines[k]) || shown(O_WinLines[k]);
   if (anyLine) setAllInteractable(false);

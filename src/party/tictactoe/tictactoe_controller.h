@@ -5,7 +5,8 @@
 // - the picture layer: the big cross and circle pictures laid over the cells and the winning-line
 //   pictures, which set the outcome flags the results screen reads and load it 0.8 s after the end.
 // A circle placed by the computer shows as "O" at once; the picture layer then takes the cell over (its
-// text becomes a single space) and shows the circle half a second later.
+// text becomes a single space) and shows the circle half a second later; the search and the text line
+// check go on counting that cell as a circle.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -57,6 +58,10 @@ class TicTacToeController : public Component {
   void Replay();
   void HomeButtonclicked();
   void SetDepthTestExample();
+  // The switches for which sides the computer plays have changed: if the side to move is now the
+  // computer's, it moves.
+  void OnSidesChanged();
+  bool computerToMove() const;
 
   // True while the computer is choosing its move (across frames when the search is shown step by step).
   bool isThinking() const { return thinking_; }
@@ -75,6 +80,7 @@ class TicTacToeController : public Component {
   void Win(bool crosses);
   void GameOverDraw();
   void startComputerMove();
+  void restoreTappableCells();
   Routine computerMove();
   void runSearch();
   Routine visualSearch(int depth);
@@ -88,6 +94,7 @@ class TicTacToeController : public Component {
   Routine WaitForCanvasRaycastCack();
 
   bool thinking_ = false;
+  bool searchingOnCells_ = false;  // the step-by-step search has its trial marks on the cells
 };
 
 }  // namespace zx

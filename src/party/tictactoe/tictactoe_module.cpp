@@ -44,8 +44,11 @@ void registerTicTacToeGame(GameRegistry& games) {
     return r;
   };
   g.onlineOutcome = [](App& app) {
+    // The results count the room's master as the first player; the flags count the player of crosses.
     const TicTacToeTwoPlayerOutcome& o = ticTacToeTwoPlayerOutcome(app);
-    return TwoPlayerOutcome{o.firstplayerwin, o.secondplayerwin, o.Draw};
+    bool masterPlaysCrosses = o.localPlayedCrosses == app.rooms().isMasterClient();
+    return masterPlaysCrosses ? TwoPlayerOutcome{o.firstplayerwin, o.secondplayerwin, o.Draw}
+                              : TwoPlayerOutcome{o.secondplayerwin, o.firstplayerwin, o.Draw};
   };
   g.scenes = {{scene::kTicTacToeSingle, buildTicTacToeSingleScene},
               {scene::kTicTacToeTwo, buildTicTacToeTwoPlayersScene}};

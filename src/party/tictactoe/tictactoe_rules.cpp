@@ -93,7 +93,7 @@ void Position::set(int cell, std::string_view text) {
   if (text.empty()) return;
   if (text == kCross)
     crosses |= b;
-  else if (text == kCircle)
+  else if (text == kCircle || text == kTaken)
     circles |= b;
   else
     taken |= b;  // any other text occupies the cell for neither side

@@ -21,14 +21,15 @@ inline constexpr std::array<Line, 8> kTextLines = {{
 inline constexpr std::array<Line, 8> kPictureLines = {{
     {0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6}, {1, 4, 7}, {2, 5, 8}, {2, 4, 6}, {0, 4, 8}}};
 
-// The marks a cell's text can hold. A circle cell whose picture has taken over holds a single space:
-// occupied, but a mark of neither side.
+// The marks a cell's text can hold. A circle cell whose picture has taken over holds a single space: it
+// is still the computer's circle, and the search and the line checks count it as one.
 inline constexpr std::string_view kCross = "X";
 inline constexpr std::string_view kCircle = "O";
 inline constexpr std::string_view kTaken = " ";
 
-// A board as three masks of cells (bit i = cell i). `taken` holds the cells that are occupied by neither
-// side's mark (the single-space cells).
+// A board as three masks of cells (bit i = cell i). A circle counts whether it is still written "O" or
+// its picture has taken it over (" "); `taken` holds cells occupied by any other text, a mark of neither
+// side.
 struct Position {
   uint16_t crosses = 0;
   uint16_t circles = 0;
@@ -36,7 +37,7 @@ struct Position {
 
   uint16_t occupied() const { return uint16_t(crosses | circles | taken); }
   bool isEmpty(int cell) const { return !(occupied() & (1u << cell)); }
-  // Reads one cell's text: "X", "O", a single space, or "" (free).
+  // Reads one cell's text: "X", "O" or a single space (a circle), "" (free).
   void set(int cell, std::string_view text);
   static Position fromTexts(const std::array<std::string_view, kCells>& texts);
 };

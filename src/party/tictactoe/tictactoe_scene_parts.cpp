@@ -26,6 +26,7 @@ PlayerCard playerCard(GameObject* screen, const std::string& name, RectF where, 
   Text* who = label(o, "Name", "", 46, theme::kTextDark, true);
   place(&who->gameObject(), {198, 34, where.w - 214, 80});
   who->halign = HAlign::Left;
+  who->wrap = false;  // a long name gets smaller on its one line
   Image* m = picture(o, "Mark", mark);
   place(&m->gameObject(), {196, 118, 78, 78});
   Text* s = label(o, "Side", side, theme::kSmallSize, theme::kTextMuted, true);

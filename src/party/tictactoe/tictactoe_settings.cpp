@@ -70,12 +70,14 @@ void TicTacToeSettings::OnP1AiToggled(bool on) {
   if (!ticTacToeController) return;
   ticTacToeController->p1Ai = on;
   if (settingsAiPanel) settingsAiPanel->setActive(ticTacToeController->p1Ai || ticTacToeController->p2Ai);
+  ticTacToeController->OnSidesChanged();
 }
 
 void TicTacToeSettings::OnP2AiToggled(bool on) {
   if (!ticTacToeController) return;
   ticTacToeController->p2Ai = on;
   if (settingsAiPanel) settingsAiPanel->setActive(ticTacToeController->p1Ai || ticTacToeController->p2Ai);
+  ticTacToeController->OnSidesChanged();
 }
 
 void TicTacToeSettings::OnShortcutsToggled(bool on) {

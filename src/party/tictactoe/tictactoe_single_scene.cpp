@@ -67,6 +67,9 @@ void buildTopBar(GameObject* screen, TicTacToeController* ctl, TicTacToeAudioman
   place(&on->gameObject(), {920, 50, 120, 120});
   place(&off->gameObject(), {920, 50, 120, 120});
   off->gameObject().setActive(false);
+  for (GameObject* o : {&home->gameObject(), &icon->gameObject(), &title->gameObject(), &replay->gameObject(),
+                        &on->gameObject(), &off->gameObject()})
+    keepToTop(o);
   music->Soundbutton = Ref<GameObject>(&on->gameObject());
   music->mutebutton = Ref<GameObject>(&off->gameObject());
 }
@@ -76,6 +79,8 @@ void buildPlayers(App& app, GameObject* screen, TicTacToeStatus* status) {
       tictactoe::playerCard(screen, "CrossesCard", {kColumnCentre - 435, 240, 420, 220}, "mark_x", "Crosses");
   you.name->text = displayName(app);
   status->crossesCard = Ref<Image>(you.card);
+  status->crossesAvatar = Ref<Image>(you.avatar);
+  status->crossesName = Ref<Text>(you.name);
 
   tictactoe::PlayerCard cpuCard =
       tictactoe::playerCard(screen, "CirclesCard", {kColumnCentre + 15, 240, 420, 220}, "mark_o", "Circles");
@@ -92,6 +97,7 @@ void buildPlayers(App& app, GameObject* screen, TicTacToeStatus* status) {
   dummy->playerIcon = Ref<Image>(cpuPic);
   dummy->playerName = Ref<Text>(cpuName);
   status->circlesCard = Ref<Image>(cpu);
+  status->circlesAvatar = Ref<Image>(cpuPic);
   status->opponentName = Ref<Text>(cpuName);
 
   Image* pill = pillShape(screen, "Status", theme::kShade.withAlpha(110));

@@ -25,25 +25,54 @@ bool TicTacToeStatus::circlePending() const {
   return false;
 }
 
+std::string TicTacToeStatus::computerName() const {
+  if (facesRead_) return computer_.name;
+  return opponentName ? opponentName->text : std::string("Computer");
+}
+
 std::string TicTacToeStatus::statusText() const {
   const TicTacToeController* c = controller.get();
   if (!c) return "";
   const TicTacToeSingleOutcome& f = c->outcome();
   if (f.Player_Win) return "You win!";
-  if (f.CPU_Win) return (opponentName ? opponentName->text : std::string("Computer")) + " wins!";
+  if (f.CPU_Win) return computerName() + " wins!";
   if (f.Draw) return "It's a draw!";
-  const std::string thinking = (opponentName ? opponentName->text : std::string("Computer")) + " is thinking…";
+  const std::string computer = computerName();
+  std::string thinking = computer + " is thinking…";
+  if (c->p1Ai && c->p2Ai) {
+    // The computer against itself: say which of its sides is about to move.
+    const bool crossesMoving = c->turn && !circlePending();
+    thinking = computer + (crossesMoving ? " (X)" : " (O)") + " is thinking…";
+  }
   if (c->isThinking() || (c->p2Ai && circlePending())) return thinking;
   if (c->isGameOver) return "";
-  const bool computerToMove = c->turn ? c->p1Ai : c->p2Ai;
-  if (computerToMove) return thinking;
+  if (c->computerToMove()) return thinking;
   if (!c->p1Ai && !c->p2Ai) return c->turn ? "X to move" : "O to move";
   return "Your turn";
 }
 
-void TicTacToeStatus::update() {
+void TicTacToeStatus::showSides() {
+  const TicTacToeController* c = controller.get();
+  if (!crossesAvatar || !circlesAvatar || !crossesName || !opponentName) return;
+  auto read = [](const ui::Image& avatar, const ui::Text& name) { return Face{name.text, avatar.sprite, avatar.color}; };
+  if (!facesRead_) {
+    player_ = read(*crossesAvatar, *crossesName);
+    computer_ = read(*circlesAvatar, *opponentName);
+    facesRead_ = true;
+  }
+  auto write = [](ui::Image& avatar, ui::Text& name, const Face& f) {
+    name.text = f.name;
+    avatar.sprite = f.picture;
+    avatar.color = f.tint;
+  };
+  write(*crossesAvatar, *crossesName, c->p1Ai ? computer_ : player_);
+  write(*circlesAvatar, *opponentName, c->p2Ai ? computer_ : player_);
+}
+
+void TicTacToeStatus::lateUpdate() {
   const TicTacToeController* c = controller.get();
   if (!c) return;
+  showSides();
   if (label) label->text = statusText();
   const TicTacToeSingleOutcome& f = c->outcome();
   bool crossesLit, circlesLit;

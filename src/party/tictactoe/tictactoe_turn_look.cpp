@@ -2,6 +2,7 @@
 
 #include "party/tictactoe/outcome_flags.h"
 #include "party/tictactoe/tictactoe_two_players.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/theme.h"
@@ -12,8 +13,11 @@ void TicTacToeTurnLook::update() {
   TicTacToegametwoplayers* g = game.get();
   if (!g) return;
   bool crosses = g->playsCrosses();
+  // A player whose connection is lost for now is greyed out while the game waits for them.
+  bool away = g->departures && g->departures->isAway(g->remoteActor());
   if (localSide) localSide->text = crosses ? "Crosses" : "Circles";
-  if (remoteSide) remoteSide->text = crosses ? "Circles" : "Crosses";
+  if (remoteSide) remoteSide->text = away ? "Away" : crosses ? "Circles" : "Crosses";
+  if (remoteCard) remoteCard->gameObject().getOrAddComponent<ui::CanvasGroup>()->alpha = away ? 0.55f : 1.0f;
   bool localLit = false, remoteLit = false;
   const TicTacToeTwoPlayerOutcome& o = g->outcome();
   if (!g->Gameend) {

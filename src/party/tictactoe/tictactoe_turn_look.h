@@ -1,7 +1,8 @@
 #pragma once
 // Whose turn it is at a glance in tic-tac-toe online: the card of the player to move glows gold and
 // carries a "YOUR TURN" or "THEIR TURN" tag; once the game is over the winner's card keeps the glow.
-// Each card's caption says which side its player plays. Only shows what the game controller holds.
+// Each card's caption says which side its player plays, or that the other player is away (their card
+// greyed out). Only shows what the game controller and its departures record hold.
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 

@@ -1,6 +1,7 @@
 #include "party/tictactoe/tictactoe_two_players.h"
 
 #include "party/tictactoe/outcome_flags.h"
+#include "party/tictactoe/tictactoe_online_board.h"
 #include "party/tictactoe/tictactoe_rules.h"
 #include "platform/app/app.h"
 #include "platform/core/log.h"
@@ -54,16 +55,101 @@ void TicTacToegametwoplayers::start() {
   logAnalyticsEvent(app(), "TTT_MultiPlayer");
 
   localCrosses_ = rooms.isMasterClient();
+  outcome().localPlayedCrosses = localCrosses_;
   if (LocalPlayerElementImage) LocalPlayerElementImage->sprite = localCrosses_ ? CrossSprite : CircleSprite;
   if (RemotePlayerElementImage) RemotePlayerElementImage->sprite = localCrosses_ ? CircleSprite : CrossSprite;
+  // A fresh board in the room (a rematch plays in the same room), before the first move.
+  if (localCrosses_ && room) rooms.currentRoom()->setCustomProperties({{ttt::kBoardProperty, net::Value::int32(0)}});
 }
 
 void TicTacToegametwoplayers::onEnable() {
-  eventSub_ = app().rooms().eventReceived.connect(
+  net::RoomClient& rooms = app().rooms();
+  eventSub_ = rooms.eventReceived.connect(
       [this](uint8_t code, const net::Value& content, int sender) { OnEvent(code, content, sender); });
+  propsSub_ = rooms.roomPropertiesUpdated.connect([this](const net::Table& changed) { onRoomProperties(changed); });
 }
 
-void TicTacToegametwoplayers::onDisable() { eventSub_.reset(); }
+void TicTacToegametwoplayers::onDisable() {
+  eventSub_.reset();
+  propsSub_.reset();
+}
+
+namespace {
+// The room's board; an empty board before the first move, nothing (and a log line) for a value that is
+// no board.
+std::optional<ttt::Marks> roomBoard(App& app) {
+  const net::Room* room = app.rooms().currentRoom();
+  if (!room) return std::nullopt;
+  auto it = room->customProperties().find(ttt::kBoardProperty);
+  if (it == room->customProperties().end()) return ttt::Marks{};
+  std::optional<ttt::Marks> m = ttt::unpackBoard(it->second.toInteger().value_or(-1));
+  if (!m) logError("the room's tic-tac-toe board is no board a game can reach; this device keeps its own");
+  return m;
+}
+}  // namespace
+
+void TicTacToegametwoplayers::writeBoard() {
+  if (net::Room* room = app().rooms().currentRoom())
+    room->setCustomProperties({{ttt::kBoardProperty, net::Value::int32(ttt::packBoard({crosses_, circles_}))}});
+}
+
+void TicTacToegametwoplayers::onRoomProperties(const net::Table& changed) {
+  if (changed.count(ttt::kBoardProperty)) addMarksFromRoom();
+}
+
+void TicTacToegametwoplayers::addMarksFromRoom() {
+  std::optional<ttt::Marks> m = roomBoard(app());
+  if (!m || Gameend) return;
+  bool added = false;
+  for (int cell = 0; cell < ttt::kCells; ++cell)
+    for (bool cross : {true, false}) {
+      if (!((cross ? m->crosses : m->circles) & ttt::bit(cell)) || !cellFree(cell)) continue;
+      place(cell, cross);
+      added = true;
+    }
+  if (!added) return;
+  checkLines();
+  CheckDraw();
+  startEndRoutine();
+}
+
+void TicTacToegametwoplayers::setTurn(int actor) {
+  currentActor_ = actor;
+  currentturn = actor == localActor_ ? LocalPlayerName : RemotePlayerName;
+}
+
+void TicTacToegametwoplayers::takeBoardFromRoom() {
+  std::optional<ttt::Marks> m = roomBoard(app());
+  if (!m) return;
+  const ttt::Marks here{crosses_, circles_};
+  if (*m == here) {
+    if (!Gameend) setTurn(actorOf(ttt::crossesToMove(here)));
+    return;
+  }
+  // The room's board is the one both devices play on: a move shown here that never reached it goes.
+  logLine("tic-tac-toe board taken from the room");
+  crosses_ = circles_ = 0;
+  Gameend = false;
+  ending_ = false;
+  outcome() = {};
+  outcome().localPlayedCrosses = localCrosses_;
+  for (int cell = 0; cell < ttt::kCells; ++cell) {
+    for (auto* pictures : {&CrossPictures, &CirclePictures})
+      if (auto& picture = (*pictures)[size_t(cell)]) picture->gameObject().setActive(false);
+    if (clickbutton[size_t(cell)]) clickbutton[size_t(cell)]->interactable = true;
+  }
+  for (auto* lines : {&Corss_winLine, &Circle_winLine})
+    for (auto& line : *lines)
+      if (line) line->gameObject().setActive(false);
+  for (int cell = 0; cell < ttt::kCells; ++cell) {
+    if (m->crosses & ttt::bit(cell)) place(cell, true);
+    if (m->circles & ttt::bit(cell)) place(cell, false);
+  }
+  setTurn(actorOf(ttt::crossesToMove(*m)));
+  checkLines();
+  CheckDraw();
+  startEndRoutine();
+}
 
 bool TicTacToegametwoplayers::cellFree(int cell) const {
   return cell >= 0 && cell < ttt::kCells && !((crosses_ | circles_) & ttt::bit(cell));
@@ -80,6 +166,8 @@ void TicTacToegametwoplayers::clickedbutton(int n) {
   if (!Gameend) {
     if (!cellFree(n)) return;  // a used cell takes no tap
     place(n, localCrosses_);
+    // The room's board first: whoever gets the move has the board with it.
+    writeBoard();
     Sendplayermove(n);
   }
   // The turn passes at once here, and to the other device a second later.
@@ -93,11 +181,15 @@ void TicTacToegametwoplayers::clickedbutton(int n) {
 
 void TicTacToegametwoplayers::PrintRecievedButton(int n) {
   if (!myTurn() && !Gameend) {
-    if (!cellFree(n)) {
+    const uint16_t theirs = localCrosses_ ? circles_ : crosses_;
+    if (theirs & ttt::bit(n)) {
+      // Shown already: the room's board brought the move first.
+    } else if (!cellFree(n)) {
       logWarning("a tic-tac-toe move onto cell " + std::to_string(n) + ", which is not free, was dropped");
       return;
+    } else {
+      place(n, !localCrosses_);
     }
-    place(n, !localCrosses_);
   }
   checkLines();
   CheckDraw();
@@ -133,8 +225,16 @@ void TicTacToegametwoplayers::OnEvent(uint8_t eventCode, const net::Value& conte
       logError("a turn event that names nobody was dropped");
       return;
     }
+    int named = actorNamed(v.asString(), senderId);
+    int byBoard = actorOf(ttt::crossesToMove({crosses_, circles_}));
+    if (!Gameend && named != byBoard) {
+      // Sent before the board was taken from the room again: the board says whose turn it is.
+      logWarning("a turn event naming actor " + std::to_string(named) + " while the board gives the turn to actor " +
+                 std::to_string(byBoard) + " was dropped");
+      return;
+    }
     currentturn = v.asString();
-    currentActor_ = actorNamed(currentturn, senderId);
+    currentActor_ = named;
     return;
   }
   if (senderId != remoteActor_ || !v.isInteger()) {
@@ -194,10 +294,29 @@ void TicTacToegametwoplayers::HomeButtonclicked() {
   app().scenes().load(scene::kMainMenuShort);
 }
 
-void TicTacToegametwoplayers::OnLeftAlone() {
+void TicTacToegametwoplayers::stop() {
   stopAllRoutines();
   for (auto& b : clickbutton)
     if (b) b->interactable = false;
+}
+
+void TicTacToegametwoplayers::OnLeftAlone() { stop(); }
+void TicTacToegametwoplayers::OnConnectionGivenUp() { stop(); }
+
+void TicTacToegametwoplayers::OnConnectionLost() {
+  // The turn a second after a move, and the results after the last, wait for the room.
+  stopAllRoutines();
+  ending_ = false;
+}
+
+void TicTacToegametwoplayers::OnRejoined() {
+  takeBoardFromRoom();
+  startEndRoutine();  // a game that ended here before the loss goes on to its results
+}
+
+void TicTacToegametwoplayers::OnPlayerBack(const net::Player&) {
+  // What the other device missed meanwhile is in the room's board; both take it, and the turn with it.
+  takeBoardFromRoom();
 }
 
 void TicTacToegametwoplayers::update() {

@@ -10,6 +10,14 @@
 // told apart by who sent the turn (a mover always hands the turn to the other). The sides are fixed when
 // the game starts. When the other player leaves, the departures component ends the game for the player
 // left (see player_departures.h).
+//
+// The room keeps the board too (tictactoe_online_board.h): the mover writes it before sending the move,
+// and a device adds any mark the room's board shows that it has not (a move whose event it missed). A
+// player whose connection is lost is waited for (the game has no clock): a move may still be made to
+// them, and when they are back both devices take the board and the turn from the room, the turn by the
+// count of marks (crosses move first). So a move that never reached the service is gone on the mover's
+// screen as well, and it is that player's turn again. A turn event that contradicts the board (one sent
+// before such a resync) is dropped.
 #include <array>
 #include <string>
 
@@ -54,6 +62,8 @@ class TicTacToegametwoplayers : public Component, public DepartureListener {
   bool playsCrosses() const { return localCrosses_; }
   // Whether it is this device's turn.
   bool myTurn() const;
+  // The other player's actor number.
+  int remoteActor() const { return remoteActor_; }
 
   void clickedbutton(int buttonnumber);
   void PrintRecievedButton(int buttonNo);
@@ -65,6 +75,10 @@ class TicTacToegametwoplayers : public Component, public DepartureListener {
   void HomeButtonclicked();
 
   void OnLeftAlone() override;
+  void OnPlayerBack(const net::Player& player) override;
+  void OnConnectionLost() override;
+  void OnRejoined() override;
+  void OnConnectionGivenUp() override;
 
   void start() override;
   void onEnable() override;
@@ -83,13 +97,23 @@ class TicTacToegametwoplayers : public Component, public DepartureListener {
   // Who a turn event names: the player of that name; of two players with that name, the one who did
   // not send it.
   int actorNamed(const std::string& name, int sender) const;
+  // The player of crosses or of circles.
+  int actorOf(bool crosses) const { return crosses == localCrosses_ ? localActor_ : remoteActor_; }
+  void writeBoard();
+  void onRoomProperties(const net::Table& changed);
+  // Shows every mark of the room's board this device has not shown yet.
+  void addMarksFromRoom();
+  // Shows the room's board as it is, and gives the turn to the side the board says.
+  void takeBoardFromRoom();
+  void setTurn(int actor);
+  void stop();
 
   int masterActor_ = 0, localActor_ = 0, remoteActor_ = 0;
   int currentActor_ = 0;  // whose turn it is
   bool localCrosses_ = false;
   uint16_t crosses_ = 0, circles_ = 0;  // the cells showing each side's mark
   bool ending_ = false;
-  Subscription eventSub_;
+  Subscription eventSub_, propsSub_;
 };
 
 }  // namespace zx

@@ -134,7 +134,8 @@ void buildTicTacToeTwoPlayersScene(App& app) {
   buildTopBar(screen, game);
   buildPlayers(screen, game);
   buildBoard(screen, game);
-  game->departures = addPlayerDepartures(app, game);
+  // While the other player is away, the banner takes the place of the line that says whose turn it is.
+  game->departures = addPlayerDepartures(app, game, {.waitingBannerTop = 510});
 }
 
 }  // namespace zx

@@ -68,6 +68,15 @@ GameObject* target(App& app, const std::string& name, bool allowInactive) {
   throw CommandError((allowInactive ? "no object named " : "no active object named ") + name);
 }
 
+// The pointer a raw pointer command moves: `pointer` (0, the primary one, when absent), for several
+// fingers at once.
+int pointerId(const json& cmd) {
+  if (!cmd.contains("pointer")) return 0;
+  double id = numberField(cmd, "pointer");
+  if (id < 0 || id > 9 || id != std::floor(id)) throw CommandError("pointer must be a whole number from 0 to 9");
+  return int(id);
+}
+
 }  // namespace
 
 struct Automation::Impl {
@@ -100,7 +109,7 @@ struct Automation::Impl {
     if (name == "press" || name == "move" || name == "release") {
       Vec2 ref{float(numberField(cmd, "x")), float(numberField(cmd, "y"))};
       PointerAction a = name == "press" ? PointerAction::Down : name == "move" ? PointerAction::Move : PointerAction::Up;
-      app.input().queuePointer(a, toScreen(ref));
+      app.input().queuePointer(a, toScreen(ref), pointerId(cmd));
       app.runFrames(1);
       return json::object();
     }

@@ -24,12 +24,21 @@ class GameObject;
 // Layout data of a UI object, in reference pixels with y down: the object's rectangle is placed between
 // the anchors (fractions of the parent rectangle), moved by anchoredPosition and grown by sizeDelta, about
 // its pivot (a fraction of its own size).
+// Where a UI object keeps to when the window is not 9:16: the UI is laid out in a 9:16 frame centred
+// in the window, and these reach beyond it. Top and Bottom move the object (and its children) by as
+// much as the safe area's top or bottom edge lies beyond that frame; Window makes it cover the whole
+// window (backdrops, dim layers).
+enum class ScreenEdge : uint8_t { None, Top, Bottom, Window };
+
 struct RectLayout {
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
+  ScreenEdge edge = ScreenEdge::None;
+  // An extra scale about the rectangle's centre, whatever its pivot (a pressed control's squeeze).
+  float centreScale = 1;
 };
 
 struct Transform {

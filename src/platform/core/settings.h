@@ -21,18 +21,32 @@ struct SecretSource {
 };
 
 struct Settings {
-  std::string webServiceBase = "http://127.0.0.1:7751";  // the maker's web API (version check, question bank)
+  // The maker's web API (version check, question bank, house adverts, analytics collector). Empty: the
+  // server of the room service (the embedded one by default); "none": no web service at all.
+  std::string webServiceBase;
   std::string roomServiceUrl;                             // empty: the embedded default
   std::string appId = "de.tovar.zarnimix";
   std::string region;  // empty: whatever region the room service serves
   std::string appLink = "market://details?id=de.tovar.zarnimix";  // the app's store page
   std::string storeId = "de.tovar.zarnimix";
-  std::string internetProbe = "127.0.0.1:7750";  // host:port that counts as "the internet is reachable"
-  std::string bannerAdUnit, interstitialAdUnit, rewardedAdUnit;
+  // Address whose answer counts as "the internet is reachable" (host:port or a URL); empty: the web
+  // service's /healthz.
+  std::string internetProbe;
+  std::string adService;           // house adverts; empty: the web service; "none": no adverts
+  std::string analyticsCollector;  // empty: the web service; "none": events stay on the device
+  std::string bannerAdUnit = "zarnimix-banner";
+  std::string interstitialAdUnit = "zarnimix-interstitial";
+  std::string rewardedAdUnit = "zarnimix-rewarded";
   std::string mailRelayHost, mailRelayUser, mailTo;
+  std::string mailFrom;    // the feedback mail's sender address
+  std::string mailCaFile;  // trust this certificate file for the relay (empty: the system's)
   int mailRelayPort = 587;
   SecretSource mailPassword{"ZARNIMIX_MAIL_PASSWORD", ""};  // the mail relay's password
   SecretSource webKey{"ZARNIMIX_WEB_KEY", ""};              // the web service's security key
+  // Desktop notifications: the bus (empty: the session bus; "none": off) and the folder of the user's
+  // service manager units (empty: $XDG_CONFIG_HOME/systemd/user).
+  std::string notificationBus;
+  std::string reminderUnitDir;
 };
 
 // One key of the settings file and the field it fills.
@@ -53,15 +67,21 @@ inline const std::vector<SettingKey>& settingKeys() {
       {"app_link", &Settings::appLink},
       {"store_id", &Settings::storeId},
       {"internet_probe", &Settings::internetProbe},
+      {"ad_service", &Settings::adService},
+      {"analytics_collector", &Settings::analyticsCollector},
       {"banner_ad_unit", &Settings::bannerAdUnit},
       {"interstitial_ad_unit", &Settings::interstitialAdUnit},
       {"rewarded_ad_unit", &Settings::rewardedAdUnit},
       {"mail_relay_host", &Settings::mailRelayHost},
       {"mail_relay_user", &Settings::mailRelayUser},
       {"mail_to", &Settings::mailTo},
+      {"mail_from", &Settings::mailFrom},
+      {"mail_ca_file", &Settings::mailCaFile},
       {"mail_relay_port", &Settings::mailRelayPort, 1, 65535},
       {"mail_password", &Settings::mailPassword},
       {"web_key", &Settings::webKey},
+      {"notification_bus", &Settings::notificationBus},
+      {"reminder_unit_dir", &Settings::reminderUnitDir},
   };
   return keys;
 }

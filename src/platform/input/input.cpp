@@ -1,5 +1,6 @@
 #include "platform/input/input.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace zx {
@@ -42,9 +43,9 @@ std::string keyName(Key key) {
   return "Unknown";
 }
 
-void Input::queuePointer(PointerAction action, Vec2 screenPos) {
+void Input::queuePointer(PointerAction action, Vec2 screenPos, int id) {
   InputEvent e{InputEvent::Kind::Pointer};
-  e.pointer = {action, screenPos};
+  e.pointer = {action, screenPos, id};
   queue_.push_back(std::move(e));
 }
 
@@ -66,11 +67,21 @@ std::vector<InputEvent> Input::beginFrame() {
   upThisFrame_.clear();
   pointerDownEdge_ = pointerUpEdge_ = false;
   typed_.clear();
+  for (auto it = touches_.begin(); it != touches_.end();) {
+    if (it->second.ended) {
+      it = touches_.erase(it);
+    } else {
+      it->second.began = false;
+      ++it;
+    }
+  }
   std::vector<InputEvent> events(queue_.begin(), queue_.end());
   queue_.clear();
   for (auto& e : events) {
     switch (e.kind) {
       case InputEvent::Kind::Pointer:
+        trackTouch(e.pointer);
+        if (e.pointer.id != 0) break;  // the single-pointer state follows the primary pointer only
         pointerPos_ = e.pointer.position;
         if (e.pointer.action == PointerAction::Down) {
           pointerHeld_ = true;
@@ -95,6 +106,54 @@ std::vector<InputEvent> Input::beginFrame() {
     }
   }
   return events;
+}
+
+void Input::trackTouch(const PointerEvent& p) {
+  auto it = touches_.find(p.id);
+  if (p.action == PointerAction::Down) {
+    Touch& t = touches_[p.id];
+    t = Touch{p.id, p.position, true, false};
+  } else if (it != touches_.end() && !it->second.ended) {
+    it->second.position = p.position;
+    if (p.action == PointerAction::Up) it->second.ended = true;
+  }
+}
+
+int Input::touchCount() const {
+  int n = 0;
+  for (auto& [id, t] : touches_) n += t.ended ? 0 : 1;
+  return n;
+}
+
+std::vector<Touch> Input::touches() const {
+  std::vector<Touch> out;
+  out.reserve(touches_.size());
+  for (auto& [id, t] : touches_) out.push_back(t);
+  return out;
+}
+
+}  // namespace zx
+
+namespace zx {
+
+int FingerIds::down(int64_t finger) {
+  if (auto held = find(finger)) return *held;
+  int id = 0;
+  while (std::any_of(ids_.begin(), ids_.end(), [id](const auto& held) { return held.second == id; })) ++id;
+  ids_[finger] = id;
+  return id;
+}
+
+std::optional<int> FingerIds::find(int64_t finger) const {
+  auto it = ids_.find(finger);
+  if (it == ids_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<int> FingerIds::up(int64_t finger) {
+  auto id = find(finger);
+  ids_.erase(finger);
+  return id;
 }
 
 }  // namespace zx

@@ -2,7 +2,13 @@
 // Pointer, touch and key input of one app. Raw events (from the window or from automation) are queued
 // and applied at the start of the next frame, in order; the per-frame state ("went down this frame",
 // "is held") is what games read. Positions are screen pixels, y down.
+//
+// Several pointers may be down at once (fingers on a touch screen, automation's pointer ids), each with a
+// small id: 0 is the primary pointer (the mouse, or the first finger down), which the UI and the
+// single-pointer queries follow; games that take several fingers read touches().
+#include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -28,6 +34,15 @@ enum class PointerAction { Down, Move, Up };
 struct PointerEvent {
   PointerAction action;
   Vec2 position;  // screen pixels
+  int id = 0;     // 0: the primary pointer
+};
+
+// One pointer that is down this frame, or went up in it.
+struct Touch {
+  int id = 0;
+  Vec2 position;       // screen pixels
+  bool began = false;  // went down this frame
+  bool ended = false;  // went up this frame (it is no longer held)
 };
 
 struct InputEvent {
@@ -38,9 +53,23 @@ struct InputEvent {
   std::string text;
 };
 
+// Gives the window's fingers (large ids chosen by the system) small pointer ids: a finger that goes
+// down takes the lowest id no other finger holds, so the first finger is the primary pointer (0).
+class FingerIds {
+ public:
+  int down(int64_t finger);
+  // The id of a finger that is down (nullopt for one that is not).
+  std::optional<int> find(int64_t finger) const;
+  // The id it held (nullopt for a finger that was not down); the id is free again.
+  std::optional<int> up(int64_t finger);
+
+ private:
+  std::map<int64_t, int> ids_;
+};
+
 class Input {
  public:
-  void queuePointer(PointerAction action, Vec2 screenPos);
+  void queuePointer(PointerAction action, Vec2 screenPos, int id = 0);
   void queueKey(Key key, bool down);
   void queueText(std::string utf8);
   bool hasQueued() const { return !queue_.empty(); }
@@ -58,16 +87,21 @@ class Input {
   bool pointerUpThisFrame() const { return pointerUpEdge_; }
   bool pointerHeld() const { return pointerHeld_; }
   Vec2 pointerPosition() const { return pointerPos_; }
-  int touchCount() const { return pointerHeld_ ? 1 : 0; }
+  // Pointers held now, of any id.
+  int touchCount() const;
+  // Every pointer held this frame or let go in it, by id.
+  std::vector<Touch> touches() const;
 
   // Text typed this frame (for the focused input field).
   const std::string& typedText() const { return typed_; }
 
  private:
+  void trackTouch(const PointerEvent& p);
   std::deque<InputEvent> queue_;
   std::set<Key> held_, downThisFrame_, upThisFrame_;
   bool pointerHeld_ = false, pointerDownEdge_ = false, pointerUpEdge_ = false;
   Vec2 pointerPos_{};
+  std::map<int, Touch> touches_;  // by id: held, or ended this frame
   std::string typed_;
 };
 

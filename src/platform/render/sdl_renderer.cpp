@@ -129,6 +129,8 @@ uint32_t argb(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   return (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
 }
 
+uint32_t withAlpha(uint32_t pixel, uint8_t a) { return (pixel & 0xFFFFFFu) | (uint32_t(a) << 24); }
+
 float quantize(float v, float step) { return std::round(v / step) * step; }
 
 std::string colorKey(Color c) {
@@ -761,18 +763,30 @@ class SdlRenderer final : public Renderer {
     bool bake = bakeBudget_ > 0;
     if (!bake)
       if (TexPtr t = texts_.find(plainKey)) return t;
-    SDL_Surface* s = fonts::renderLine(line, px, bold);
-    if (!s) return nullptr;
+    SDL_Surface* colour = nullptr;
+    SDL_Surface* s = fonts::renderLine(line, px, bold, &colour);
+    if (!s) {
+      if (colour) SDL_FreeSurface(colour);
+      return nullptr;
+    }
+    // Glyphs in their own colours (emoji) must not take the text's colour: such a line is always baked.
+    if (colour) bake = true;
     if (bake) {
       bakeBudget_ -= long(s->w) * s->h;
       SDL_LockSurface(s);
       for (int y = 0; y < s->h; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
+        const uint32_t* over =
+            colour ? reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(colour->pixels) + y * colour->pitch)
+                   : nullptr;
+        for (int x = 0; x < s->w; ++x) {
           row[x] = argb(c.r, c.g, c.b, uint8_t((row[x] >> 24) * c.a / 255));
+          if (over && (over[x] >> 24)) row[x] = withAlpha(over[x], uint8_t((over[x] >> 24) * c.a / 255));
+        }
       }
       SDL_UnlockSurface(s);
     }
+    if (colour) SDL_FreeSurface(colour);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, s);
     int w = s->w, h = s->h;
     SDL_FreeSurface(s);

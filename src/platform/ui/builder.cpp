@@ -19,6 +19,18 @@ void place(GameObject* o, RectF r) {
   l.sizeDelta = {r.w, r.h};
 }
 
+void keepToTop(GameObject* o) {
+  if (o) o->transform().rect.edge = ScreenEdge::Top;
+}
+
+void keepToBottom(GameObject* o) {
+  if (o) o->transform().rect.edge = ScreenEdge::Bottom;
+}
+
+void coverWindow(GameObject* o) {
+  if (o) o->transform().rect.edge = ScreenEdge::Window;
+}
+
 void placeCentred(GameObject* o, RectF r) {
   if (!o) return;
   place(o, r);
@@ -111,6 +123,7 @@ Image* card(GameObject* parent, std::string name, Color color, float radius) {
 
 Image* scrim(GameObject* parent, std::string name) {
   Image* img = image(parent, std::move(name), theme::kScrim);
+  coverWindow(&img->gameObject());
   return img;
 }
 

@@ -31,6 +31,12 @@ void anchorAt(GameObject* o, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0});
 // the parent's height from fraction yMin to yMax less `vInset` at top and bottom (icons, knobs).
 void pinToSide(GameObject* o, float side, float inset, float width, float vInset = 0, float yMin = 0, float yMax = 1);
 
+// In a window of another shape than 9:16 (see ScreenEdge): a top bar keeps to the safe area's top edge,
+// bottom controls to its bottom edge, and a backdrop or dim layer covers the whole window.
+void keepToTop(GameObject* o);
+void keepToBottom(GameObject* o);
+void coverWindow(GameObject* o);
+
 // ---- objects --------------------------------------------------------------------------------------------
 
 // A root object holding a canvas (draw order by sortingOrder).
@@ -49,7 +55,7 @@ Text* label(GameObject* parent, std::string name, std::string text, float size =
 
 // A white rounded card with a soft shadow.
 Image* card(GameObject* parent, std::string name, Color color = theme::kCard, float radius = theme::kCardRadius);
-// A full-screen dimmed layer that also swallows taps meant for what lies below.
+// A dimmed layer over the whole window that also swallows taps meant for what lies below.
 Image* scrim(GameObject* parent, std::string name);
 
 struct ButtonStyle {

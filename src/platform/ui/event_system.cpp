@@ -77,12 +77,18 @@ Selectable* controlOf(GameObject* o) {
 
 EventSystem::EventSystem(AppCore& app) : app_(app) {}
 
-ScreenMapping EventSystem::mapping() const {
+ScreenMapping screenMapping(int width, int height) {
   ScreenMapping m;
-  float sw = float(app_.screenWidth()), sh = float(app_.screenHeight());
+  float sw = float(std::max(width, 1)), sh = float(std::max(height, 1));
   m.scale = std::min(sw / kReferenceWidth, sh / kReferenceHeight);
   m.offset = {(sw - kReferenceWidth * m.scale) * 0.5f, (sh - kReferenceHeight * m.scale) * 0.5f};
   return m;
+}
+
+ScreenMapping EventSystem::mapping() const { return screenMapping(app_.screenWidth(), app_.screenHeight()); }
+
+Placement EventSystem::root() const {
+  return rootPlacement(screenFrameOf(app_));
 }
 
 std::vector<Canvas*> EventSystem::canvasesInDrawOrder() const {
@@ -97,8 +103,9 @@ std::vector<Canvas*> EventSystem::canvasesInDrawOrder() const {
 
 GameObject* EventSystem::hitTest(Vec2 point) const {
   std::vector<Target> targets;
+  const Placement at = root();
   for (Canvas* c : canvasesInDrawOrder())
-    collectTargets(c->gameObject(), Placement{referenceRect(), 1}, kNoClip, targets, false);
+    collectTargets(c->gameObject(), at, kNoClip, targets, false);
   for (auto it = targets.rbegin(); it != targets.rend(); ++it)
     if (it->rect.contains(point)) return it->object;
   return nullptr;
@@ -160,6 +167,7 @@ void EventSystem::processInput(const std::vector<InputEvent>& events) {
   for (auto& e : events) {
     switch (e.kind) {
       case InputEvent::Kind::Pointer: {
+        if (e.pointer.id != 0) break;  // the UI follows the primary pointer; games read the others
         Vec2 ref = m.toReference(e.pointer.position);
         if (e.pointer.action == PointerAction::Down) pointerDown(ref);
         else if (e.pointer.action == PointerAction::Move) pointerMove(ref);
@@ -185,7 +193,8 @@ void EventSystem::draw(Renderer& renderer) {
   renderer.fillGradient({0, 0, float(renderer.width()), float(renderer.height())}, theme::kBackdropTop,
                         theme::kBackdropBottom);
   DrawContext ctx{renderer, mapping(), referenceRect(), 1, 1, app_.time().unscaledTime()};
-  for (Canvas* c : canvasesInDrawOrder()) drawTree(c->gameObject(), Placement{referenceRect(), 1}, ctx);
+  const Placement at = root();
+  for (Canvas* c : canvasesInDrawOrder()) drawTree(c->gameObject(), at, ctx);
   renderer.endFrame();
   for (auto& name : renderer.takeUnknownPictures()) app_.log("picture not found: " + name);
 }

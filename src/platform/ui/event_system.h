@@ -20,6 +20,7 @@ namespace zx::ui {
 class Selectable;
 class InputField;
 class Canvas;
+struct Placement;
 
 // Maps the 1080x1920 reference space into the screen: scaled to fit and centred (letterbox).
 struct ScreenMapping {
@@ -33,11 +34,16 @@ struct ScreenMapping {
 constexpr float kReferenceWidth = 1080;
 constexpr float kReferenceHeight = 1920;
 
+// The mapping of a screen of `width` x `height` pixels.
+ScreenMapping screenMapping(int width, int height);
+
 class EventSystem {
  public:
   explicit EventSystem(AppCore& app);
 
   ScreenMapping mapping() const;
+  // Where the canvases are placed: the 9:16 frame, with the window and safe area around it.
+  Placement root() const;
 
   // Applies the frame's input events to the UI (called by the app at the start of a frame).
   void processInput(const std::vector<InputEvent>& events);

@@ -43,7 +43,8 @@ void Selectable::update() {
       s = 1.0f - 0.07f * float(std::exp(-t * 9.0) * std::cos(t * 22.0));
     }
   }
-  transform().localScale = {s, s, 1};
+  // About the control's centre, wherever its pivot is.
+  transform().rect.centreScale = s;
 }
 
 void Button::click() {

@@ -268,7 +268,7 @@ TEST(BingoGame, WithoutTheFeeAStandInGameOffersOnlyTheWayBack) {
   Bingo b(2, true, 300);
   EXPECT_TRUE(b.h.active("NotenoughcoinsPanel"));
   EXPECT_EQ(b.h.app().prefs().getInt("coin"), 300);
-  EXPECT_FALSE(b.h.app().prefs().hasKey("PlayedBingo"));
+  EXPECT_EQ(b.h.app().prefs().getInt("PlayedBingo"), 0) << "created with 0 by the rating prompt, not set";
   EXPECT_TRUE(b.h.ok({{"cmd", "events"}, {"since", 0}})["lines"].empty());
   b.h.advance(8);
   EXPECT_EQ(b.called(), "");

@@ -158,6 +158,7 @@ TEST(MemorySinglePlayer, WholeGameFromTheMenuPlayedByReadingTheCards) {
   EXPECT_EQ(t.h.text("finalScoreText"), std::to_string(expected));
   auto sounds = t.h.sounds();
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "MemoryAlphabetTap"), taps);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Match"), 15) << "every pair found sounds";
   EXPECT_EQ(t.coins(), 2000) << "a plain game against the computer is free";
 
   // The results follow 1 s after the last pair was checked (0.6 s into its check).

@@ -151,6 +151,7 @@ TEST(QuestionBankDownload, FirstDownloadCreatesTheCopyAndAnAppWithoutDataFolderS
   AppOptions memory;
   memory.dataDir = ":memory:";
   memory.settings.webServiceBase = server.base();
+  memory.settings.adService = memory.settings.analyticsCollector = "none";
   memory.firstScene = "QuizGameSinglePlayer";
   auto app = createApp(memory);
   app->runFrames(2);

@@ -34,7 +34,10 @@ class QuizApp {
     opts.clockStart = Clock::parse("2026-12-23T10:00:00");
     opts.dataDir = data_.path();
     opts.assetDir = o.assetDir;
-    if (!o.webServiceBase.empty()) opts.settings.webServiceBase = o.webServiceBase;
+    opts.settings.webServiceBase = o.webServiceBase.empty() ? "none" : o.webServiceBase;
+    // Only the question bank is asked of a test's web server.
+    opts.settings.adService = opts.settings.analyticsCollector = "none";
+    opts.settings.notificationBus = "none";
     app_ = createApp(opts);
     automation_ = std::make_unique<Automation>(*app_);
   }

@@ -38,7 +38,7 @@ TEST(QuizGame, WholeQuizFromTheMenuRightWrongAndUnanswered) {
   enum Plan { Right, Wrong, Late };
   const Plan plan[10] = {Right, Wrong, Right, Right, Wrong, Late, Right, Right, Wrong, Right};
   std::set<int> asked;
-  int score = 0, looses = 0;
+  int score = 0, looses = 0, lates = 0;
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE("question " + std::to_string(i + 1));
     QuizGameSinglePlayer* q = h.quiz();
@@ -75,6 +75,7 @@ TEST(QuizGame, WholeQuizFromTheMenuRightWrongAndUnanswered) {
     }
     EXPECT_EQ(h.quiz()->PlayerScore, score);
     EXPECT_EQ(h.soundCount("RPSLoose"), looses);
+    EXPECT_EQ(h.soundCount("Correct"), score / 100) << "a right answer sounds";
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(h.interactable(opt(k)), plan[i] == Late) << opt(k);
 
     // A tap does not shorten the question: it stays up for its whole time (12 s for the first, 11 s after).
@@ -82,8 +83,10 @@ TEST(QuizGame, WholeQuizFromTheMenuRightWrongAndUnanswered) {
     EXPECT_EQ(h.quiz()->CurrentQuestionIndex, n);
     EXPECT_FALSE(h.quiz()->CurrentQuestionAllOptionsDisabled && plan[i] == Late);
     h.advance(0.1);
-    // Time is up: the right option is shown and the board locks.
+    // Time is up: the right option is shown and the board locks; an unanswered question rings out.
     EXPECT_EQ(h.sprite(opt(right)), kQuizOptionCorrect);
+    lates += plan[i] == Late;
+    EXPECT_EQ(h.soundCount("TimeUp"), lates);
     for (int k = 1; k <= 4; ++k) EXPECT_FALSE(h.interactable(opt(k)));
     if (i < 9) {
       h.advance(1.35);
@@ -115,6 +118,30 @@ TEST(QuizGame, WholeQuizFromTheMenuRightWrongAndUnanswered) {
   EXPECT_EQ(h.text("ScoreText"), "Score: 0");
   EXPECT_EQ(h.quiz()->QuestionList.size(), 71u);
   EXPECT_TRUE(h.quiz()->Exclude.empty());
+}
+
+TEST(QuizGame, TheTimerBarShowsTheTimeReallyLeft) {
+  QuizApp h;
+  h.startFromMenu();
+  h.waitForFirstQuestion();
+  // The first question has 12 s, the later ones 11 s: each bar starts full and is empty at its time-out,
+  // draining at one speed all the way (it once stayed full for 5 s, then ran at double speed).
+  for (double length : {12.0, 11.0}) {
+    SCOPED_TRACE("a question of " + std::to_string(length) + " s");
+    double now = length - h.quiz()->CurrentTime;  // how long the question has been up
+    for (double at : {0.02, 0.25, 0.5, 0.75, 0.98}) {
+      h.advance(at * length - now);
+      now = at * length;
+      EXPECT_NEAR(h.quiz()->CurrentTime, length - now, 0.05);
+      EXPECT_NEAR(h.get("TimerFill")["fill"].get<double>(), 1 - at, 0.015) << "at " << at << " of the time";
+    }
+    h.advance(length + 0.15 - now);  // the time-out: the bar is empty
+    EXPECT_NEAR(h.get("TimerFill")["fill"].get<double>(), 0.0, 0.01);
+    h.advance(1.3);
+    EXPECT_NEAR(h.get("TimerFill")["fill"].get<double>(), 0.0, 0.01);
+    h.advance(0.1);  // the next question is put up 1.5 s after the time-out, with a full bar
+    EXPECT_NEAR(h.get("TimerFill")["fill"].get<double>(), 1.0, 0.015);
+  }
 }
 
 TEST(QuizGame, DummyOpponentCostsTheEntryFeeAndIsShown) {
@@ -231,7 +258,13 @@ TEST(QuizGame, AnUnusableBankShowsAMessageWithTheWayBackAndCostsNothing) {
     ASSERT_EQ(h.scene(), "QuizGameSinglePlayer");
     h.advance(3);
     EXPECT_TRUE(h.active("QuestionBankErrorPanel"));
-    EXPECT_NE(h.text("QuestionBankErrorText").find(c.reason), std::string::npos) << h.text("QuestionBankErrorText");
+    // The player reads what to do; the reason, with the file it concerns, goes to the log.
+    EXPECT_EQ(h.text("QuestionBankErrorText"), QuizGameSinglePlayer::kQuestionBankAdvice);
+    bool logged = false;
+    for (auto& line : h.app().debugLog().lines())
+      logged = logged ||
+               (line.text.find(c.reason) != std::string::npos && line.text.find("JSONTextEnglish") != std::string::npos);
+    EXPECT_TRUE(logged) << "the reason " << c.reason;
     EXPECT_FALSE(h.quiz()->IsGameStarted);
     EXPECT_EQ(h.get("TimerFill")["fill"].get<double>(), 1.0) << "nothing counts down behind the message";
     // The message covers the board: a tap lands on it, not on an option.

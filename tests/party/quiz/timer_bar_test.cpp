@@ -63,5 +63,19 @@ TEST_F(TimerBarTest, ABeginningLongerThanTheBarStaysFullUntilItFits) {
   EXPECT_NEAR(fill->fill.amount, 0.5f, 0.021f);
 }
 
+TEST_F(TimerBarTest, ABeginningReplacesTheCountdownAlreadyRunning) {
+  app.frame(0);  // the scene's own countdown of 100 ticks is running
+  app.advance(0.3);
+  bar->beginSeconds(12);  // a bar as long as the 12 s it shows
+  EXPECT_EQ(bar->duratioon, 120);
+  app.advance(6.0);
+  EXPECT_NEAR(fill->fill.amount, 0.5f, 0.011f) << "one tick a tenth of a second, not two";
+  app.advance(5.95);
+  EXPECT_NEAR(fill->fill.amount, 0.0f, 0.011f);
+  EXPECT_FALSE(bar->isCurrentTimerEnded);
+  app.advance(0.2);
+  EXPECT_TRUE(bar->isCurrentTimerEnded);
+}
+
 }  // namespace
 }  // namespace zx

@@ -85,16 +85,24 @@ TEST(RpsSingle, WholeGameFromTheMenuToTheResultsAndBack) {
   EXPECT_EQ(h.text("playerName"), "Computer");
   EXPECT_EQ(h.get("playerIcon")["sprite"], "glyph_robot");
   const int balance = coins(h);
-  const char* hands[] = {"Rock", "Paper", "Scissors", "Rock", "Paper"};
+  // Each row fills a marker per round its side won; the player's points show as the computer's do.
+  using O = TurnOutcome;
+  const O plan[] = {O::PlayerWins, O::OpponentWins, O::Draw, O::PlayerWins, O::OpponentWins};
+  int won = 0, lost = 0;
   for (int turn = 0; turn < 5; ++turn) {
-    EXPECT_EQ(g.markerSprite("PlayerRoundIndicator", turn), "round_empty") << turn;
-    h.tap(hands[turn]);
+    h.tap(g.handFor(plan[turn]));
     h.advance(4.05);
     EXPECT_TRUE(h.logged("TurnsCompleted" + std::to_string(turn + 1)));
     if (turn == 4) break;  // the fifth turn ends the game: the results screen replaces the arena
+    won += plan[turn] == O::PlayerWins;
+    lost += plan[turn] == O::OpponentWins;
     EXPECT_EQ(h.scene(), "RPSGameSinglePlayer");
-    EXPECT_EQ(g.markerSprite("PlayerRoundIndicator", turn), "round_done") << turn;
-    EXPECT_EQ(g.markerSprite("CPURoundIndicator", turn), "round_done") << turn;
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(g.markerSprite("PlayerRoundIndicator", i), i < won ? "round_done" : "round_empty") << turn << ":" << i;
+      EXPECT_EQ(g.markerSprite("CPURoundIndicator", i), i < lost ? "round_done" : "round_empty") << turn << ":" << i;
+    }
+    EXPECT_EQ(h.text("playerScoreTxt"), std::to_string(won * 100));
+    EXPECT_EQ(h.text("cpuScoreTxt"), std::to_string(lost * 100));
   }
   EXPECT_EQ(h.scene(), "WinnersSinglePlayer");
   int p = h.app().prefs().getInt("RPSPlayerScore"), c = h.app().prefs().getInt("RPSCPUScore");
@@ -128,27 +136,28 @@ TEST(RpsSingle, TurnTimingFromThePick) {
       if (h.active(std::string(who) + n)) return true;
     return false;
   };
-  h.advance(0.45);
-  EXPECT_TRUE(anyHand("Player_"));
-  EXPECT_TRUE(anyHand("CPU_"));
-  h.advance(0.1);  // 0.55 s: the player's hand is down, the computer's half a second later
-  EXPECT_FALSE(anyHand("Player_"));
-  EXPECT_TRUE(anyHand("CPU_"));
-  h.advance(0.5);
-  EXPECT_FALSE(anyHand("CPU_"));
   // A second pick cannot overlap the running turn: the buttons stay off until the next one.
+  h.advance(1.05);
   auto before = h.sounds().size();
   h.tap("Paper");  // 1.08 s
   EXPECT_EQ(h.sounds().size(), before);
-  EXPECT_FALSE(anyHand("Player_"));
+  // Both hands stay in the arena until the result card comes over them.
   h.advance(0.9);  // 1.98 s
+  EXPECT_TRUE(anyHand("Player_"));
+  EXPECT_TRUE(anyHand("CPU_"));
   EXPECT_FALSE(h.active("ResultPanel"));
   EXPECT_EQ(h.sounds().back(), "RPSTap");
   h.advance(0.1);  // 2.08 s
   EXPECT_TRUE(h.active("ResultPanel"));
   EXPECT_EQ(h.sounds().back(), "RPSWin");
   EXPECT_FALSE(h.get("Rock")["interactable"]);
-  h.advance(1.9);  // 3.98 s
+  // Then they are put down behind it: the player's half a second later, the computer's after that.
+  h.advance(0.5);  // 2.58 s
+  EXPECT_FALSE(anyHand("Player_"));
+  EXPECT_TRUE(anyHand("CPU_"));
+  h.advance(0.5);  // 3.08 s
+  EXPECT_FALSE(anyHand("CPU_"));
+  h.advance(0.9);  // 3.98 s
   EXPECT_TRUE(h.active("ResultPanel"));
   EXPECT_FALSE(h.logged("TurnsCompleted1"));
   h.advance(0.1);  // 4.08 s

@@ -46,31 +46,33 @@ TEST(TicTacToeGame, WholeGameFromTheMenuToTheResults) {
   EXPECT_TRUE(h.active("O_Pictures[4]"));
 
   play(h, 8);
-  EXPECT_EQ(board(h), "X_.._...X");  // blocks 0-1-2 (all blocks score alike; the lowest cell is kept)
-  play(h, 6);                         // two threats, 0-3-6 and 6-7-8
-  EXPECT_EQ(board(h), "X__._.X.X");
-  EXPECT_EQ(h.tap(cellName(3))["hit"], cellName(3));
+  EXPECT_EQ(board(h), "X_.._...X");  // an edge: a corner would let the crosses fork
+  // Not blocking 1-4-7 loses: the computer completes it with its circles of earlier moves.
+  EXPECT_EQ(h.tap(cellName(2))["hit"], cellName(2));
+  EXPECT_EQ(board(h), "X_X._.._X");
 
-  // The line is drawn at once and the flags are set; the text game tells the side panel.
-  EXPECT_TRUE(h.active("X_WinLines[3]"));
-  EXPECT_FALSE(anyActive(h, "O_WinLines", 8));
-  EXPECT_TRUE(outcome(h).Player_Win);
-  EXPECT_FALSE(outcome(h).CPU_Win);
-  EXPECT_FALSE(outcome(h).Draw);
-  EXPECT_EQ(h.text("gameOverText"), "PLAYER 1 WINS");
-  EXPECT_EQ(h.text("p1WinsText"), "wins 1");
-  EXPECT_EQ(h.text("p2WinsText"), "wins 0");
-  EXPECT_EQ(h.text("StatusText"), "You win!");
-  auto sounds = h.sounds();
-  EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Victory"), sounds.end());
+  // The text game sees the line at once and tells the side panel; the line's picture comes up with
+  // the circle half a second later, and with it the outcome flags.
+  EXPECT_EQ(h.text("gameOverText"), "PLAYER 2 WINS");
+  EXPECT_EQ(h.text("p1WinsText"), "wins 0");
+  EXPECT_EQ(h.text("p2WinsText"), "wins 1");
   for (int i = 0; i < 9; ++i) EXPECT_FALSE(h.get(cellName(i))["interactable"]) << i;
+  h.advance(0.5);
+  EXPECT_TRUE(h.active("O_WinLines[4]"));
+  EXPECT_FALSE(anyActive(h, "X_WinLines", 8));
+  EXPECT_FALSE(outcome(h).Player_Win);
+  EXPECT_TRUE(outcome(h).CPU_Win);
+  EXPECT_FALSE(outcome(h).Draw);
+  EXPECT_EQ(h.text("StatusText"), "Computer wins!");
+  auto sounds = h.sounds();
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), "GameOver"), sounds.end());
 
-  // The results follow 0.8 s after the line.
+  // The results follow 0.8 s after the line's picture.
   h.advance(0.7);
   EXPECT_FALSE(onResults(h));
   h.advance(0.15);
   ASSERT_TRUE(onResults(h));
-  EXPECT_EQ(test::resultsTitle(h), "Congratulations");
+  EXPECT_EQ(test::resultsTitle(h), "You Lost");
 
   // Play again (once the results screen's loading cover is down): a fresh game, the flags cleared.
   h.advance(2.5);
@@ -84,28 +86,35 @@ TEST(TicTacToeGame, WholeGameFromTheMenuToTheResults) {
 TEST(TicTacToeGame, EndingsSetTheOutcomeFlagsTheResultsRead) {
   struct Case {
     const char* why;
-    std::vector<int> moves;
+    bool computerPlaysCircles;  // false: the player taps both sides' moves
+    std::vector<int> moves;     // the taps
     std::string finalBoard;
     bool player, cpu, draw;
     std::string line;          // the winning-line picture shown ("" for none)
     std::string gameOverText;  // what the side panel says
+    std::string clip;          // the side panel's sound
     double resultsAfter;       // seconds from the last tap to the results
     std::string title;         // what the results screen makes of it
   };
   const Case cases[] = {
-      {"draw", {0, 1, 5, 6, 8}, "XX___XX_X", false, false, true, "", "DRAW", 0.8, "Tie"},
-      // The player's fifth cross fills the board and completes 6-7-8: a win, not a draw.
-      {"line with the ninth mark", {0, 8, 5, 6, 7}, "X____XXXX", true, false, false, "X_WinLines[2]", "PLAYER 1 WINS",
-       0.8, "Congratulations"},
-      // The computer only blocks, but its blocks at 4, 2 and 6 make 2-4-6. The text game cannot see
-      // circles whose pictures have taken over, so the side panel stays quiet; the results follow
-      // 0.8 s after the circle's line picture, which comes up with the circle half a second after the tap.
-      {"the computer's blocks make a line", {0, 1, 3}, "XX_X_._..", false, true, false, "O_WinLines[6]", "", 1.3, "You Lost"},
+      {"draw", true, {0, 8, 7, 2, 3}, "X_XX___XX", false, false, true, "", "DRAW", "RPSDraw", 0.8, "Tie"},
+      // The computer's blocks at 4, 2 and 6 make 2-4-6: its earlier circles count although their pictures
+      // have taken the cells over, so the side panel tells of the win at once. The results follow 0.8 s
+      // after the circle's line picture, which comes up with the circle half a second after the tap.
+      {"the computer's blocks make a line", true, {0, 1, 3}, "XX_X_._..", false, true, false, "O_WinLines[6]",
+       "PLAYER 2 WINS", "GameOver", 1.3, "You Lost"},
+      // Two players on one device: a line of crosses is the player's win.
+      {"crosses line", false, {0, 3, 1, 4, 2}, "XXX__....", true, false, false, "X_WinLines[0]", "PLAYER 1 WINS",
+       "Victory", 0.8, "Congratulations"},
+      // The fifth cross fills the board and completes 0-4-8: a win, not a draw.
+      {"line with the ninth mark", false, {0, 1, 2, 3, 4, 5, 7, 6, 8}, "X_X_X__XX", true, false, false,
+       "X_WinLines[7]", "PLAYER 1 WINS", "Victory", 0.8, "Congratulations"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     Harness h;
     test::openScene(h);
+    if (!c.computerPlaysCircles) test::switchComputerSide(h, "p2AiToggle");
     for (size_t i = 0; i + 1 < c.moves.size(); ++i) play(h, c.moves[i]);
     h.tap(cellName(c.moves.back()));
     h.advance(c.resultsAfter - 0.1);
@@ -118,6 +127,8 @@ TEST(TicTacToeGame, EndingsSetTheOutcomeFlagsTheResultsRead) {
     }
     EXPECT_EQ(anyActive(h, "X_WinLines", 8) || anyActive(h, "O_WinLines", 8), !c.line.empty());
     EXPECT_EQ(h.text("gameOverText"), c.gameOverText);
+    auto sounds = h.sounds();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), c.clip), sounds.end());
     EXPECT_FALSE(onResults(h));
     h.advance(0.15);
     ASSERT_TRUE(onResults(h));

@@ -8,12 +8,15 @@
 #include "online/dummy_player.h"
 #include "party/tictactoe/tictactoe_audiomanager.h"
 #include "party/tictactoe/tictactoe_rules.h"
+#include "party/tictactoe/tictactoe_status.h"
 #include "party/tictactoe/ttt_harness.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "shell/audio_manager.h"
+#include "shell/user_name.h"
 
 namespace zx {
 namespace {
@@ -73,8 +76,8 @@ TEST(TicTacToePanel, SlidesToAStripDuringPlayAndBackAtTheEnd) {
   closePanel(h);
 
   // A game over brings it back with the result and a tappable, blinking start button.
-  for (int cell : {0, 1, 5, 6}) play(h, cell);
-  h.tap(cellName(8));
+  for (int cell : {0, 8, 7, 2}) play(h, cell);
+  h.tap(cellName(3));
   EXPECT_EQ(h.text("gameOverText"), "DRAW");
   EXPECT_TRUE(h.get("startButton")["interactable"]);
   h.advance(0.2);
@@ -103,40 +106,97 @@ TEST(TicTacToePanel, ComputerPlaysCrosses) {
   // The brain's settings show while the computer plays at least one side.
   h.tap("p2AiToggle");
   EXPECT_FALSE(h.active("settingsAiPanel"));
+  // The crosses are to move when their switch goes on: the computer takes that move at once (its
+  // opening corner) instead of leaving the board waiting for a tap.
   h.tap("p1AiToggle");
   EXPECT_TRUE(h.active("settingsAiPanel"));
+  EXPECT_EQ(board(h), "........X");
+  EXPECT_TRUE(h.active("X_Pictures[8]"));
   closePanel(h);
   TicTacToeController* ctl = test::controller(h);
   EXPECT_TRUE(ctl->p1Ai);
   EXPECT_FALSE(ctl->p2Ai);
-
-  // It was the crosses' turn when the switches changed, so the player still places that cross.
-  play(h, 4);
-  EXPECT_EQ(board(h), "....X....");
   EXPECT_EQ(h.text("StatusText"), "Your turn");
+  // The cards follow the switches: the computer on the crosses' card, the player on the circles'.
+  TicTacToeStatus* status = h.app().world().findComponent<TicTacToeStatus>(true);
+  EXPECT_EQ(status->crossesName->text, "Computer");
+  EXPECT_EQ(status->crossesAvatar->sprite, "glyph_robot");
+  EXPECT_EQ(h.text("playerName"), displayName(h.app()));
+
   // The player's circle gets no cross picture, and its circle picture half a second later. The
   // computer's cross answers at once and is drawn like the player's.
-  h.tap(cellName(0));
-  EXPECT_EQ(board(h), "_X..X....");
-  EXPECT_FALSE(h.active("X_Pictures[0]"));
-  EXPECT_FALSE(h.active("O_Pictures[0]"));
-  EXPECT_TRUE(h.active("X_Pictures[1]"));
+  h.tap(cellName(4));
+  EXPECT_EQ(board(h), "X..._...X");
+  EXPECT_FALSE(h.active("X_Pictures[4]"));
+  EXPECT_FALSE(h.active("O_Pictures[4]"));
+  EXPECT_TRUE(h.active("X_Pictures[0]"));
   h.advance(0.55);
-  EXPECT_TRUE(h.active("O_Pictures[0]"));
-  EXPECT_FALSE(h.active("X_Pictures[0]"));
+  EXPECT_TRUE(h.active("O_Pictures[4]"));
 
-  // Crosses 1-4-7 come next: the computer's line is the computer's win, whatever the text game's
-  // "PLAYER 1" calls it.
-  play(h, 2);
-  EXPECT_EQ(board(h), "_X_.X..X.");
-  EXPECT_TRUE(h.active("X_WinLines[4]"));
+  // Not blocking 6-7-8 lets the computer's crosses complete it: the computer's win, whatever the text
+  // game's "PLAYER 1" calls it.
+  play(h, 1);
+  EXPECT_EQ(board(h), "X_.._..XX");
+  h.tap(cellName(2));
+  EXPECT_EQ(board(h), "X__._.XXX");
+  EXPECT_TRUE(h.active("X_WinLines[2]"));
   EXPECT_TRUE(outcome(h).CPU_Win);
   EXPECT_FALSE(outcome(h).Player_Win);
   EXPECT_EQ(h.text("gameOverText"), "PLAYER 1 WINS");
   EXPECT_EQ(h.text("StatusText"), "Computer wins!");
-  h.advance(0.4);
+  // The results wait for the player's last circle to be drawn, then follow 0.8 s later.
+  h.advance(1.35);
   ASSERT_TRUE(test::onResults(h));
   EXPECT_EQ(test::resultsTitle(h), "You Lost");
+}
+
+TEST(TicTacToePanel, WhateverTheSwitchesSayTheGameGoesOn) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> toggles;  // flipped at the start, while the crosses are to move
+    std::string title;                 // the results screen's title
+  };
+  const Case cases[] = {
+      {"the computer plays crosses", {"p2AiToggle", "p1AiToggle"}, ""},
+      {"the computer plays both sides (perfect play draws)", {"p1AiToggle"}, "Tie"},
+      {"two players on one device", {"p2AiToggle"}, ""},
+      {"the computer plays circles, as at the start", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Harness h;
+    test::openScene(h);
+    openPanel(h);
+    for (const std::string& t : c.toggles) h.tap(t);
+    closePanel(h);
+    TicTacToeController* ctl = test::controller(h);
+    const bool bothComputer = ctl->p1Ai && ctl->p2Ai;
+    // Wherever the player is to move, the first free cell; the board may never stand still for long.
+    int stillFor = 0, taps = 0;
+    std::string last = board(h);
+    for (int step = 0; step < 200 && !test::onResults(h); ++step) {
+      const std::string status = h.text("StatusText");
+      const std::string b = board(h);
+      stillFor = b == last ? stillFor + 1 : 0;
+      last = b;
+      ASSERT_LT(stillFor, 8) << "stuck at \"" << status << "\" on " << b;
+      if (bothComputer && status.find("thinking") != std::string::npos) {
+        EXPECT_TRUE(status.find("(X)") != std::string::npos || status.find("(O)") != std::string::npos) << status;
+      }
+      if (status == "Your turn" || status == "X to move" || status == "O to move") {
+        const int cell = int(b.find('.'));
+        ASSERT_GE(cell, 0);
+        h.tap(cellName(cell));
+        ++taps;
+      }
+      h.advance(0.25);
+    }
+    ASSERT_TRUE(test::onResults(h)) << board(h);
+    EXPECT_EQ(taps == 0, bothComputer);
+    if (!c.title.empty()) {
+      EXPECT_EQ(test::resultsTitle(h), c.title);
+    }
+  }
 }
 
 TEST(TicTacToePanel, StepByStepSearchShowsItsStepsAndEndsOnTheSameReply) {
@@ -255,12 +315,12 @@ TEST(TicTacToePanel, DummyOpponentPaysTheFeeAndIsShown) {
       h.tap(cellName(8));  // blocked, but the status names the dummy while its circle comes up
       EXPECT_EQ(h.text("StatusText"), name + " is thinking…");
       h.advance(0.5);
-      // Beating the dummy pays the winner's share on the results screen.
-      for (int cell : {8, 6, 3}) play(h, cell);
-      h.advance(0.5);
+      // A draw against the dummy pays back the fee on the results screen.
+      for (int cell : {8, 7, 2, 3}) play(h, cell);
+      h.advance(1.0);
       ASSERT_TRUE(test::onResults(h));
-      EXPECT_EQ(test::resultsTitle(h), "Congratulations");
-      EXPECT_EQ(h.app().prefs().getInt("coin"), 1500 + 1000);
+      EXPECT_EQ(test::resultsTitle(h), "Tie");
+      EXPECT_EQ(h.app().prefs().getInt("coin"), 1500 + 500);
     } else {
       EXPECT_EQ(name, "Computer");
       EXPECT_EQ(picture, "glyph_robot");

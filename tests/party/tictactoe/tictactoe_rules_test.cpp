@@ -50,9 +50,11 @@ TEST(TicTacToeSearch, RepliesWithoutShortcutsPickTheLowestBestCell) {
       {"corner 6", "......X..", false, 4},
       {"edge 7", ".......X.", false, 1},
       {"corner 8", "........X", false, 4},
-      // Earlier circles are taken over by their pictures: the search cannot see that 5 would complete
-      // 3-4-5 for the circles, so it blocks the crosses at 2.
-      {"own circles unseen", "XX.__....", false, 2},
+      // Earlier circles taken over by their pictures are still the computer's: 5 completes 3-4-5, which
+      // beats blocking the crosses at 2.
+      {"own taken-over circles win", "XX.__....", false, 5},
+      // Crosses on 4, 0, 2 and 3 against circles on 1, 6 and 8: winning at 7 beats blocking at 5.
+      {"win at 7 rather than block at 5", "X_XXX._._", false, 7},
       // Marks still written as "O" count: winning now at 6 beats blocking at 2.
       {"circles win over block", "XX.....OO", false, 6},
       {"crosses win over block", "OO....XX.", true, 8},
@@ -194,13 +196,93 @@ TEST(TicTacToeLines, TextOrderAndPictureNumbering) {
 TEST(TicTacToeLines, CellTextsAndTakenCells) {
   Position p = Position::fromTexts({"X", "O", " ", "", "X", "?", "", "", "O"});
   EXPECT_EQ(p.crosses, bit(0) | bit(4));
-  EXPECT_EQ(p.circles, bit(1) | bit(8));
-  // A single space (and any other text) occupies a cell for neither side.
-  EXPECT_EQ(p.taken, bit(2) | bit(5));
+  // A single space is a circle whose picture has taken its cell over: still a circle.
+  EXPECT_EQ(p.circles, bit(1) | bit(2) | bit(8));
+  // Any other text occupies a cell for neither side.
+  EXPECT_EQ(p.taken, bit(5));
   EXPECT_TRUE(p.isEmpty(3));
   EXPECT_FALSE(p.isEmpty(2));
-  // Three cells of which one is a taken-over circle are no circle line.
-  EXPECT_FALSE(hasLine(board("O_O......").circles));
+  EXPECT_TRUE(hasLine(board("O_O......").circles));
+  EXPECT_TRUE(hasLine(board("___......").circles));
+}
+
+// How the games of one enumeration ended.
+struct Tally {
+  int games = 0, computerWins = 0, draws = 0;
+  std::vector<std::string> losses;  // boards on which the other side completed a line
+};
+
+// Plays out every line of play from `cells`: the other side tries each free cell in turn, and the
+// computer answers as the scene makes it answer, on the board as the scene keeps it (every circle taken
+// over by its picture by the time the computer looks). With shortcuts, every corner the opening could
+// draw is played as well.
+void playOut(std::string cells, bool crossesToMove, bool computerCrosses, bool shortcuts, Tally& t) {
+  auto mark = [&](int cell, bool crosses) {
+    cells[size_t(cell)] = crosses ? 'X' : '_';
+    const Position p = board(cells);
+    return hasLine(crosses ? p.crosses : p.circles);
+  };
+  const int left = freeCells(cells);
+  if (left == 0) {
+    ++t.games, ++t.draws;
+    return;
+  }
+  if (crossesToMove == computerCrosses) {
+    std::vector<int> replies;
+    for (int r = 0; r < (shortcuts ? 4 : 1); ++r) {
+      ScriptedCorners corners;
+      corners.draws = {r};
+      const int cell = search(board(cells), crossesToMove, left, 1, shortcuts, &corners).cell;
+      if (std::find(replies.begin(), replies.end(), cell) == replies.end()) replies.push_back(cell);
+    }
+    for (int cell : replies) {
+      ASSERT_GE(cell, 0) << cells;
+      ASSERT_TRUE(board(cells).isEmpty(cell)) << cells;
+      std::string before = cells;
+      if (mark(cell, crossesToMove)) {
+        ++t.games, ++t.computerWins;
+      } else {
+        playOut(cells, !crossesToMove, computerCrosses, shortcuts, t);
+      }
+      cells = before;
+    }
+    return;
+  }
+  for (int cell = 0; cell < kCells; ++cell) {
+    if (cells[size_t(cell)] != '.') continue;
+    std::string before = cells;
+    if (mark(cell, crossesToMove)) {
+      ++t.games;
+      t.losses.push_back(cells);
+    } else {
+      playOut(cells, !crossesToMove, computerCrosses, shortcuts, t);
+    }
+    cells = before;
+  }
+}
+
+TEST(TicTacToeSearch, TheComputerLosesNoLineOfPlay) {
+  struct Case {
+    const char* why;
+    bool computerCrosses, shortcuts;
+    int minGames;
+  };
+  const Case cases[] = {
+      {"circles, the player opens, no shortcuts", false, false, 400},
+      {"circles, the player opens, with the opening shortcuts", false, true, 400},
+      {"crosses, the computer opens, no shortcuts", true, false, 50},
+      {"crosses, the computer opens on any corner it draws", true, true, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Tally t;
+    playOut(std::string(kCells, '.'), true, c.computerCrosses, c.shortcuts, t);
+    EXPECT_TRUE(t.losses.empty()) << t.losses.size() << " lost games, the first ending on " << t.losses.front();
+    EXPECT_GE(t.games, c.minGames);
+    // Every mistake of the other side is punished somewhere, and perfect play draws.
+    EXPECT_GT(t.computerWins, 0);
+    EXPECT_GT(t.draws, 0);
+  }
 }
 
 }  // namespace

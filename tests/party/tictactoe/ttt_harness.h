@@ -52,6 +52,16 @@ inline void openScene(Harness& h) {
   ASSERT_EQ(h.scene(), scene::kTicTacToeSingle);
 }
 
+// Flips one of the side panel's "computer plays" switches ("p1AiToggle", "p2AiToggle") as a player
+// does: open the panel, tap the switch, close the panel.
+inline void switchComputerSide(Harness& h, const std::string& toggle) {
+  h.tap("showButton");
+  h.advance(1.0);
+  h.tap(toggle);
+  h.tap("hideButton");
+  h.advance(1.0);
+}
+
 // The player's move: the tap, then the half second in which the circle's picture comes up and taps
 // are blocked.
 inline void play(Harness& h, int cell) {

@@ -33,6 +33,8 @@ TEST(Automation, ErrorsAreAnswersAndTheSessionGoesOn) {
       {R"({"cmd":"tap","target":"NoSuchThing"})", "no active object named NoSuchThing"},
       {R"({"cmd":"tap","target":"NameDialog"})", "no active object"},
       {R"({"cmd":"key","key":"Hyper"})", "unknown key"},
+      {R"({"cmd":"press","x":10,"y":10,"pointer":12})", "pointer must be a whole number from 0 to 9"},
+      {R"({"cmd":"move","x":10,"y":10,"pointer":1.5})", "pointer must be"},
       {R"({"cmd":"type","target":"CoinsText","text":"x"})", "not an input field"},
       {R"({"cmd":"setpref","key":"coin","type":"int","value":1.5})", "whole number"},
       {R"({"cmd":"setpref","key":"coin","type":"int","value":99999999999})", "32-bit"},

@@ -1,7 +1,8 @@
 #pragma once
 // A TCP proxy on loopback between a client and a server, for the faults of a network: it cuts every
 // connection at once, or lets the connections it holds go silent (bytes held, nothing closed) while new
-// ones pass. Each connection is pumped by a thread of its own.
+// ones pass, or turns new connections away (closed as soon as they come) for as long as asked. Each
+// connection is pumped by a thread of its own.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -45,6 +46,8 @@ class CuttingProxy {
   // The connections it holds now go silent for good: their bytes are held and nothing is closed. Later
   // connections pass.
   void silence() { ++silences_; }
+  // While on, a new connection is closed as soon as it comes (the network is down); later ones pass again.
+  void refuse(bool on) { refusing_ = on; }
   int connectionsTaken() const { return taken_; }
 
  private:
@@ -62,6 +65,10 @@ class CuttingProxy {
       if (::poll(&p, 1, 20) <= 0) continue;
       int client = ::accept(listen_, nullptr, nullptr);
       if (client < 0) continue;
+      if (refusing_) {
+        ::close(client);
+        continue;
+      }
       int server = ::socket(AF_INET, SOCK_STREAM, 0);
       sockaddr_in addr = loopback(target_);
       if (::connect(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
@@ -103,7 +110,7 @@ class CuttingProxy {
   std::thread acceptor_;
   std::mutex mutex_;
   std::vector<std::thread> pumps_;
-  std::atomic<bool> stop_{false};
+  std::atomic<bool> stop_{false}, refusing_{false};
   std::atomic<int> cuts_{0}, silences_{0}, taken_{0};
 };
 

@@ -101,8 +101,9 @@ TEST(RoomClientRecovery, AConnectionCutOrGoneSilentIsTakenUpAgainAndThePlaceTake
     EXPECT_FALSE(guest->isReconnecting());
     EXPECT_EQ(guest.log->find("disconnected"), "") << "the game never heard of a disconnection";
     EXPECT_EQ(guest.log->find("connected"), "") << "nor of a new start";
-    EXPECT_TRUE(host.log->has("gone 2 (inactive)"));
-    EXPECT_TRUE(host.log->has("entered 2"));
+    // The host hears of the guest's return in its own time (the service tells it after seating the guest).
+    EXPECT_TRUE(pumpUntil(both, [&] { return host.log->has("gone 2 (inactive)") && host.log->has("entered 2"); }, 5000))
+        << host.history();
     EXPECT_EQ(guest->currentRoom()->playerCount(), 2);
     if (c.silent) {
       EXPECT_GE(guest.attempts(), 2) << "the service refused while it still held the old connection";

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/render/fonts.h"
 #include "platform/render/picture_library.h"
 
 namespace zx {
@@ -366,6 +367,48 @@ TEST_F(RendererTest, TextWrapsAndShrinksToItsBox) {
   f->drawText("Supercalifragilistic", style, {50, 50, 100, 40}, kWhite);
   f.end();
   EXPECT_GT(f.inkIn(0, 50, 50, 90, kBlack), 0);
+}
+
+TEST_F(RendererTest, TextInAnyScriptFallsBackToAFontThatHasIt) {
+  const std::string chain = fonts::chainDescription(false);
+  if (chain.find("DroidSansFallback") == std::string::npos && chain.find("NotoSansCJK") == std::string::npos)
+    GTEST_SKIP() << "no CJK fallback font installed: " << chain;
+  TextStyle style;
+  style.size = 40;
+  style.halign = HAlign::Left;
+  // Two different CJK letters draw two different glyphs, not twice the same box.
+  auto inkOf = [&](const char* text) {
+    Frame f(80, 60);
+    f.begin(kBlack);
+    f->drawText(text, style, {0, 0, 80, 60}, kWhite);
+    f.end();
+    std::vector<bool> ink;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 80; ++x) ink.push_back(f.at(x, y).r > 128);
+    return ink;
+  };
+  const std::vector<bool> han = inkOf("漢"), zi = inkOf("字");
+  int differ = 0, inked = 0;
+  for (size_t i = 0; i < han.size(); ++i) differ += han[i] != zi[i], inked += han[i];
+  EXPECT_GT(inked, 60);
+  EXPECT_GT(differ, 60);
+  // A name mixing scripts keeps to the line height of a Latin one.
+  Frame f(400, 100);
+  EXPECT_EQ(f->measureText("Zoë 漢字", style).y, f->measureText("Zoe", style).y);
+  EXPECT_GT(f->measureText("Zoë 漢字", style).x, f->measureText("Zoë ", style).x + 60);
+
+  if (chain.find("Color") == std::string::npos) GTEST_SKIP() << "no colour emoji font installed";
+  // An emoji keeps its own colours in dark text.
+  f.begin(kWhite);
+  f->drawText("😀", style, {0, 0, 400, 100}, kBlack);
+  f.end();
+  int coloured = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 400; ++x) {
+      Px p = f.at(x, y);
+      coloured += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 80;
+    }
+  EXPECT_GT(coloured, 200);
 }
 
 TEST_F(RendererTest, RotatedTextTurnsAboutTheBoxCentre) {

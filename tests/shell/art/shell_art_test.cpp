@@ -73,7 +73,9 @@ TEST(ShellArt, EveryPicturePaintsInsideItsCanvasAtSmallAndLargeSizes) {
       long edge = 0;
       for (int i = 0; i < size; ++i)
         edge += (c.pixels()[(size_t(0) * size + i) * 4 + 3] > 200) + (c.pixels()[(size_t(i) * size) * 4 + 3] > 200);
-      bool fillsItsCanvas = name.rfind("button_", 0) == 0 || name == "loading_track" || name == "bingo_cell";
+      // Bands (hills, ground, glowing edges) fill their canvas to meet the copy beside them.
+      bool fillsItsCanvas = name.rfind("button_", 0) == 0 || name == "loading_track" || name == "bingo_cell" ||
+                            name.ends_with("_band");
       if (!fillsItsCanvas) {
         EXPECT_LT(edge, size / 2) << name << " at " << size << " px touches the canvas edge";
       }
