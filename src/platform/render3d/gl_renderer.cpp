@@ -191,6 +191,7 @@ class GlRenderer3D final : public Renderer3D {
       if (backgroundProgram_) glDeleteProgram(backgroundProgram_);
       if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
       if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+      if (warmVao_) glDeleteVertexArrays(1, &warmVao_), glDeleteBuffers(3, warmBuffers_);
       eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
       eglDestroyContext(display_, context_);
     }
@@ -282,6 +283,7 @@ class GlRenderer3D final : public Renderer3D {
       glUniform3fv(glGetUniformLocation(p, "uGroundAmbient"), 1, glm::value_ptr(rgb(frame.groundAmbient)));
       glUniform3fv(glGetUniformLocation(p, "uCameraPosition"), 1, glm::value_ptr(frame.cameraPosition));
     }
+    if (!warmed_) warmStates();
     program_ = -1;
 
     std::vector<Run> seeThrough = planItems(frame, viewProjection);
@@ -420,6 +422,7 @@ class GlRenderer3D final : public Renderer3D {
     for (GLuint* rb : {renderbuffers_, msRenderbuffers_})
       if (rb[0]) glDeleteRenderbuffers(2, rb), rb[0] = rb[1] = 0;
     width_ = height_ = samples_ = 0;
+    warmed_ = false;
   }
 
   GpuMesh* upload(const MeshPtr& mesh) {
@@ -444,18 +447,71 @@ class GlRenderer3D final : public Renderer3D {
     glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices.size() * sizeof(MeshVertex)), mesh->vertices.data(),
                  GL_STATIC_DRAW);
+    glGenBuffers(1, &g.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
+    std::vector<uint32_t> wound = outwardWinding(*mesh);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(wound.size() * sizeof(uint32_t)), wound.data(), GL_STATIC_DRAW);
+    // The per-instance attributes come from the shared instance buffer, bound at draw time.
+    describeVertices(g.vertices, instanceBuffer_);
+    glBindVertexArray(0);
+    return &meshes_.emplace(mesh->id(), std::move(g)).first->second;
+  }
+
+  // llvmpipe compiles a program's vertex stage the first time it draws with it, and its pixel stage anew
+  // for each depth and blend setting (up to 60 ms a frame here): stack ball's tower is lit at every
+  // pixel, so the first piece lit at its corners, at the first ring's shatter, stalled a frame of play,
+  // and the flame of invincibility (see-through) would again. The first frame into a new target draws an
+  // empty triangle (three corners on one point: nothing is shaded) with each program in every setting the
+  // frames use, so that compiling happens once, with the first frame's, and leaves the state as the
+  // meshes expect it.
+  void warmStates() {
+    if (!warmVao_) {
+      glGenVertexArrays(1, &warmVao_);
+      glBindVertexArray(warmVao_);
+      glGenBuffers(3, warmBuffers_);
+      MeshVertex corners[3] = {};
+      glBindBuffer(GL_ARRAY_BUFFER, warmBuffers_[0]);
+      glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+      const uint32_t indices[3] = {0, 1, 2};
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, warmBuffers_[1]);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+      Instance one{};
+      const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+      std::memcpy(one.model, identity, sizeof one.model);
+      one.color[3] = 1.0f;
+      glBindBuffer(GL_ARRAY_BUFFER, warmBuffers_[2]);
+      glBufferData(GL_ARRAY_BUFFER, sizeof one, &one, GL_STATIC_DRAW);
+      describeVertices(warmBuffers_[0], warmBuffers_[2]);
+    }
+    glBindVertexArray(warmVao_);
+    for (bool blended : {false, true}) {
+      // As the opaque meshes, then as the see-through ones (see draw).
+      glDepthMask(blended ? GL_FALSE : GL_TRUE);
+      if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+      }
+      for (GLuint p : meshPrograms_) {
+        glUseProgram(p);
+        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+      }
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    warmed_ = true;
+  }
+
+  // The vertex layout of every mesh draw, on the bound vertex array: corners from `vertices`, one
+  // Instance per drawn copy from `instances`.
+  static void describeVertices(GLuint vertices, GLuint instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, vertices);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-    glGenBuffers(1, &g.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
-    std::vector<uint32_t> wound = outwardWinding(*mesh);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(wound.size() * sizeof(uint32_t)), wound.data(), GL_STATIC_DRAW);
-    // The per-instance attributes come from the shared instance buffer, bound at draw time.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
     for (int i = 0; i < 4; ++i) {
       glEnableVertexAttribArray(GLuint(3 + i));
       glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -474,8 +530,6 @@ class GlRenderer3D final : public Renderer3D {
                             reinterpret_cast<void*>(offsetof(Instance, normal) + sizeof(float) * 3 * size_t(i)));
       glVertexAttribDivisor(GLuint(9 + i), 1);
     }
-    glBindVertexArray(0);
-    return &meshes_.emplace(mesh->id(), std::move(g)).first->second;
   }
 
   // The triangles ordered so that each turns anticlockwise towards the side its normals face, whichever
@@ -637,6 +691,8 @@ class GlRenderer3D final : public Renderer3D {
   size_t triangles_ = 0, drawCalls_ = 0;
   uint64_t frameNumber_ = 0;
   long faultedSinceRelease_ = 0;
+  GLuint warmVao_ = 0, warmBuffers_[3] = {0, 0, 0};  // the empty triangle of warmStates
+  bool warmed_ = false;                              // the target has seen every setting
 };
 
 // The GL context lives on a drawing thread of its own: a window's renderer may hold a GL context of its
