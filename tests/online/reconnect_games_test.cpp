@@ -191,6 +191,32 @@ TEST(Reconnecting, TheMastersNetworkGoneSilentLeavesTheOthersPlaying) {
   EXPECT_EQ(coins(t[2]), 1500);
 }
 
+// A device that hears of the last turn late (its network stalls for a second) is taken to the results by
+// the master while it still shows that turn's result: its score is the one it played for all the same.
+TEST(Reconnecting, APlayerWhoseLastTurnIsShownWhenTheMasterLoadsTheResultsKeepsItsScore) {
+  OnlineTable t(2);
+  meet(t, "OnRPSButtonClicked", "RPSGameTwoPlayer");
+  for (int turn = 1; turn <= 5; ++turn) {
+    awaitTurn(t, turn, {0, 1});
+    t[1].tap("OnClickRock");
+    if (turn == 5) {
+      t.advance(0.2);  // the pick is with the master
+      t.hold(1);
+    }
+    t[0].tap("OnClickScissors");
+  }
+  ASSERT_TRUE(t.advanceUntil([&] { return t[0].text("ResultText") == "You Lose"; }, 2));
+  t.advance(1.0);
+  t.hold(1, false);
+  ASSERT_TRUE(t.advanceUntil([&] { return atResults(t, {0, 1}); }, 5));
+  EXPECT_EQ(t[1].app().prefs().getInt("PlayerScore"), 500) << "five turns won";
+  EXPECT_EQ(t[0].app().prefs().getInt("PlayerScore"), 0);
+  t.advance(2.5);
+  EXPECT_EQ(t[1].text("winnerTitleText"), "Congratulations");
+  EXPECT_EQ(coins(t[1]), 2500);
+  EXPECT_EQ(coins(t[0]), 1500);
+}
+
 // Tic-tac-toe: crosses are player 0, the master.
 std::string cell(int i) { return "clickbutton[" + std::to_string(i) + "]"; }
 bool myTurn(Harness& h) { return h.text("CurrentTurnText") == "Current Turn : " + h.app().rooms().nickname(); }

@@ -65,7 +65,6 @@ void RpsOnlineGame::placeOpponents() {
 void RpsOnlineGame::start() {
   net::RoomClient& rooms = app().rooms();
   Turncounter = 0;
-  myScore_ = 0;
   if (auto* p = PlayerFabManager::instance(app())) p->deductEntryFreeCoins();
   app().prefs().setInt("PlayedRPS", 1);
   logAnalyticsEvent(app(), setup_.analyticsEvent);
@@ -81,7 +80,7 @@ void RpsOnlineGame::start() {
   startRoutine(ProcessRandomHand());
   TotalTurns = 5;
 
-  rooms.setPlayerCustomProperties(rooms.localActorNumber(), {{"score", net::Value::int32(0)}});
+  keepScore(0);  // a score of an earlier game never reaches these results
   if (setup_.resetsEveryScore)
     for (int i = 0; i < opponentCount(); ++i)
       if (opponent(i).actor) rooms.setPlayerCustomProperties(opponent(i).actor, {{"score", net::Value::int32(0)}});
@@ -213,15 +212,20 @@ void RpsOnlineGame::judgeMissedTurns() {
             std::to_string(int(r)));
     if (r == ResultType::LocalWin) myScore_ += 100;
   }
-  if (!missedTurns_.empty())
-    app().rooms().setPlayerCustomProperties(local, {{"score", net::Value::int32(myScore_)}});
+  if (!missedTurns_.empty()) keepScore(myScore_);
   missedTurns_.clear();
 }
 
 void RpsOnlineGame::UpdateScores() {
-  if (result != ResultType::LocalWin) return;
+  if (result == ResultType::LocalWin) keepScore(myScore_ + 100);
+}
+
+void RpsOnlineGame::keepScore(int points) {
   net::RoomClient& rooms = app().rooms();
-  myScore_ += 100;
+  myScore_ = points;
+  // Handed over at once: the master takes the room to the results when its own last turn is shown,
+  // which may come before this device's own display of it has ended.
+  app().prefs().setInt("PlayerScore", myScore_);
   rooms.setPlayerCustomProperties(rooms.localActorNumber(), {{"score", net::Value::int32(myScore_)}});
 }
 

@@ -135,6 +135,8 @@ class RpsOnlineGame : public Component, public TurnListener, public DepartureLis
   // After a turn's results: the next turn, or after the last the results screen.
   void NextTurnOrResults(int turn);
   void judgeMissedTurns();
+  // This device's points now: kept for the results screen and shown to the others.
+  void keepScore(int points);
   Routine ProcessRandomHand();
   void stop();
 
