@@ -225,7 +225,7 @@ TEST(ClusterFaults, RedisAwayLeavesTheRoomsPlayingAndTheNodesRegisterAgain) {
     c->joinRandomRoom({{"gn", "Bingo"}});
     ASSERT_TRUE(until(all, [&] { return c->inRoom(); })) << two.log();
     EXPECT_EQ(c->currentRoom()->name(), "Held");
-    EXPECT_EQ(a->currentRoom()->playerCount(), 3);
+    EXPECT_TRUE(until(all, [&] { return a->currentRoom()->playerCount() == 3; })) << "the others hear of the join";
   }
 }
 

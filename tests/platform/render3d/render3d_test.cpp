@@ -265,6 +265,9 @@ long pageFaults() {
 // the first frame had only flat ones, see-through, both) stall nothing. With the frame's buffers grown
 // beforehand, such a frame touches few new pages.
 TEST(Render3DLibraryCode, ProgramsAndSettingsFirstUsedLaterInPlayCompileNothing) {
+#ifdef ZX_SANITIZE
+  GTEST_SKIP() << "page faults count the sanitizers' own memory in this build";
+#endif
   Frame3D opaque = frontView();
   opaque.items = {flat(meshes::box({2, 2, 2}), at({0, 0, 0}), kGreen)};
   Frame3D later = opaque;
