@@ -47,20 +47,49 @@ void setUp(GameDriver& d, Game g) {
   }
 }
 
-// The helix ball meets a wrong colour sooner or later: the run is set going again, outside the timing.
-void keepHelixGoing(GameDriver& d, benchmark::State& state, int& frames) {
-  if (++frames % 240 != 0) return;
-  state.PauseTiming();
-  if (d.get("gameoverCanvas").value("active", false)) d.tap("ClickOnRestart");
-  setUp(d, kHelix);
-  state.ResumeTiming();
-}
+// The helix ball meets a wrong colour sooner or later: as soon as the game-over panel shows, the run is
+// set going again outside the timing, so the frames measured are frames of play. Checked on the panel's
+// object itself, found once (the restart shows and hides it, the scene stays).
+class HelixKeeper {
+ public:
+  explicit HelixKeeper(GameDriver& d) {
+    auto found = d.app->world().findAll("gameoverCanvas");
+    if (!found.empty()) panel_ = found.front();
+  }
+  void keepGoing(GameDriver& d, benchmark::State& state) {
+    if (!panel_ || !panel_->activeInHierarchy()) return;
+    state.PauseTiming();
+    d.tap("ClickOnRestart");
+    setUp(d, kHelix);
+    ++restarts;
+    state.ResumeTiming();
+  }
+  int restarts = 0;
+
+ private:
+  zx::GameObject* panel_ = nullptr;
+};
 
 // Processor time of the whole process (every thread: the rasterizer's too), milliseconds.
 double processCpuMs() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// The process's resident memory, megabytes (VmRSS).
+double residentMb() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      double kb = 0;
+      status >> kb;
+      return kb / 1024.0;
+    }
+    status.ignore(1 << 12, '\n');
+  }
+  return 0;
 }
 
 std::unique_ptr<GameDriver> open(Game g) {
@@ -76,33 +105,36 @@ void BM_DrawnFrame(benchmark::State& state) {
   auto d = open(g);
   auto renderer = zx::makeOffscreenRenderer(540, 960);
   d->app->setRenderer(renderer.get());
-  if (auto* view = d->app->world().findComponent<zx::render3d::SceneView3D>()) view->samples = int(state.range(1));
+  auto* view = d->app->world().findComponent<zx::render3d::SceneView3D>();
+  if (view) view->samples = int(state.range(1));
   d->app->draw();  // pictures painted and meshes uploaded once, as on the first frame on screen
+  HelixKeeper helix(*d);
   double gl = 0;
-  int frames = 0;
   double cpu0 = processCpuMs();
   for (auto _ : state) {
     d->app->frame(1.0 / 60.0);
     d->app->draw();
-    if (auto* view = d->app->world().findComponent<zx::render3d::SceneView3D>()) gl += view->lastRenderMilliseconds();
-    if (g == kHelix) keepHelixGoing(*d, state, frames);
+    if (view) gl += view->lastRenderMilliseconds();
+    if (g == kHelix) helix.keepGoing(*d, state);
   }
   state.counters["gl_ms"] = gl / double(state.iterations());
   state.counters["process_cpu_ms"] = (processCpuMs() - cpu0) / double(state.iterations());
   state.counters["triangles"] = double(zx::render3d::Renderer3D::shared()->lastTriangles());
   state.counters["draw_calls"] = double(zx::render3d::Renderer3D::shared()->lastDrawCalls());
+  if (g == kHelix) state.counters["restarts"] = helix.restarts;
+  state.counters["resident_mb"] = residentMb();  // after every frame drawn: shaders compiled, meshes loaded
   state.SetLabel(std::string(kNames[g]) + " on " + zx::render3d::Renderer3D::shared()->rendererName());
 }
-// Second argument: samples per pixel of the 3D view (4, smoothed edges, as the games draw; 1 for comparison).
+// Second argument: samples per pixel of the 3D view (1, as the games draw; 4, smoothed edges, for comparison).
 BENCHMARK(BM_DrawnFrame)->ArgsProduct({{kAttack, kHelix, kStack}, {4, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessFrame(benchmark::State& state) {
   Game g = Game(state.range(0));
   auto d = open(g);
-  int frames = 0;
+  HelixKeeper helix(*d);
   for (auto _ : state) {
     d->app->frame(1.0 / 60.0);
-    if (g == kHelix) keepHelixGoing(*d, state, frames);
+    if (g == kHelix) helix.keepGoing(*d, state);
   }
   state.SetLabel(kNames[g]);
 }

@@ -20,6 +20,8 @@ find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 find_package(glm CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ZX_BULLET REQUIRED IMPORTED_TARGET bullet)
+# The room service's cluster mode keeps its shared room directory in Redis (server/cluster only).
+pkg_check_modules(ZX_HIREDIS REQUIRED IMPORTED_TARGET hiredis)
 
 set(ZX_MSGPACK_TARGET msgpackc-cxx)
 

@@ -16,6 +16,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
   gnuplot-nox
+  libhiredis-dev redis-server
 )
 # What scripts/package.sh needs beside: the man pages, dpkg-shlibdeps, and the checks of the packages.
 if [ "${1:-}" = "--packaging" ]; then

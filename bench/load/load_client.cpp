@@ -12,6 +12,7 @@
 #include <iostream>
 #include <mutex>
 #include <random>
+#include <unordered_map>
 #include <thread>
 
 #include "platform/net/wire/codec.h"
@@ -47,7 +48,8 @@ class LoadPool::Impl {
       w->thread = std::thread([&io = w->io] { io.run(); });
     }
     tcp::resolver resolver(workers[0]->io);
-    endpoints = resolver.resolve(settings.host, std::to_string(settings.port));
+    if (settings.ports.empty()) settings.ports = {settings.port};
+    for (auto port : settings.ports) endpoints.push_back(resolver.resolve(settings.host, std::to_string(port)));
   }
   ~Impl();
 
@@ -60,7 +62,7 @@ class LoadPool::Impl {
 
   LoadSettings settings;
   std::vector<std::unique_ptr<Worker>> workers;
-  tcp::resolver::results_type endpoints;
+  std::vector<tcp::resolver::results_type> endpoints;  // by node
   Counters counters;
   std::vector<std::shared_ptr<Conn>> conns;
   std::mutex connectMutex;
@@ -71,13 +73,13 @@ class LoadPool::Impl {
 
 class LoadPool::Impl::Conn : public std::enable_shared_from_this<Conn> {
  public:
-  Conn(Impl& pool, Worker& worker, size_t index)
+  Conn(Impl& pool, Worker& worker, size_t index, size_t node)
       : pool_(pool), worker_(worker), ws_(asio::make_strand(worker.io)), eventTimer_(ws_.get_executor()),
-        pingTimer_(ws_.get_executor()), random_(uint32_t(index * 2654435761u)) {}
+        pingTimer_(ws_.get_executor()), random_(uint32_t(index * 2654435761u)), node_(node) {}
 
   void start() {
     beast::get_lowest_layer(ws_).expires_after(std::chrono::seconds(20));
-    beast::get_lowest_layer(ws_).async_connect(pool_.endpoints, [self = shared_from_this()](error_code ec, auto) {
+    beast::get_lowest_layer(ws_).async_connect(pool_.endpoints[node_], [self = shared_from_this()](error_code ec, auto) {
       if (ec) return self->fail("connect: " + ec.message());
       self->pool_.counters.connected++;
       error_code ignored;
@@ -85,7 +87,7 @@ class LoadPool::Impl::Conn : public std::enable_shared_from_this<Conn> {
       beast::get_lowest_layer(self->ws_).expires_never();
       self->ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
       self->ws_.binary(true);
-      self->ws_.async_handshake(self->pool_.settings.host + ":" + std::to_string(self->pool_.settings.port),
+      self->ws_.async_handshake(self->pool_.settings.host + ":" + std::to_string(self->pool_.settings.ports[self->node_]),
                                 self->pool_.settings.path, [self](error_code ec2) {
                                   if (ec2) return self->fail("handshake: " + ec2.message());
                                   self->open_ = true;
@@ -196,6 +198,14 @@ class LoadPool::Impl::Conn : public std::enable_shared_from_this<Conn> {
     auto& m = *d.message;
     if (auto* e = std::get_if<wire::Event>(&m)) {
       int64_t sent = e->content[0].asInt64();
+      // Each sender numbers its events: every one must come, in order.
+      auto seq = uint32_t(e->content[1].toInteger().value_or(0));
+      auto [last, first] = lastSeq_.try_emplace(e->senderActor, seq);
+      if (!first) {
+        if (seq <= last->second) pool_.counters.outOfOrder++;
+        else pool_.counters.missing += seq - last->second - 1;
+        last->second = std::max(last->second, seq);
+      }
       std::lock_guard lock(worker_.mutex);
       worker_.events.add((nowNs() - sent) / 1000);
       worker_.window.add((nowNs() - sent) / 1000);
@@ -257,6 +267,8 @@ class LoadPool::Impl::Conn : public std::enable_shared_from_this<Conn> {
   uint32_t seq_ = 0;
   Clock::time_point next_;
   std::mt19937 random_;
+  size_t node_;
+  std::unordered_map<int32_t, uint32_t> lastSeq_;  // by sender
 };
 
 void LoadPool::Impl::startPending() {
@@ -276,12 +288,14 @@ LoadPool::Impl::~Impl() {
 LoadPool::LoadPool(LoadSettings settings) : impl_(std::make_unique<Impl>(std::move(settings))) {}
 LoadPool::~LoadPool() = default;
 
-void LoadPool::connect(size_t n) {
+void LoadPool::connect(size_t n, int node) {
   std::lock_guard lock(impl_->connectMutex);
+  size_t nodes = impl_->endpoints.size();
   for (size_t k = 0; k < n; ++k) {
     size_t i = impl_->conns.size();
     auto& w = *impl_->workers[i % impl_->workers.size()];
-    impl_->conns.push_back(std::make_shared<Impl::Conn>(*impl_, w, i));
+    size_t to = node >= 0 ? size_t(node) % nodes : (i / std::max<size_t>(1, impl_->settings.groupSize)) % nodes;
+    impl_->conns.push_back(std::make_shared<Impl::Conn>(*impl_, w, i, to));
   }
   impl_->startPending();
 }

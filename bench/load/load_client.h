@@ -14,6 +14,10 @@ namespace zx::load {
 struct LoadSettings {
   std::string host = "127.0.0.1";
   uint16_t port = 7750;
+  // Nodes of a cluster (ports on host; empty: port alone). Connections go to them in groups of
+  // `groupSize` (a room's players together), round the nodes.
+  std::vector<uint16_t> ports;
+  size_t groupSize = 1;
   std::string path = "/rooms";
   int threads = 8;
   double eventsPerSecond = 3.4;  // per connection while playing
@@ -25,14 +29,17 @@ struct LoadSettings {
 struct Counters {
   std::atomic<uint64_t> connected{0}, welcomed{0}, inRoom{0}, failures{0}, closed{0};
   std::atomic<uint64_t> eventsSent{0}, deliveries{0};
+  // Events of one sender that came after a later one of it, and events of a sender never seen (by
+  // the sequence numbers of the events that followed them).
+  std::atomic<uint64_t> outOfOrder{0}, missing{0};
 };
 
 class LoadPool {
  public:
   explicit LoadPool(LoadSettings settings);
   ~LoadPool();
-  // Opens `n` more connections (they say hello and wait).
-  void connect(size_t n);
+  // Opens `n` more connections (they say hello and wait), to node `node` (-1: by their group).
+  void connect(size_t n, int node = -1);
   size_t size() const;
   // Connection `i` creates room `name` for `maxPlayers`; the time to the answer goes to createTimes.
   void create(size_t i, const std::string& name, int maxPlayers);

@@ -60,7 +60,8 @@ double processCpuSeconds(int pid) {
 }
 
 void SyscallCounter::start(int pid, double seconds) {
-  output_ = "/tmp/zarnimix-load-perf-" + std::to_string(getpid()) + ".txt";
+  // One file per counted process: with a cluster, each node has a counter of its own.
+  output_ = "/tmp/zarnimix-load-perf-" + std::to_string(getpid()) + "-" + std::to_string(pid) + ".txt";
   std::vector<std::string> args = {"perf", "stat", "-x", ",", "-o", output_, "-e",
                                    "raw_syscalls:sys_enter,context-switches", "-p", std::to_string(pid), "--",
                                    "sleep", std::to_string(seconds)};

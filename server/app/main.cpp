@@ -8,11 +8,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 #include <algorithm>
 
 #include "server/app/server_settings.h"
+#include "server/cluster/cluster_node.h"
 #include "server/transport/ws_server.h"
 #include "server/web/web_service.h"
 
@@ -72,6 +74,34 @@ int main(int argc, char** argv) {
   if (settings.engine.memoryBudgetBytes == 0) settings.engine.memoryBudgetBytes = defaultMemoryBudget();
   log->info("event=memory_budget mib={}", settings.engine.memoryBudgetBytes >> 20);
 
+  // Cluster mode: the room directory shared with the other nodes, in Redis.
+  std::shared_ptr<zx::server::cluster::ClusterNode> cluster;
+  if (!settings.cluster.redis.empty()) {
+    std::string error;
+    auto url = zx::server::cluster::parseRedisUrl(settings.cluster.redis, error);
+    if (!url) {
+      std::fprintf(stderr, "zarnimix-server: %s\n", error.c_str());
+      return 2;
+    }
+    if (!settings.cluster.passwordEnv.empty()) {
+      const char* password = std::getenv(settings.cluster.passwordEnv.c_str());
+      if (!password || !*password) {
+        std::fprintf(stderr, "zarnimix-server: the environment variable %s (the cluster's Redis password) is not set\n",
+                     settings.cluster.passwordEnv.c_str());
+        return 2;
+      }
+      url->password = password;
+    }
+    zx::server::cluster::ClusterSettings cs;
+    cs.redis = *url;
+    cs.heartbeatMs = settings.cluster.heartbeatMs;
+    cs.nodeTtlMs = settings.cluster.nodeTtlMs;
+    cs.timeoutMs = settings.cluster.timeoutMs;
+    cluster = std::make_shared<zx::server::cluster::ClusterNode>(cs, log);
+    settings.transport.cluster = cluster;
+    settings.transport.moreMetrics = [c = cluster.get()] { return c->metrics(); };
+  }
+
   std::shared_ptr<zx::server::WebService> web;
   if (settings.web.enabled) {
     web = std::make_shared<zx::server::WebService>(settings.web, [] {
@@ -94,6 +124,18 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // A node joins the directory once it serves everything it will be asked for.
+  if (cluster) {
+    std::string publicUrl = settings.cluster.publicUrl;
+    if (publicUrl.empty()) {
+      bool v6 = settings.transport.bind.find(':') != std::string::npos;
+      publicUrl = std::string(settings.transport.tlsCertFile.empty() ? "ws://" : "wss://") +
+                  (v6 ? "[" + settings.transport.bind + "]" : settings.transport.bind) + ":" +
+                  std::to_string(server.port()) + settings.transport.path;
+    }
+    cluster->setFigures([&server] { return server.figures(); });
+    cluster->start(publicUrl);
+  }
   if (!settings.portFile.empty()) {
     // Written whole under a temporary name and renamed, so a reader never sees half a number.
     std::string tmp = settings.portFile + ".tmp";
@@ -102,6 +144,7 @@ int main(int argc, char** argv) {
   }
   server.stopOnSignals();
   server.wait();
+  if (cluster) cluster->stop();  // leaves the directory; before the engines it answers go
   log->info("event=exit");
   return 0;
 }

@@ -71,6 +71,17 @@ std::string applyFile(const std::string& path, ServerSettings& s) {
     if (k == "path") return str(n, s.transport.path);
     if (k == "threads") return integer(n, s.transport.threads);
     if (k == "port_file") return str(n, s.portFile);
+    if (k == "drain_timeout_ms") return integer(n, s.transport.drainTimeoutMs);
+    if (k == "batch_us") return integer(n, s.transport.batchUs);
+    return false;
+  });
+  section("cluster", [&](const std::string& k, toml::node& n) {
+    if (k == "redis") return str(n, s.cluster.redis);
+    if (k == "public_url") return str(n, s.cluster.publicUrl);
+    if (k == "password_env") return str(n, s.cluster.passwordEnv);
+    if (k == "heartbeat_ms") return integer(n, s.cluster.heartbeatMs);
+    if (k == "node_ttl_ms") return integer(n, s.cluster.nodeTtlMs);
+    if (k == "timeout_ms") return integer(n, s.cluster.timeoutMs);
     return false;
   });
   section("tls", [&](const std::string& k, toml::node& n) {
@@ -190,7 +201,7 @@ std::string applyFile(const std::string& path, ServerSettings& s) {
   });
   for (auto& [key, node] : file) {
     std::string k(key.str());
-    static const char* known[] = {"server", "tls", "service", "limits", "log", "web", "ads", "analytics"};
+    static const char* known[] = {"server", "tls", "service", "limits", "log", "web", "ads", "analytics", "cluster"};
     bool ok = false;
     for (auto* name : known) ok = ok || k == name;
     if (error.empty() && !ok) error = "unknown section [" + k + "]";
@@ -221,6 +232,26 @@ std::string validate(const ServerSettings& s) {
   if (s.engine.maxPlayersPerRoom < 1 || s.engine.maxPlayersPerRoom > 1000) return "max_players_per_room must be 1 to 1000";
   if (s.engine.appId.empty()) return "the application identity must not be empty";
   if (s.transport.path.empty() || s.transport.path.front() != '/') return "the rooms path must start with /";
+  if (s.transport.batchUs < 0 || s.transport.batchUs > 50000) return "batch_us must be between 0 and 50000";
+  if (s.transport.drainTimeoutMs < 0 || s.transport.drainTimeoutMs > 86400000)
+    return "drain_timeout_ms must be between 0 and 86400000";
+  auto& c = s.cluster;
+  if (!c.redis.empty()) {
+    if (c.redis.rfind("redis://", 0) != 0) return "the cluster's directory must be a redis://HOST:PORT/N address";
+    if (c.heartbeatMs < 50 || c.heartbeatMs > 60000) return "heartbeat_ms must be between 50 and 60000";
+    if (c.nodeTtlMs < 2 * c.heartbeatMs || c.nodeTtlMs > 600000)
+      return "node_ttl_ms must be at least twice heartbeat_ms and at most 600000";
+    if (c.timeoutMs < 10 || c.timeoutMs > 10000) return "timeout_ms must be between 10 and 10000";
+    if (c.redis.find('@') != std::string::npos)
+      return "the cluster's Redis address must not carry a password: name the environment variable that holds it "
+             "with password_env (--redis-password-env)";
+    if (!c.publicUrl.empty() && c.publicUrl.rfind("ws://", 0) != 0 && c.publicUrl.rfind("wss://", 0) != 0)
+      return "public_url must be a ws:// or wss:// address";
+    if (c.publicUrl.empty() && (s.transport.bind == "0.0.0.0" || s.transport.bind == "::"))
+      return "a cluster node bound to every address needs public_url (--public-url): the address clients reach it at";
+  } else if (!c.publicUrl.empty()) {
+    return "public_url is for cluster mode (--cluster)";
+  }
   static const char* levels[] = {"trace", "debug", "info", "warn", "error", "off"};
   bool known = false;
   for (auto* lv : levels) known = known || s.logLevel == lv;
@@ -301,6 +332,23 @@ std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s,
       ->capture_default_str();
   app.add_option("--log-level", flags.logLevel, "trace, debug, info, warn, error or off")->capture_default_str();
   app.add_option("--port-file", flags.portFile, "write the bound port to this file once listening");
+  app.add_option("--cluster", flags.cluster.redis,
+                 "run as a node of a cluster whose room directory is this Redis (redis://HOST:PORT/N)");
+  app.add_option("--public-url", flags.cluster.publicUrl,
+                 "how clients reach this node, for redirects (default: ws://BIND:PORT/PATH)");
+  app.add_option("--redis-password-env", flags.cluster.passwordEnv,
+                 "the environment variable that holds the password of the cluster's Redis");
+  app.add_option("--heartbeat-ms", flags.cluster.heartbeatMs, "how often a node renews its registration")
+      ->capture_default_str();
+  app.add_option("--node-ttl-ms", flags.cluster.nodeTtlMs,
+                 "a node whose heartbeat stops is removed with its rooms after this time")
+      ->capture_default_str();
+  app.add_option("--batch-us", flags.transport.batchUs,
+                 "make each turn of an event loop last this long, to handle and send in batches (0: no wait)")
+      ->capture_default_str();
+  app.add_option("--drain-timeout-ms", flags.transport.drainTimeoutMs,
+                 "on SIGTERM take no new rooms and stop when the rooms are empty or after this time (0: stop at once)")
+      ->capture_default_str();
   app.add_option("--current-version", flags.web.currentVersion, "app version the version check answers")
       ->capture_default_str();
   app.add_option("--analytics-dir", flags.web.analyticsDir, "folder of the analytics event store")->capture_default_str();
@@ -344,6 +392,13 @@ std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s,
   if (given("--idle-timeout-ms")) s.engine.idleTimeoutMs = flags.engine.idleTimeoutMs;
   if (given("--log-level")) s.logLevel = flags.logLevel;
   if (given("--port-file")) s.portFile = flags.portFile;
+  if (given("--cluster")) s.cluster.redis = flags.cluster.redis;
+  if (given("--public-url")) s.cluster.publicUrl = flags.cluster.publicUrl;
+  if (given("--redis-password-env")) s.cluster.passwordEnv = flags.cluster.passwordEnv;
+  if (given("--heartbeat-ms")) s.cluster.heartbeatMs = flags.cluster.heartbeatMs;
+  if (given("--node-ttl-ms")) s.cluster.nodeTtlMs = flags.cluster.nodeTtlMs;
+  if (given("--drain-timeout-ms")) s.transport.drainTimeoutMs = flags.transport.drainTimeoutMs;
+  if (given("--batch-us")) s.transport.batchUs = flags.transport.batchUs;
   if (given("--current-version")) s.web.currentVersion = flags.web.currentVersion;
   if (given("--analytics-dir")) s.web.analyticsDir = flags.web.analyticsDir;
   if (given("--creatives")) s.web.creativesFile = flags.web.creativesFile;

@@ -9,9 +9,20 @@
 
 namespace zx::server {
 
+// Cluster mode (empty redis: a single server).
+struct ClusterOptions {
+  std::string redis;      // redis://HOST:PORT/N
+  std::string publicUrl;  // how clients reach this node (default: from bind, port, path and TLS)
+  std::string passwordEnv;  // names the environment variable holding Redis's password (never the password)
+  int heartbeatMs = 1000;
+  int nodeTtlMs = 5000;
+  int timeoutMs = 500;
+};
+
 struct ServerSettings {
   WsServerOptions transport;
   EngineSettings engine;
+  ClusterOptions cluster;
   WebSettings web;
   // Where the web service's security key comes from: an environment variable or a file (never the
   // settings file itself).

@@ -95,6 +95,8 @@ class Directory {
   }
   // Empty rooms kept by their time to live alone, over every shard.
   std::atomic<size_t> waitingRooms{0};
+  // The server is stopping for a restart: no new rooms, none offered to random joins.
+  std::atomic<bool> draining{false};
 
   void addMemory(size_t bytes) { memoryUsed_.fetch_add(int64_t(bytes), std::memory_order_relaxed); }
   void releaseMemory(size_t bytes) { memoryUsed_.fetch_sub(int64_t(bytes), std::memory_order_relaxed); }

@@ -77,14 +77,38 @@ void Engine::receive(ConnectionId id, std::span<const uint8_t> message, int64_t 
   }
   auto overRate = takeTokens(*c, message.size(), arrivedMs < 0 ? c->lastReceivedMs : arrivedMs);
   if (!overRate.empty()) return closeConnection(id, ErrorCode::RateLimited, overRate);
-  auto decoded = decodeClientMessage(message, decodeLimits_);
-  if (!decoded) {
-    if (decoded.invalidArgument && c->welcomed)
-      return fail(*c, decoded.op, ErrorCode::InvalidArgument, std::string(opName(decoded.op)) + ": " + decoded.error);
-    closeConnection(id, ErrorCode::ProtocolError, "malformed message: " + decoded.error);
+  // Counted on arrival, handled in order: behind an answer the connection waits for (the rate limits
+  // bound what can wait).
+  if (c->waiting || !c->held.empty()) {
+    c->held.emplace_back(message.begin(), message.end());
     return;
   }
-  handle(*c, std::move(*decoded.message));
+  process(*c, message);
+}
+
+void Engine::process(Connection& c, std::span<const uint8_t> message) {
+  auto decoded = decodeClientMessage(message, decodeLimits_);
+  if (!decoded) {
+    if (decoded.invalidArgument && c.welcomed)
+      return fail(c, decoded.op, ErrorCode::InvalidArgument, std::string(opName(decoded.op)) + ": " + decoded.error);
+    closeConnection(c.id, ErrorCode::ProtocolError, "malformed message: " + decoded.error);
+    return;
+  }
+  handle(c, std::move(*decoded.message));
+}
+
+void Engine::replayHeld(ConnectionId id) {
+  while (Connection* c = connection(id)) {
+    if (c->waiting || c->held.empty()) return;
+    auto bytes = std::move(c->held.front());
+    c->held.pop_front();
+    process(*c, bytes);
+  }
+}
+
+void Engine::setCluster(std::shared_ptr<ClusterPort> cluster, std::function<void(std::function<void()>)> post) {
+  cluster_ = std::move(cluster);
+  post_ = std::move(post);
 }
 
 // Two buckets per connection, messages and bytes, filled by the time between arrivals.
@@ -146,9 +170,10 @@ void Engine::handle(Connection& c, ClientMessage&& m) {
 
 void Engine::onHello(Connection& c, Hello& m) {
   auto refuse = [&](ErrorCode code, const std::string& reason) { closeConnection(c.id, code, reason); };
-  if (m.protocol != kProtocolVersion)
+  if (m.protocol < kOldestProtocolVersion || m.protocol > kProtocolVersion)
     return refuse(ErrorCode::VersionMismatch, "protocol version " + std::to_string(m.protocol) +
                                                   " is not supported (this server speaks " +
+                                                  std::to_string(kOldestProtocolVersion) + " to " +
                                                   std::to_string(kProtocolVersion) + ")");
   if (m.appId != settings_.appId)
     return refuse(ErrorCode::AppIdRefused, "application identity " + quoted(m.appId) + " is not served here");
@@ -159,15 +184,18 @@ void Engine::onHello(Connection& c, Hello& m) {
   if (problem.empty()) problem = checkName(m.nickname, size_t(settings_.limits.maxNameBytes), "nickname", true);
   if (!problem.empty()) return refuse(ErrorCode::ProtocolError, problem);
   c.welcomed = true;
+  c.protocol = m.protocol;
   c.gameVersion = m.gameVersion;
   c.nickname = m.nickname;
-  send(c, Welcome{now(), settings_.region, settings_.limits});
+  send(c, Welcome{now(), settings_.region, settings_.limits, cluster_ ? cluster_->nodeId() : ""});
   if (log_)
     log_->debug("event=hello conn={} version={} nickname={}", c.id, quoted(c.gameVersion), quoted(c.nickname));
 }
 
-// A message goes through at most three shards (a random join may find its room gone or full twice).
-bool Engine::canMigrate(int shard) const { return shard != shard_ && hops_ < 2; }
+// A message goes through at most nine shards: a random join whose room another joiner took meanwhile
+// looks again where the next one is (each lost race means another player was seated, so this ends), and
+// players arriving together chase the same oldest rooms.
+bool Engine::canMigrate(int shard) const { return shard != shard_ && hops_ < 8; }
 
 void Engine::migrate(Connection& c, int shard, ClientMessage&& m) {
   Handoff h{c, std::move(m), hops_ + 1};
@@ -187,6 +215,7 @@ void Engine::adopt(std::shared_ptr<Sink> sink, Handoff h) {
   hops_ = h.hops;
   handle(c, std::move(h.message));
   hops_ = 0;
+  replayHeld(id);
 }
 
 void Engine::lost(ConnectionId id, const std::string& reason) {

@@ -7,7 +7,13 @@
 // another shard is handed over to it (Sink::migrate), so the members of a room always meet in one
 // engine and an event never crosses threads. Its clock is injected, so tests run it on virtual time;
 // time-outs and times to live are handled by tick().
+//
+// In a cluster (setCluster) the engine also asks the room directory shared by the nodes: a room name is
+// claimed there before the room is made, and a join, random join or rejoin that finds nothing on this
+// node looks there and answers with Redirect to the node holding the room. Those questions are answered
+// later on the engine's thread; meanwhile the connection's further messages wait in order.
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,6 +26,7 @@
 #include <unordered_set>
 
 #include "platform/net/wire/codec.h"
+#include "server/engine/cluster_port.h"
 #include "server/engine/directory.h"
 #include "server/engine/engine_stats.h"
 #include "server/engine/room.h"
@@ -40,10 +47,13 @@ struct ConnectionState {
   bool welcomed = false;
   std::string gameVersion;
   std::string nickname;
+  int protocol = 0;  // the version its Hello spoke
   int64_t openedMs = 0;
   int64_t lastReceivedMs = 0;
   double tokens = 0, byteTokens = 0, createTokens = 0;  // rate limits: messages, bytes, rooms created
   int64_t tokensAtMs = 0, createTokensAtMs = 0;
+  // Messages that arrived while the connection waited for the cluster's directory, in order.
+  std::deque<std::vector<uint8_t>> held;
 };
 
 // A connection on its way to the shard holding the room it asked for, with the message to handle there.
@@ -67,6 +77,9 @@ class Sink {
     (void)shard;
     (void)handoff;
   }
+  // The engine handled something outside receive() (an answer of the cluster's directory): a transport
+  // carries out a migrate() asked for meanwhile.
+  virtual void settle() {}
 };
 
 struct EngineSettings {
@@ -123,6 +136,11 @@ class Engine {
   void close(ConnectionId id, wire::ErrorCode code, const std::string& reason) { closeConnection(id, code, reason); }
   // Time-outs and times to live. The transports call it a few times a second.
   void tick();
+  // Makes the engine a node of a cluster: `post` runs a function on the engine's thread.
+  void setCluster(std::shared_ptr<ClusterPort> cluster, std::function<void(std::function<void()>)> post);
+  // The server is stopping for a restart (Directory::draining is set): this shard's rooms leave the
+  // random-join indexes and no new room is made here.
+  void startDrain();
   // Tells every connection why and closes it (a graceful stop).
   void shutdown(const std::string& reason);
 
@@ -145,10 +163,14 @@ class Engine {
     std::shared_ptr<Sink> sink;
     Room* room = nullptr;
     int32_t actor = 0;
+    bool waiting = false;  // for an answer of the cluster's directory
   };
 
   // connection handling (engine.cpp)
   void handle(Connection& c, wire::ClientMessage&& m);
+  void process(Connection& c, std::span<const uint8_t> message);
+  // The messages held while the connection waited, now in order.
+  void replayHeld(ConnectionId id);
   void onHello(Connection& c, wire::Hello& m);
   std::string takeTokens(Connection& c, size_t bytes, int64_t at);
   bool takeRoomToken(Connection& c);
@@ -175,6 +197,15 @@ class Engine {
   void onRaiseEvent(Connection& c, wire::RaiseEvent& m);
   void onLoadScene(Connection& c, wire::LoadScene& m);
   void onRejoinRoom(Connection& c, wire::RejoinRoom& m);
+  void createClaimed(Connection& c, const std::string& key, const std::string& name, uint64_t serial,
+                     wire::RoomOptions& o, size_t propertiesBytes);
+  // cluster questions (rooms.cpp): the connection waits; `f(connection or null, answer…)` runs on this
+  // thread when the answer comes, then what the connection sent meanwhile.
+  template <class F>
+  auto later(Connection& c, F f);
+  void findOnOtherNodes(Connection& c, int op, const std::string& key, const std::string& name, wire::ClientMessage m);
+  void redirect(Connection& c, int op, const NodeAddress& to);
+  std::string newRoomName(uint64_t serial) const;
   bool requireRoom(Connection& c, int op);
   bool requireNoRoom(Connection& c, int op);
   std::string checkProperties(const wire::Table& changes, const wire::Table& current, size_t currentBytes,
@@ -201,6 +232,8 @@ class Engine {
   std::shared_ptr<spdlog::logger> log_;
   wire::DecodeLimits decodeLimits_;
   std::shared_ptr<Directory> directory_;
+  std::shared_ptr<ClusterPort> cluster_;
+  std::function<void(std::function<void()>)> post_;
   int shard_ = 0;
   int hops_ = 0;  // of the handed-over message being handled
   EngineCounters counters_;

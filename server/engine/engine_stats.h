@@ -17,6 +17,7 @@ struct EngineStats {
   uint64_t bytesIn = 0, bytesOut = 0;
   uint64_t roomsCreated = 0;
   uint64_t eventsRaised = 0;
+  uint64_t redirects = 0;  // clients sent to another node of the cluster
   std::map<wire::ErrorCode, uint64_t> refusals;          // connections refused or closed, by reason
   std::map<wire::ErrorCode, uint64_t> operationFailures;  // operations answered with a failure
 
@@ -28,6 +29,7 @@ struct EngineStats {
     bytesOut += o.bytesOut;
     roomsCreated += o.roomsCreated;
     eventsRaised += o.eventsRaised;
+    redirects += o.redirects;
     for (auto& [c, n] : o.refusals) refusals[c] += n;
     for (auto& [c, n] : o.operationFailures) operationFailures[c] += n;
     return *this;
@@ -46,7 +48,7 @@ class Counter {
 
 class EngineCounters {
  public:
-  Counter connectionsOpened, messagesIn, messagesOut, bytesIn, bytesOut, roomsCreated, eventsRaised;
+  Counter connectionsOpened, messagesIn, messagesOut, bytesIn, bytesOut, roomsCreated, eventsRaised, redirects;
   void refusal(wire::ErrorCode c) { refusals_[slot(c)].add(); }
   void operationFailure(wire::ErrorCode c) { failures_[slot(c)].add(); }
 
@@ -59,6 +61,7 @@ class EngineCounters {
     s.bytesOut = bytesOut.get();
     s.roomsCreated = roomsCreated.get();
     s.eventsRaised = eventsRaised.get();
+    s.redirects = redirects.get();
     for (size_t i = 0; i < kSlots; ++i) {
       if (auto n = refusals_[i].get()) s.refusals[code(i)] = n;
       if (auto n = failures_[i].get()) s.operationFailures[code(i)] = n;

@@ -112,19 +112,82 @@ std::string Engine::newToken() {
 }
 
 void Engine::publish(Room& r) {
-  bool joinable = r.visible && r.open && !r.full();
+  bool joinable = r.visible && r.open && !r.full() && !directory_->draining.load(std::memory_order_relaxed);
+  std::vector<std::pair<std::string, Value>> listed;
+  if (joinable || cluster_)
+    for (auto& k : r.lobbyProperties) {
+      auto it = r.properties.find(k);
+      listed.emplace_back(k, it == r.properties.end() ? Value() : it->second);
+    }
+  if (cluster_)
+    cluster_->publish(ClusterListing{r.key, r.gameVersion, r.name, r.open, r.visible, int32_t(r.members.size()),
+                                     r.maxPlayers, r.capacity, joinable, listed});
   if (!joinable) {
     if (r.listed) directory_->unlist(r.key);
     r.listed = false;
     return;
   }
-  RoomListing l{r.key, r.gameVersion, shard_, r.serial, r.maxPlayers, {}};
-  for (auto& k : r.lobbyProperties) {
-    auto it = r.properties.find(k);
-    l.listed.emplace_back(k, it == r.properties.end() ? Value() : it->second);
-  }
-  directory_->list(std::move(l));
+  directory_->list(RoomListing{r.key, r.gameVersion, shard_, r.serial, r.maxPlayers, std::move(listed)});
   r.listed = true;
+}
+
+void Engine::startDrain() {
+  for (auto& [key, room] : rooms_) publish(*room);
+}
+
+// ---------------------------------------------------------------- questions to the cluster's directory
+
+template <class F>
+auto Engine::later(Connection& c, F f) {
+  c.waiting = true;
+  return [this, id = c.id, post = post_, f = std::move(f)](auto... answer) mutable {
+    post([this, id, f = std::move(f), answer...]() mutable {
+      Connection* c = connection(id);
+      std::shared_ptr<Sink> sink = c ? c->sink : nullptr;
+      if (c) c->waiting = false;
+      f(c, answer...);
+      replayHeld(id);
+      if (sink) sink->settle();
+    });
+  };
+}
+
+void Engine::redirect(Connection& c, int op, const NodeAddress& to) {
+  counters_.redirects.add();
+  if (log_) log_->debug("event=redirect conn={} op={} node={} url={}", c.id, opName(op), to.node, quoted(to.url));
+  send(c, Redirect{op, to.url, to.node});
+}
+
+std::string Engine::newRoomName(uint64_t serial) const {
+  // Names the server picks are unique across a cluster by the node's own name in them.
+  return cluster_ ? "room-" + cluster_->nodeId() + "-" + std::to_string(serial) : "room-" + std::to_string(serial);
+}
+
+namespace {
+const char* kDirectoryDown = "the room directory shared by the servers of the cluster cannot be reached";
+}
+
+// A join by name or a rejoin of a room this node does not hold: the directory says where it is.
+void Engine::findOnOtherNodes(Connection& c, int op, const std::string& key, const std::string& name, ClientMessage m) {
+  if (!cluster_->available())
+    return fail(c, op, ErrorCode::DirectoryUnavailable,
+                "room " + quoted(name) + " is not on this server, and " + kDirectoryDown + " to look for it; try again shortly");
+  cluster_->locate(key, later(c, [this, op, key, name, m = std::move(m)](Connection* c, ClusterAnswer a,
+                                                                          NodeAddress at) mutable {
+    if (!c) return;
+    if (a == ClusterAnswer::Unavailable)
+      return fail(*c, op, ErrorCode::DirectoryUnavailable,
+                  "room " + quoted(name) + " is not on this server, and " + kDirectoryDown + " to look for it");
+    if (a == ClusterAnswer::No) {
+      if (directory_->shardOf(key)) return handle(*c, std::move(m));  // made on this node meanwhile
+      return fail(*c, op, ErrorCode::RoomNotFound, "room " + quoted(name) + " does not exist");
+    }
+    if (c->protocol < 2)
+      return fail(*c, op, ErrorCode::RoomNotFound,
+                  "room " + quoted(name) + " is held by another server of the cluster (" + at.url +
+                      "), where a client of protocol version 1 cannot be sent");
+    redirect(*c, op, at);
+  }));
 }
 
 void Engine::addDeadline(Room& r, int64_t at) { deadlines_.push(Deadline{at, r.key}); }
@@ -165,6 +228,17 @@ void Engine::onCreateRoom(Connection& c, CreateRoom& m) {
     problem = checkProperties(o.properties, {}, 0, size_t(settings_.limits.maxRoomPropertyBytes), "room properties",
                               propertiesBytes);
   if (!problem.empty()) return fail(c, op, ErrorCode::InvalidArgument, problem);
+  if (directory_->draining.load(std::memory_order_relaxed)) {
+    // Stopping for a restart: a new room goes to another node, or nowhere.
+    if (cluster_ && c.protocol >= 2 && cluster_->available())
+      return cluster_->pickNode(later(c, [this](Connection* c, ClusterAnswer a, NodeAddress at) {
+        if (!c) return;
+        if (a == ClusterAnswer::Yes) return redirect(*c, CreateRoom::kOp, at);
+        fail(*c, CreateRoom::kOp, ErrorCode::ServerFull,
+             "this server is stopping for a restart and takes no new rooms, and no other server takes them now");
+      }));
+    return fail(c, op, ErrorCode::ServerFull, "this server is stopping for a restart and takes no new rooms");
+  }
   if (!takeRoomToken(c))
     return fail(c, op, ErrorCode::ServerFull,
                 "this connection creates rooms too fast (at most " + std::to_string(settings_.roomsPerMinute) +
@@ -175,7 +249,7 @@ void Engine::onCreateRoom(Connection& c, CreateRoom& m) {
                     std::to_string(settings_.roomsPerAddressPerMinute) + " a minute)");
 
   uint64_t serial = directory_->newRoomSerial();
-  std::string name = m.name.empty() ? "room-" + std::to_string(serial) : m.name;
+  std::string name = m.name.empty() ? newRoomName(serial) : m.name;
   std::string key = roomKey(c.gameVersion, name);
   switch (directory_->claimRoom(key, shard_)) {
     case Directory::Claim::Taken:
@@ -185,9 +259,36 @@ void Engine::onCreateRoom(Connection& c, CreateRoom& m) {
                   "the server holds its maximum of " + std::to_string(directory_->maxRooms()) + " rooms");
     case Directory::Claim::Claimed: break;
   }
+  if (!cluster_) return createClaimed(c, key, name, serial, m.options, propertiesBytes);
+  // Claimed on this node; the name must also be free on every other node.
+  if (!cluster_->available()) {
+    directory_->releaseRoom(key);
+    return fail(c, op, ErrorCode::DirectoryUnavailable,
+                std::string("no room can be made while ") + kDirectoryDown + "; try again shortly");
+  }
+  cluster_->claim(key, later(c, [this, key, name, serial, propertiesBytes, o = std::move(m.options)](
+                                    Connection* c, ClusterAnswer a) mutable {
+    if (!c || a != ClusterAnswer::Yes) {
+      directory_->releaseRoom(key);
+      if (a == ClusterAnswer::Yes) cluster_->release(key);  // its creator is gone
+      if (!c) return;
+      if (a == ClusterAnswer::No)
+        return fail(*c, op, ErrorCode::RoomNameTaken, "a room named " + quoted(name) + " already exists");
+      return fail(*c, op, ErrorCode::DirectoryUnavailable,
+                  std::string("no room can be made while ") + kDirectoryDown + "; try again shortly");
+    }
+    createClaimed(*c, key, name, serial, o, propertiesBytes);
+  }));
+}
+
+// The name is this node's: the room is made and its creator enters it.
+void Engine::createClaimed(Connection& c, const std::string& key, const std::string& name, uint64_t serial,
+                           RoomOptions& o, size_t propertiesBytes) {
+  constexpr int op = CreateRoom::kOp;
   auto room = std::make_unique<Room>();
   if (!charge(*room, 0, kRoomBytes + 2 * key.size() + propertiesBytes)) {
     directory_->releaseRoom(key);
+    if (cluster_) cluster_->release(key);
     return fail(c, op, ErrorCode::ServerFull, memoryRefusal());
   }
   room->key = key;
@@ -225,6 +326,7 @@ void Engine::onJoinRoom(Connection& c, JoinRoom& m) {
   if (!room) {
     auto shard = directory_->shardOf(key);
     if (shard && canMigrate(*shard)) return migrate(c, *shard, ClientMessage{std::move(m)});
+    if (!shard && cluster_) return findOnOtherNodes(c, op, key, m.name, ClientMessage{m});
     return fail(c, op, ErrorCode::RoomNotFound, "room " + quoted(m.name) + " does not exist");
   }
   Room& r = *room;
@@ -238,15 +340,27 @@ void Engine::onJoinRandomRoom(Connection& c, JoinRandomRoom& m) {
   if (!requireNoRoom(c, op)) return;
   if (m.expectedMaxPlayers < 0)
     return fail(c, op, ErrorCode::InvalidArgument, "expectedMaxPlayers must not be negative");
+  // This node's rooms first (no redirect needed), then the oldest match on the other nodes.
   if (auto match = directory_->findRandom(c.gameVersion, m.expectedProperties, m.expectedMaxPlayers)) {
     if (Room* r = localRoom(match->key)) return enterRoom(c, *r, false);
     // Held by another shard: look again there (the room may have filled in the meantime).
     if (canMigrate(match->shard)) return migrate(c, match->shard, ClientMessage{std::move(m)});
   }
-  fail(c, op, ErrorCode::NoMatchingRoom, "no open room matches " + toString(m.expectedProperties) +
-                                              (m.expectedMaxPlayers ? " with " + std::to_string(m.expectedMaxPlayers) +
-                                                                          " players"
-                                                                    : ""));
+  std::string noMatch = "no open room matches " + toString(m.expectedProperties) +
+                        (m.expectedMaxPlayers ? " with " + std::to_string(m.expectedMaxPlayers) + " players" : "");
+  if (!cluster_ || c.protocol < 2) return fail(c, op, ErrorCode::NoMatchingRoom, noMatch);
+  if (!cluster_->available())
+    return fail(c, op, ErrorCode::DirectoryUnavailable,
+                noMatch + " on this server, and " + kDirectoryDown + " to look on the others; try again shortly");
+  cluster_->findRandom(c.gameVersion, m.expectedProperties, m.expectedMaxPlayers,
+                       later(c, [this, noMatch](Connection* c, ClusterAnswer a, NodeAddress at) {
+                         if (!c) return;
+                         if (a == ClusterAnswer::Yes) return redirect(*c, JoinRandomRoom::kOp, at);
+                         if (a == ClusterAnswer::Unavailable)
+                           return fail(*c, JoinRandomRoom::kOp, ErrorCode::DirectoryUnavailable,
+                                       noMatch + " on this server, and " + kDirectoryDown + " to look on the others");
+                         fail(*c, JoinRandomRoom::kOp, ErrorCode::NoMatchingRoom, noMatch);
+                       }));
 }
 
 void Engine::enterRoom(Connection& c, Room& r, bool created) {
@@ -349,6 +463,7 @@ void Engine::destroyRoom(Room& r) {
   }
   if (r.emptySinceMs >= 0) directory_->waitingRooms--;
   directory_->releaseRoom(r.key);
+  if (cluster_) cluster_->release(r.key);
   directory_->releaseMemory(r.memoryBytes);
   std::string key = r.key;
   rooms_.erase(key);
@@ -485,18 +600,28 @@ void Engine::onRejoinRoom(Connection& c, RejoinRoom& m) {
   if (!room) {
     auto shard = directory_->shardOf(key);
     if (shard && canMigrate(*shard)) return migrate(c, *shard, ClientMessage{std::move(m)});
+    if (!shard && cluster_) return findOnOtherNodes(c, op, key, m.name, ClientMessage{m});
+    // Gone: trying again cannot help, and the answer says so.
+    return fail(c, op, ErrorCode::RoomNotFound, "room " + quoted(m.name) + " does not exist any more");
   }
-  Member* member = nullptr;
-  if (room) {
-    auto mit = room->members.find(m.actor);
-    // The token is compared in constant time: its bytes must not leak through the time of a refusal.
-    if (mit != room->members.end() && mit->second.inactive && sameSecret(mit->second.rejoinToken, m.token))
-      member = &mit->second;
-  }
-  if (!member)
-    return fail(c, op, ErrorCode::RejoinRefused,
-                "room " + quoted(m.name) + " has no inactive player " + std::to_string(m.actor) + " with that token");
   Room& r = *room;
+  auto mit = r.members.find(m.actor);
+  // The token is compared in constant time: its bytes must not leak through the time of a refusal.
+  if (mit == r.members.end() || !sameSecret(mit->second.rejoinToken, m.token))
+    return fail(c, op, ErrorCode::RejoinRefused,
+                "room " + quoted(m.name) + " has no player " + std::to_string(m.actor) + " with that token");
+  Member* member = &mit->second;
+  if (!member->inactive) {
+    // The token proves the seat is this client's: its old connection, which the server has not seen
+    // go yet (a network that fell silent), gives the seat up and is told why.
+    if (Connection* old = connection(member->connection)) {
+      old->room = nullptr;
+      old->actor = 0;
+      closeConnection(old->id, ErrorCode::SeatTakenOver,
+                      "actor " + std::to_string(m.actor) + " of room " + quoted(r.name) +
+                          " was taken back by a rejoin on another connection");
+    }
+  }
   member->inactive = false;
   member->connection = c.id;
   member->rejoinToken = newToken();  // single-use: the old one is spent

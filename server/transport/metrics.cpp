@@ -43,6 +43,7 @@ std::string prometheusMetrics(const std::vector<const Engine*>& engines, const T
   metric("zarnimix_bytes_out_total", "counter", "Message bytes sent to clients.", s.bytesOut);
   metric("zarnimix_rooms_created_total", "counter", "Rooms created since the start.", s.roomsCreated);
   metric("zarnimix_events_raised_total", "counter", "Events raised by clients.", s.eventsRaised);
+  metric("zarnimix_redirects_total", "counter", "Clients sent to another node of the cluster.", s.redirects);
   out << "# HELP zarnimix_refusals_total Connections refused or closed by the server, by reason.\n"
          "# TYPE zarnimix_refusals_total counter\n";
   for (auto& [code, n] : s.refusals) out << "zarnimix_refusals_total{reason=\"" << wire::errorName(code) << "\"} " << n << '\n';

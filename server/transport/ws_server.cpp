@@ -58,7 +58,8 @@ uint16_t closeCodeFor(wire::ErrorCode code) {
   switch (code) {
     case wire::ErrorCode::ServerShutdown: return ws::kGoingAway;
     case wire::ErrorCode::MessageTooLarge: return ws::kTooBig;
-    case wire::ErrorCode::IdleTimeout: return ws::kNormal;
+    case wire::ErrorCode::IdleTimeout:
+    case wire::ErrorCode::SeatTakenOver: return ws::kNormal;
     case wire::ErrorCode::TooSlow:
     case wire::ErrorCode::ConnectionLimit: return ws::kTryAgainLater;
     default: return ws::kPolicy;
@@ -149,6 +150,11 @@ class WsServer::Impl {
   std::atomic<int64_t> pendingHandshakes_{0}, sockets_{0};
   size_t maxSockets_ = 0;
   std::atomic<size_t> nextShard_{0};  // accepted sockets beyond this are closed at once (the descriptors must last)
+  std::atomic<int64_t> drainDeadline_{0};  // uptime at which a drain gives up waiting (0: not draining)
+  std::string drainReason_;
+  void requestDrain(const std::string& reason);
+  ServerFigures figures() const;
+  void checkDrain();
 };
 
 // ---------------------------------------------------------------- one event loop and its engine
@@ -298,6 +304,11 @@ class WsServer::Impl::Conn : public Sink, public Pollable, public std::enable_sh
     moveTo_ = shard;
     handoff_ = std::make_unique<Handoff>(std::move(handoff));
     id_ = 0;
+  }
+
+  // A migration asked for outside a read (in the answer of the cluster's directory) is done now.
+  void settle() override {
+    if (state_ != State::Dead && moveTo_ >= 0) moveNow();
   }
 
   // ---- events from the loop
@@ -608,6 +619,7 @@ void WsServer::Impl::Conn::handleRequest(http::request<http::string_body>& req) 
   }
   if (path == "/healthz" && (req.method() == http::verb::get || head)) {
     if (server.stopping_) return respond(503, "text/plain", "stopping\n", keepAlive_, head);
+    if (server.directory_->draining) return respond(503, "text/plain", "draining\n", keepAlive_, head);
     auto problem = server.health();
     if (!problem.empty()) return respond(503, "text/plain", problem + "\n", keepAlive_, head);
     return respond(200, "text/plain", "ok\n", keepAlive_, head);
@@ -897,8 +909,13 @@ void WsServer::Impl::Shard::onEvents(uint32_t) {
     work.swap(inbox_);
   }
   for (auto& f : work) f();
-  if (int sig = gSignal.exchange(0))
-    server_.requestStop("the server is shutting down (signal " + std::to_string(sig) + ")");
+  if (int sig = gSignal.exchange(0)) {
+    std::string why = "the server is shutting down (signal " + std::to_string(sig) + ")";
+    if (server_.options_.drainTimeoutMs > 0 && !server_.directory_->draining.load())
+      server_.requestDrain(why);
+    else
+      server_.requestStop(why);
+  }
 }
 
 void WsServer::Impl::Shard::accept() {
@@ -934,6 +951,7 @@ void WsServer::Impl::Shard::accept() {
 void WsServer::Impl::Shard::tick() {
   heartbeat_ = nowMs_;
   engine_->tick();
+  if (index_ == 0) server_.checkDrain();
   std::erase_if(http_, [](Conn* c) { return c->state_ != Conn::State::Http; });
   for (auto* c : std::vector<Conn*>(http_)) c->tick(nowMs_);
   std::erase_if(closing_, [](Conn* c) { return c->state_ != Conn::State::Closing; });
@@ -963,6 +981,7 @@ void WsServer::Impl::Shard::run() {
     if (stopping_ && (conns_.empty() || nowMs_ >= stopDeadline_)) break;
     int timeout = int(std::max<int64_t>(0, nextTickMs_ - nowMs_));
     int n = epoll_wait(ep_, events, 256, timeout);
+    auto turnStart = std::chrono::steady_clock::now();
     nowMs_ = steadyMs();
     heartbeat_ = nowMs_;
     for (int i = 0; i < n; ++i) static_cast<Pollable*>(events[i].data.ptr)->onEvents(events[i].events);
@@ -971,6 +990,10 @@ void WsServer::Impl::Shard::run() {
       nextTickMs_ = nowMs_ + server_.options_.tickIntervalMs;
     }
     endOfTurn();
+    if (int batchUs = server_.options_.batchUs; batchUs > 0 && n > 0) {
+      auto until = turnStart + std::chrono::microseconds(batchUs);
+      if (std::chrono::steady_clock::now() < until) std::this_thread::sleep_until(until);
+    }
   }
   // Those that did not take their close in time.
   if (!conns_.empty() && server_.log_)
@@ -1048,6 +1071,11 @@ bool WsServer::Impl::start(std::string& error) {
   int threads = options_.threads > 0 ? options_.threads : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
   directory_->setShards(threads);
   for (int i = 0; i < threads; ++i) shards_.push_back(std::make_unique<Shard>(*this, i));
+  if (options_.cluster)
+    for (auto& s : shards_) {
+      Shard* shard = s.get();
+      shard->engine_->setCluster(options_.cluster, [shard](std::function<void()> f) { shard->post(std::move(f)); });
+    }
   for (auto& s : shards_) s->listen(listenFd_);
   for (auto& s : shards_) s->startThread();
   if (log_)
@@ -1081,6 +1109,38 @@ void WsServer::Impl::requestStop(const std::string& reason) {
   }
 }
 
+void WsServer::Impl::requestDrain(const std::string& reason) {
+  if (shards_.empty() || stopping_ || directory_->draining.exchange(true)) return;
+  drainReason_ = reason;
+  drainDeadline_ = uptimeMs() + std::max(1, options_.drainTimeoutMs);
+  if (log_) log_->info("event=drain_started timeout_ms={} players={}", options_.drainTimeoutMs, figures().players);
+  for (auto& s : shards_) {
+    Engine* engine = s->engine_.get();
+    s->post([engine] { engine->startDrain(); });
+  }
+}
+
+// On the first loop's tick: a draining server stops once no room has a player or its time is up.
+void WsServer::Impl::checkDrain() {
+  int64_t deadline = drainDeadline_.load();
+  if (deadline == 0 || stopping_) return;
+  size_t players = figures().players;
+  if (players > 0 && uptimeMs() < deadline) return;
+  if (log_) log_->info("event=drain_finished players={} timed_out={}", players, players > 0);
+  requestStop(drainReason_);
+}
+
+ServerFigures WsServer::Impl::figures() const {
+  ServerFigures f;
+  for (auto& s : shards_) {
+    f.connections += s->engine_->connectionCount();
+    f.players += s->engine_->playerCount();
+  }
+  f.rooms = directory_ ? directory_->roomCount() : 0;
+  f.draining = directory_ && directory_->draining.load();
+  return f;
+}
+
 void WsServer::Impl::wait() {
   for (auto& s : shards_) s->join();
   if (!joined_ && log_) log_->info("event=stopped");
@@ -1093,6 +1153,9 @@ std::string WsServer::Impl::metrics() {
   std::vector<const Engine*> engines;
   for (auto& s : shards_) engines.push_back(s->engine_.get());
   auto text = prometheusMetrics(engines, t, double(uptimeMs()) / 1000.0);
+  text += "# HELP zarnimix_draining 1 while the server drains before stopping.\n# TYPE zarnimix_draining gauge\n"
+          "zarnimix_draining " + std::string(directory_->draining.load() ? "1" : "0") + "\n";
+  if (options_.moreMetrics) text += options_.moreMetrics();
   if (options_.httpHandler) text += options_.httpHandler->metrics();
   return text;
 }
@@ -1129,6 +1192,8 @@ bool WsServer::start(std::string& error) { return impl_->start(error); }
 uint16_t WsServer::port() const { return impl_->port(); }
 void WsServer::stopOnSignals() { impl_->stopOnSignals(); }
 void WsServer::requestStop(const std::string& reason) { impl_->requestStop(reason); }
+void WsServer::requestDrain(const std::string& reason) { impl_->requestDrain(reason); }
+ServerFigures WsServer::figures() const { return impl_->figures(); }
 void WsServer::wait() { impl_->wait(); }
 std::string WsServer::metrics() { return impl_->metrics(); }
 

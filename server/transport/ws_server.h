@@ -7,6 +7,7 @@
 // cross threads or take a lock, and everything a turn of the loop queued for one connection leaves in
 // one gathered write.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,12 +24,29 @@ struct WsServerOptions {
   std::string tlsCertFile, tlsKeyFile;  // both set: wss
   size_t maxQueuedBytes = 1 << 20;      // a connection that falls further behind is closed
   int tickIntervalMs = 100;
+  // A turn of an event loop lasts at least this long (0: a turn per wake-up): what arrives meanwhile is
+  // handled in the next turn together and leaves in one write per connection, so a busy server wakes
+  // (and wakes its clients) once per batch instead of once per message, at up to this much latency.
+  int batchUs = 0;
   int httpTimeoutMs = 10000;
   int shutdownGraceMs = 2000;  // how long a graceful stop waits for clients to take their close
   // Answers the HTTP requests that are not the upgrade, /healthz or /metrics (none: 404).
   std::shared_ptr<HttpHandler> httpHandler;
   // /healthz answers 503 when an event loop has not come round for this long.
   int stallMs = 2000;
+  // A node of a cluster: the room directory its engines share with the other nodes (none: one server).
+  std::shared_ptr<ClusterPort> cluster;
+  // More figures for /metrics (the cluster's), appended as they are.
+  std::function<std::string()> moreMetrics;
+  // SIGTERM drains first when above 0: no new rooms, and the server stops once its rooms have no
+  // players left or this time has passed (a second SIGTERM stops at once).
+  int drainTimeoutMs = 0;
+};
+
+// What the server holds now (safe from any thread).
+struct ServerFigures {
+  size_t connections = 0, rooms = 0, players = 0;
+  bool draining = false;
 };
 
 class WsServer {
@@ -45,6 +63,10 @@ class WsServer {
   void stopOnSignals();
   // Tells every client, closes the connections and ends the threads; callable from any thread.
   void requestStop(const std::string& reason);
+  // Stops taking new rooms and stops once the rooms have no players left or the drain time-out
+  // (WsServerOptions::drainTimeoutMs, here at least 1 ms) has passed; callable from any thread.
+  void requestDrain(const std::string& reason);
+  ServerFigures figures() const;
   // Blocks until the server has stopped.
   void wait();
   void stop(const std::string& reason = "the server is shutting down") {

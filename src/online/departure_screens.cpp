@@ -148,4 +148,25 @@ PlayerDepartures* addPlayerDepartures(App& app, DepartureListener* listener, Dep
   return departures;
 }
 
+GameObject* buildLeaveGameDialog(GameObject* dialogs, const std::string& title, std::function<void()> leave) {
+  using namespace ui;
+  Image* card = dialog(dialogs, "LeaveDialog", 640, title);
+  GameObject* o = &card->gameObject();
+  place(o->require("Title"), {40, 150, 800, 90});
+  Image* icon = picture(o, "Icon", "glyph_home", theme::kPurple);
+  place(&icon->gameObject(), {390, 30, 120, 110});
+  Text* msg = label(o, "Message", "The others play on without you, and your entry fee is not paid back.",
+                    theme::kBodySize, theme::kTextMuted);
+  place(&msg->gameObject(), {50, 250, 800, 150});
+  Button* stay = button(o, "CloseLeaveDialog", "Keep playing", ButtonStyle::green());
+  place(&stay->gameObject(), {50, 440, 460, 140});
+  Button* quit = button(o, "OnLeaveGameClicked", "Leave", ButtonStyle::grey());
+  place(&quit->gameObject(), {540, 440, 310, 140});
+  GameObject* panel = o->parent();
+  stay->onClick.subscribe([panel] { panel->setActive(false); });
+  quit->onClick.subscribe(std::move(leave));
+  panel->setActive(false);
+  return panel;
+}
+
 }  // namespace zx

@@ -1,6 +1,7 @@
 #include "online/online_menu.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "ads/ads_demo.h"
 #include "online/dummy_player.h"
@@ -62,6 +63,9 @@ void OnlineMenu::onConnectedToMaster() {
   logLine("Connected to Master");
   app().rooms().automaticallySyncScene = true;
   app().rooms().joinLobby();
+  // Only while its screen is still up: the player may have backed out meanwhile.
+  PendingRequest pending = std::exchange(onceConnected_, {});
+  if (pending.start && shown(pending.screen)) pending.start();
 }
 
 void OnlineMenu::openOnlinePage(const std::string& mode) {
@@ -82,6 +86,7 @@ void OnlineMenu::openOnlinePage(const std::string& mode) {
 }
 
 void OnlineMenu::closePage(GameObject* page) {
+  onceConnected_ = {};
   if (page) page->setActive(false);
   if (MainMenu1* m = menu.get()) show(m->GamePlayMode, true);
 }
@@ -91,7 +96,7 @@ void OnlineMenu::OnClickPlayWithFriendButton() { openOnlinePage("PlayerWithFrien
 
 void OnlineMenu::OnclickPlayButton() {
   MainMenu1* m = menu.get();
-  if (!m || !app().rooms().isConnectedAndReady()) return;
+  if (!m) return;
   logLine("OnclickPlayButon() Function called... ");
   m->JoinRandomRoomCount = 0;
   const OnlineLayout* layout = onlineLayoutFor(m->GameName);
@@ -101,7 +106,12 @@ void OnlineMenu::OnclickPlayButton() {
   if (index < 0) return;  // a count the game does not offer
   if (!enoughCoins()) return;
   show(p->searching[size_t(index)], true);
-  PlayOnlineJoinRandomRoom();
+  // A tap while the page is still connecting starts the search as soon as the service answers; meanwhile
+  // the search screen counts down as usual, so a service that never answers ends in the fallback.
+  if (app().rooms().isConnectedAndReady())
+    PlayOnlineJoinRandomRoom();
+  else
+    onceConnected_ = {p->searching[size_t(index)], [this] { PlayOnlineJoinRandomRoom(); }};
 }
 
 void OnlineMenu::PlayOnlineJoinRandomRoom() {
@@ -194,7 +204,7 @@ void OnlineMenu::checkFullRoom() {
 
 void OnlineMenu::OnclickNextButton() {
   MainMenu1* m = menu.get();
-  if (!m || !app().rooms().isConnectedAndReady()) return;
+  if (!m) return;
   const OnlineLayout* layout = onlineLayoutFor(m->GameName);
   Panels* p = panelsOf(m->GameName);
   if (!layout || !p) return;
@@ -202,7 +212,10 @@ void OnlineMenu::OnclickNextButton() {
   if (index < 0) return;
   if (!enoughCoins()) return;
   show(p->friendWaiting[size_t(index)], true);
-  OnNextButtonClicked();
+  if (app().rooms().isConnectedAndReady())
+    OnNextButtonClicked();
+  else
+    onceConnected_ = {p->friendWaiting[size_t(index)], [this] { OnNextButtonClicked(); }};
 }
 
 void OnlineMenu::OnNextButtonClicked() {

@@ -2,6 +2,7 @@
 // The online half of the menu controller: connecting, the random search (four tries 2 s apart, then a
 // room of one's own), the search countdown and its dummy-opponent fallback, friend rooms by code, and
 // the start of a full room by its master. It sits beside MainMenu1 and works on the same choice.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -74,6 +75,13 @@ class OnlineMenu : public Component {
   void playClick();
   Panels* panelsOf(const std::string& game);
   std::vector<Subscription> subscriptions_;
+  // What the player asked for before the page's connection was ready (the search or the friend room), with
+  // the screen it shows meanwhile.
+  struct PendingRequest {
+    Ref<GameObject> screen;
+    std::function<void()> start;
+  };
+  PendingRequest onceConnected_;
 };
 
 }  // namespace zx

@@ -379,8 +379,8 @@ void searchingScreen(GameObject* panel, MainMenu1* menu, const OnlineLayout& lay
   out.screens.searching.push_back(Ref<GameObject>(s));
   screenPlaces(s, layout, i, "PlayerOnline", "PlayerOnlineSearching", 970, out.screens.onlineLocalName,
                out.screens.onlineSlots);
-  gameBadge(s, layout, count, 1560);
-  note(s, "Tip", "Stay on this screen: the game starts by itself when everybody is in.", {90, 1690, 900, 110});
+  gameBadge(s, layout, count, 1480);
+  note(s, "Tip", "Stay on this screen: the game starts by itself when everybody is in.", {90, 1600, 900, 110});
   waitingBack(s);
   s->setActive(false);
 }
@@ -463,15 +463,15 @@ GameObject* optionCard(GameObject* parent, const std::string& name, RectF where,
 void createRoomCard(GameObject* mode, MainMenu1* menu, OnlineMenu* online, const OnlineLayout& layout,
                     GameObject* modePanel) {
   bool ttt = layout.namesOnModePanel;
-  GameObject* cc = optionCard(mode, "CreateCard", {60, 690, 960, ttt ? 336.0f : 648.0f}, ButtonStyle::green(),
+  GameObject* cc = optionCard(mode, "CreateCard", {60, ttt ? 600.0f : 640.0f, 960, ttt ? 336.0f : 660.0f}, ButtonStyle::green(),
                               "glyph_friends", 24, "Create a room", "You get a four-digit code for your friends.");
   if (!ttt) {
     Text* q = label(cc, "Players", "How many players?", theme::kSmallSize, theme::kTextMuted, true);
-    place(&q->gameObject(), {40, 228, 880, 60});
+    place(&q->gameObject(), {40, 278, 880, 60});
     countButtons(cc, menu, layout, modePanel);
   }
   Button* next = button(cc, "OnclickNextButton", "Create room", ButtonStyle::green(), "glyph_play");
-  place(&next->gameObject(), {100, ttt ? 172.0f : 478.0f, 760, 140});
+  place(&next->gameObject(), {100, ttt ? 172.0f : 490.0f, 760, 140});
   next->onClick.subscribe([online] { online->OnclickNextButton(); });
 
 }
@@ -479,8 +479,8 @@ void createRoomCard(GameObject* mode, MainMenu1* menu, OnlineMenu* online, const
 // The card that joins a friend's room by its code.
 void joinRoomCard(GameObject* mode, OnlineMenu* online, const OnlineLayout& layout, Built& out) {
   bool ttt = layout.namesOnModePanel;
-  float jy = ttt ? 1056.0f : 1364.0f;
-  GameObject* jc = optionCard(mode, "JoinCard", {60, jy, 960, 400}, ButtonStyle::purple(), "glyph_lock", 26,
+  float jy = ttt ? 956.0f : 1316.0f;
+  GameObject* jc = optionCard(mode, "JoinCard", {60, jy, 960, 370}, ButtonStyle::purple(), "glyph_lock", 26,
                               "Join a friend", "Type the code your friend got.");
   InputField* code = inputField(jc, layout.joinInput, "0000", InputField::ContentType::IntegerNumber, 4);
   place(&code->gameObject(), {60, 190, 440, 150});
@@ -595,13 +595,13 @@ void buildFriendsPage(GameObject* root, MainMenu1* menu, OnlineMenu* online, Net
   place(&close->gameObject(), {40, 40, 120, 120});
   close->onClick.subscribe([online, pg] { online->closePage(pg); });
   heading(mode, "Play with Friends", {180, 40, 720, 120});
-  heroCard(mode, layout, "Make a room and share its code, or join a friend's.", {60, 180, 960, 480});
+  heroCard(mode, layout, "Make a room and share its code, or join a friend's.", {60, 180, 960, 440});
 
   createRoomCard(mode, menu, online, layout, modePanel);
   joinRoomCard(mode, online, layout, out);
   bool ttt = layout.namesOnModePanel;
-  if (ttt) modePanelPlaces(mode, layout, "PlayerWithFriends", 1490, out.screens.friendsLocalName, out.screens.friendsSlots);
-  note(mode, "Fee", "Every player pays 500 coins to enter. The winner takes the pot!", {90, ttt ? 1780.0f : 1790.0f, 900, 80});
+  if (ttt) modePanelPlaces(mode, layout, "PlayerWithFriends", 1346, out.screens.friendsLocalName, out.screens.friendsSlots);
+  note(mode, "Fee", "Entry 500 coins each. The winner takes the pot!", {90, ttt ? 1616.0f : 1694.0f, 900, 60});
 
   for (size_t i = 0; i < layout.counts.size(); ++i) friendWaitingScreen(panel, menu, online, lobby, layout, i, hide, out);
   panel->setActive(false);

@@ -1,6 +1,10 @@
 // Online play with whole apps on the in-memory room service: meeting by random search and by code, the
 // search countdown and its fallbacks, a whole two-player game to its results.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "online/network_manager.h"
 #include "platform/ui/text.h"
@@ -9,6 +13,7 @@
 #include "shell/audio_manager.h"
 #include "shell/main_menu.h"
 #include "shell/user_name.h"
+#include "support/harness.h"
 #include "support/online_table.h"
 
 namespace zx {
@@ -170,6 +175,48 @@ TEST(Matchmaking, FriendsMeetByCodeAndOnlyTheCreatorSeesIt) {
   EXPECT_TRUE(lobbyChoice(t[1].app()).PlayerISConectedPlayWithFriends);
   // Full: the creator's device starts the loading screen by itself.
   EXPECT_TRUE(t[0].active("LoadingPanel"));
+}
+
+// A service that takes the connection but never answers it: the page stays connecting.
+class SilentService {
+ public:
+  SilentService() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd_, 8) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      ADD_FAILURE() << "no listening socket";
+    port_ = ntohs(a.sin_port);
+  }
+  ~SilentService() { ::close(fd_); }
+  std::string url() const { return "ws://127.0.0.1:" + std::to_string(port_) + "/rooms"; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// A tap on "Find players" while the page is still connecting is not lost: the search screen comes up at
+// once and the search starts when the service answers; a service that never does ends in the countdown's
+// fallback, as an empty search does.
+TEST(Matchmaking, ASearchAskedForWhileConnectingCountsDownAndFallsBack) {
+  SilentService silent;
+  test::HarnessOptions o;
+  o.server = silent.url();
+  test::Harness h(o);
+  h.closeRatePanel();
+  h.tap("SelectYourMood(1)");
+  h.tap("OnRPSButtonClicked");
+  h.tap("OnClickPlayerWithOnline");
+  h.advance(0.5);
+  ASSERT_FALSE(h.app().rooms().isConnectedAndReady());
+  h.tap("OnclickPlayButton");
+  EXPECT_TRUE(h.active("RPSTwoPlayerMode"));
+  for (int i = 0; i < 250 && h.scene() != "RPSGameSinglePlayer"; ++i) h.advance(0.1);
+  EXPECT_EQ(h.scene(), "RPSGameSinglePlayer");
 }
 
 TEST(Matchmaking, BelowTheEntryFeeTheSearchIsRefused) {

@@ -19,10 +19,11 @@ TEST(ProtocolConformance, EveryMessageOfThePageAsAStrangerWritesIt) {
   ASSERT_TRUE(a.upgraded) << a.upgradeAnswer;
   ASSERT_EQ(a.upgradeAnswer.find("Sec-WebSocket-Extensions"), std::string::npos) << "no extension is offered";
 
-  // 1 Hello -> 101 Welcome [serverTimeMs int64, region str, limits Limits]
+  // 1 Hello -> 101 Welcome [serverTimeMs int64, region str, limits Limits, node str]
   a.send(hello("0.1", "Ann"));
   auto w = a.expect(101);
-  ASSERT_EQ(w.items.size(), 4u);
+  ASSERT_EQ(w.items.size(), 5u);
+  EXPECT_EQ(w[4].s, "") << "a single server is no node of a cluster";
   EXPECT_EQ(w[1].kind, Node::Int);
   EXPECT_EQ(w[2].s, "local");
   ASSERT_GE(w[3].items.size(), 10u);

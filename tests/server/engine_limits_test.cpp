@@ -52,7 +52,7 @@ TEST(EngineLimits, BadInputClosesOnlyTheConnectionThatSentIt) {
       {"no hello first", false, encode(ClientMessage{JoinLobby{}}), "the first message must be hello, not join lobby"},
       {"hello twice", true, encode(ClientMessage{Hello{1, kDefaultAppId, "0.1", "", "x"}}), "hello sent twice"},
       {"an old protocol", false, encode(ClientMessage{Hello{0, kDefaultAppId, "0.1", "", "x"}}),
-       "protocol version 0 is not supported (this server speaks 1)"},
+       "protocol version 0 is not supported (this server speaks 1 to 2)"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -206,7 +206,7 @@ TEST(EngineState, AnInactivePlayerCanTakeItsPlaceBackWithinTheTimeToLive) {
   r[1].log->take();
   r[1]->reconnectAndRejoin();
   r.w.pump(2);
-  EXPECT_TRUE(r[1].log->has("join failed: room \"R\" has no inactive player 2 with that token"));
+  EXPECT_TRUE(r[1].log->has("join failed: room \"R\" has no player 2 with that token"));
 }
 
 TEST(EngineState, WithoutATimeToLiveALostPlayerLeavesAtOnce) {

@@ -1,6 +1,9 @@
 // zarnimix-server's settings: the TOML file, the flags that win over it, and clear refusals of bad ones.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+
 #include "server/room_test_support.h"
 #include "server/socket_support.h"
 
@@ -33,12 +36,64 @@ TEST(ServerSettings, BadSettingsAreRefusedWithAReason) {
       {"--config " + write("unknown.toml", "[limits]\nmax_roms = 5\n"), 2, "unknown or mistyped setting limits.max_roms"},
       {"--bind not-an-address --port 0", 1, "cannot bind to \"not-an-address\": not an IP address"},
       {"--tls-cert /nonexistent.pem --tls-key /nonexistent.pem --port 0", 1, "cannot use the TLS certificate"},
+      // Cluster mode.
+      {"--cluster http://127.0.0.1:6379", 2, "must be a redis://HOST:PORT/N address"},
+      {"--cluster redis://127.0.0.1:99999/0", 2, "the port of the cluster's directory"},
+      {"--cluster redis://:secret@127.0.0.1:6379/0", 2, "must not carry a password"},
+      {"--cluster redis://127.0.0.1:6379/0 --redis-password-env ZX_TEST_UNSET_PASSWORD --port 0", 2,
+       "ZX_TEST_UNSET_PASSWORD (the cluster's Redis password) is not set"},
+      {"--cluster redis://127.0.0.1:6379/0 --bind 0.0.0.0", 2, "needs public_url"},
+      {"--cluster redis://127.0.0.1:6379/0 --heartbeat-ms 1000 --node-ttl-ms 1500", 2, "node_ttl_ms must be at least twice"},
+      {"--public-url ws://h:1/rooms", 2, "public_url is for cluster mode"},
+      {"--config " + write("cluster.toml", "[cluster]\nredis = \"redis://127.0.0.1:1/0\"\nheartbeat = 5\n"), 2,
+       "unknown or mistyped setting cluster.heartbeat"},
+      {"--drain-timeout-ms -1", 2, "drain_timeout_ms must be between"},
+      {"--config " + write("batch.toml", "[server]\nbatch_us = 60000\n"), 2, "batch_us must be between 0 and 50000"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.args);
     auto [code, out] = runServerToExit(c.args);
     EXPECT_EQ(code, c.exitCode) << out;
     EXPECT_NE(out.find(c.output), std::string::npos) << out;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The packaged settings file starts the service as shipped, and every setting it shows commented out at
+// its default is a key the server takes: an operator who removes a "#" gets no refusal at start.
+TEST(ServerSettings, ThePackagedFileAndEveryDefaultItShowsAreAccepted) {
+  auto dir = makeTempDir("zx-settings-");
+  std::ifstream in(std::string(ZX_SOURCE_DIR) + "/packaging/zarnimix-server.toml");
+  ASSERT_TRUE(in);
+  std::string shipped, uncommented, line;
+  int shown = 0;
+  while (std::getline(in, line)) {
+    shipped += line + "\n";
+    // "# key = value   # note" becomes "key = value"; prose comments stay as they are.
+    static const std::regex setting(R"(^# ([a-z_]+ = ("[^"]*"|[0-9.]+|true|false))(\s+#.*)?$)");
+    std::smatch m;
+    if (std::regex_match(line, m, setting)) {
+      line = m[1];
+      ++shown;
+    }
+    uncommented += line + "\n";
+  }
+  EXPECT_GT(shown, 20) << "the file shows the settings at their defaults";
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  // Both files must pass the settings check (exit 2 is a refused setting); the start past it is cut
+  // short by an address that cannot be bound (or the example TLS files that are not there).
+  setenv("ZARNIMIX_REDIS_PASSWORD", "example", 1);
+  for (const Case& c : {Case{"shipped.toml", shipped}, Case{"uncommented.toml", uncommented}}) {
+    SCOPED_TRACE(c.name);
+    std::string file = (dir / c.name).string();
+    std::ofstream(file) << c.text;
+    auto [code, out] = runServerToExit("--config " + file + " --bind not-an-address --analytics-dir " +
+                                       (dir / "analytics").string());
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("event=start_failed"), std::string::npos) << out;
   }
   std::filesystem::remove_all(dir);
 }

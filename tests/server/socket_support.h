@@ -91,6 +91,23 @@ class ServerProcess {
     pid_ = 0;
     return -1;
   }
+  // Sends a signal and returns at once.
+  void signal(int sig) {
+    if (pid_) ::kill(pid_, sig);
+  }
+  // Whether the server exits within `ms` (with status 0 in `status`).
+  bool exitsWithin(int ms, int* status = nullptr) {
+    for (int i = 0; pid_ && i < ms / 5 + 1; ++i) {
+      int s = 0;
+      if (waitpid(pid_, &s, WNOHANG) == pid_) {
+        pid_ = 0;
+        if (status) *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return pid_ == 0;
+  }
   const std::filesystem::path& dir() const { return dir_; }
   // SIGKILL: the server dies on the spot, and the kernel cuts its connections.
   void killNow() {

@@ -5,6 +5,7 @@
 
 #include "app/embedded_room_service.h"
 #include "server/room_test_support.h"
+#include "server/socket_players.h"
 #include "server/socket_support.h"
 
 namespace zx::test {
@@ -13,34 +14,6 @@ namespace {
 using net::RaiseEventOptions;
 using net::Receivers;
 using net::RoomOptions;
-
-// A room client of the test with its recorder.
-struct SocketPlayer {
-  SocketPlayer(const std::string& url, const std::string& nickname, net::RoomClientContext ctx = {}) {
-    ctx.serverUrl = url;
-    client = std::make_unique<RoomClient>(std::move(ctx));
-    log = std::make_unique<Recorder>(*client);
-    client->setNickname(nickname);
-  }
-  RoomClient* operator->() { return client.get(); }
-  std::unique_ptr<RoomClient> client;
-  std::unique_ptr<Recorder> log;
-};
-
-bool until(std::vector<SocketPlayer*> players, const std::function<bool()>& done, int ms = 5000) {
-  std::vector<RoomClient*> clients;
-  for (auto* p : players) clients.push_back(p->client.get());
-  return pumpUntil(clients, done, ms);
-}
-
-bool connectAll(std::vector<SocketPlayer*> players) {
-  for (auto* p : players) (*p)->connect("0.1");
-  return until(players, [&] {
-    for (auto* p : players)
-      if (!(*p)->isConnectedAndReady()) return false;
-    return true;
-  });
-}
 
 RoomOptions randomRoom(const std::string& game, int players) {
   RoomOptions o;
@@ -183,6 +156,60 @@ TEST(SocketRooms, AConnectionThatStopsReadingIsDroppedAndTheRoomPlaysOn) {
   auto metrics = httpGet(server.port(), "/metrics");
   EXPECT_NE(metrics.find("zarnimix_refusals_total{reason=\"too-slow\"} 1"), std::string::npos) << metrics;
   EXPECT_TRUE(a->isConnected() && b->isConnected());
+}
+
+// A network that fell silent leaves the server holding the old connection until its idle time-out; the
+// seat's token takes the seat over at once, and a room that is gone is said to be gone.
+TEST(SocketRooms, ARejoinTakesTheSeatFromAConnectionStillHeldAndAGoneRoomIsNotFound) {
+  ServerProcess server;
+  ASSERT_TRUE(server.running());
+  SocketPlayer host(server.url(), "Host");
+  ASSERT_TRUE(connectAll({&host}));
+  RoomOptions o;
+  o.playerTtlMs = 20000;
+  host->createRoom("R", o);
+  ASSERT_TRUE(until({&host}, [&] { return host->inRoom(); }));
+  auto joined = [&](RawClient& c) { return until({&host}, [&] { return !c.received<wire::JoinedRoom>().empty(); }); };
+  auto failure = [&](RawClient& c) {
+    until({&host}, [&] { return !c.received<wire::OperationFailed>().empty(); });
+    auto f = c.received<wire::OperationFailed>();
+    return f.empty() ? wire::ErrorCode::NotReady : f.back().code;
+  };
+
+  RawClient old(server.url());
+  old.hello();
+  old.send(wire::JoinRoom{"R"});
+  ASSERT_TRUE(joined(old));
+  auto seat = old.received<wire::JoinedRoom>().back();
+  ASSERT_EQ(seat.yourActor, 2);
+
+  RawClient back(server.url());
+  back.hello();
+  back.send(wire::RejoinRoom{"R", 2, seat.rejoinToken});
+  ASSERT_TRUE(joined(back)) << server.log();
+  auto again = back.received<wire::JoinedRoom>().back();
+  EXPECT_EQ(again.yourActor, 2);
+  EXPECT_NE(again.rejoinToken, seat.rejoinToken);
+  ASSERT_TRUE(until({&host}, [&] { return old.closed(); }));
+  EXPECT_EQ(old.closingReason(), "actor 2 of room \"R\" was taken back by a rejoin on another connection");
+  EXPECT_FALSE(host.log->has("gone 2 (inactive)")) << "the seat never went";
+  host->raiseEvent(5, Array{Value("to the new connection")});
+  ASSERT_TRUE(until({&host}, [&] { return !back.received<wire::Event>().empty(); }));
+
+  // The spent token opens nothing; once the room is gone the answer says so, not "refused".
+  RawClient thief(server.url());
+  thief.hello();
+  thief.send(wire::RejoinRoom{"R", 2, seat.rejoinToken});
+  EXPECT_EQ(failure(thief), wire::ErrorCode::RejoinRefused);
+  host->leaveRoom();
+  back.send(wire::LeaveRoom{});
+  ASSERT_TRUE(until({&host}, [&] { return host.log->has("left") && !back.received<wire::LeftRoom>().empty(); }));
+  RawClient late(server.url());
+  late.hello();
+  late.send(wire::RejoinRoom{"R", 2, again.rejoinToken});
+  EXPECT_EQ(failure(late), wire::ErrorCode::RoomNotFound);
+  auto metrics = httpGet(server.port(), "/metrics");
+  EXPECT_NE(metrics.find("zarnimix_refusals_total{reason=\"seat-taken-over\"} 1"), std::string::npos) << metrics;
 }
 
 TEST(SocketServer, AnswersHealthAndMetricsAndStopsGracefully) {

@@ -4,6 +4,8 @@
 // game-over panel and the flash.
 #include "arcade/helix/helix_scene.h"
 
+#include <cmath>
+
 #include "ads/ads_demo.h"
 #include "arcade/helix/helix_game.h"
 #include "arcade/helix/helix_sounds.h"
@@ -24,13 +26,25 @@ using namespace render3d;
 
 namespace {
 
-// The pole: stripes of two colours round it, so its turning shows.
+// The pole: stripes of two colours round it, so its turning shows. Twelve stripes of three flat sides
+// each along the track, closed at both ends; only its skin, as nothing ever sees inside it.
 MeshPtr poleMesh() {
+  constexpr int kStripes = 12, kSides = 3;
+  constexpr float kRadius = 0.3f, kHalfLength = 130.0f, kPi = 3.14159265358979f;
   auto m = std::make_shared<Mesh>();
-  for (int k = 0; k < 12; ++k) {
-    MeshPtr s = meshes::ringSegment(0, 0.3f, 260, 30.0f * float(k), 30.0f * float(k + 1), 3,
-                                    k % 2 ? Color::hex(0xF3EDFF) : Color::hex(0xD9CCF5));
-    m->append(*s);
+  auto corner = [&](int i, float z) {
+    float a = 2 * kPi * float(i) / float(kStripes * kSides);
+    return glm::vec3(kRadius * std::cos(a), kRadius * std::sin(a), z);
+  };
+  for (int i = 0; i < kStripes * kSides; ++i) {
+    Color c = (i / kSides) % 2 ? Color::hex(0xF3EDFF) : Color::hex(0xD9CCF5);
+    float mid = 2 * kPi * (float(i) + 0.5f) / float(kStripes * kSides);
+    m->addQuad(corner(i, -kHalfLength), corner(i, kHalfLength), corner(i + 1, kHalfLength), corner(i + 1, -kHalfLength),
+               {std::cos(mid), std::sin(mid), 0}, c);
+    m->addTriangle({{0, 0, -kHalfLength}, {0, 0, -1}, c}, {corner(i, -kHalfLength), {0, 0, -1}, c},
+                   {corner(i + 1, -kHalfLength), {0, 0, -1}, c});
+    m->addTriangle({{0, 0, kHalfLength}, {0, 0, 1}, c}, {corner(i + 1, kHalfLength), {0, 0, 1}, c},
+                   {corner(i, kHalfLength), {0, 0, 1}, c});
   }
   return m;
 }

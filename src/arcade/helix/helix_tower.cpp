@@ -1,6 +1,8 @@
 #include "arcade/helix/helix_tower.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "arcade/helix/helix_game.h"
 #include "arcade/helix/helix_rules.h"
@@ -20,12 +22,32 @@ namespace {
 
 constexpr float kInner = 0.32f, kOuter = 0.95f, kDepth = 0.2f;
 
+constexpr int kFragments = 100;
+constexpr float kFragmentDegrees = 3.6f;
+
 // A fragment spans the 3.6 degrees just before the top at rotation 0; turning it by its rotation moves it
-// round towards -x.
+// round towards -x. Its shape gives the fragment's collider.
 MeshPtr fragmentMesh(bool big) {
   static const MeshPtr normal = meshes::ringSegment(kInner, kOuter, kDepth, 86.4f, 90.0f, 1);
   static const MeshPtr heavy = meshes::ringSegment(kInner, kOuter + 0.18f, kDepth * 1.6f, 86.4f, 90.0f, 1);
   return big ? heavy : normal;
+}
+
+// What is drawn of an arc of `count` neighbouring fragments from fragment `first` on: the same faces as
+// the fragments side by side, one step of the arc per fragment, without the cut ends that neighbours
+// hide from each other (a third of the triangles), and one mesh for the whole arc instead of a mesh per
+// fragment. The arcs of a ring are its passable and its fatal part, each in one colour, and a smashed arc
+// goes as a whole, so the arc stands for its fragments in the picture.
+MeshPtr arcMesh(bool big, int first, int count) {
+  static std::map<std::tuple<bool, int, int>, MeshPtr> cache;
+  MeshPtr& m = cache[{big, first, count}];
+  if (!m) {
+    float from = 90.0f - kFragmentDegrees + kFragmentDegrees * float(first);
+    float to = 90.0f + kFragmentDegrees * float(first + count - 1);
+    m = big ? meshes::ringSegment(kInner, kOuter + 0.18f, kDepth * 1.6f, from, to, count)
+            : meshes::ringSegment(kInner, kOuter, kDepth, from, to, count);
+  }
+  return m;
 }
 
 std::vector<glm::vec3> hullOf(const MeshPtr& m) {
@@ -120,19 +142,27 @@ void Wall::start() {
 
   smallWall = helix::smallRing(app().random().value(), level);
   rotationZMax = smallWall ? 90.0f : 180.0f;
-  MeshPtr mesh = fragmentMesh(bigTemplate);
-  std::vector<glm::vec3> hull = hullOf(mesh);
+  std::vector<glm::vec3> hull = hullOf(fragmentMesh(bigTemplate));
+  // The passable arc runs from the first fragment while the turn stays within rotationZMax.
+  int passableCount = 0;
+  for (float turn = rotationZ; passableCount < kFragments && turn + kFragmentDegrees <= rotationZMax; ++passableCount)
+    turn += kFragmentDegrees;
+  MeshRenderer* arcView[2] = {nullptr, nullptr};
+  for (int side = 0; side < 2; ++side) {
+    int first = side == 0 ? 0 : passableCount, count = side == 0 ? passableCount : kFragments - passableCount;
+    if (count == 0) continue;
+    arcView[side] = (side == 0 ? g1 : g2)->addComponent<MeshRenderer>(arcMesh(bigTemplate, first, count));
+    arcView[side]->shininess = 0.35f;
+  }
   int passable = 0, star = helix::starFragment(smallWall);
-  for (int k = 0; k < 100; ++k) {
+  for (int k = 0; k < kFragments; ++k) {
     GameObject* f = w.create("WallFragment", &gameObject());
     f->transform().localEulerAngles = {0, 0, rotationZ};
-    rotationZ += 3.6f;
-    bool hit = rotationZ <= rotationZMax;
+    rotationZ += kFragmentDegrees;
+    bool hit = k < passableCount;
     f->setParent(hit ? g1 : g2);
     if (hit) f->setTag("Hit");
-    auto* view = f->addComponent<MeshRenderer>(mesh);
-    view->shininess = 0.35f;
-    f->addComponent<WallFragment>()->meshView = Ref<MeshRenderer>(view);
+    f->addComponent<WallFragment>()->meshView = Ref<MeshRenderer>(arcView[hit ? 0 : 1]);
     // Every fragment has a trigger: the passable ones to be smashed, the fatal ones so that no part of
     // the wrong colour can be passed.
     Collider3D* c = dormantTrigger(f);

@@ -97,27 +97,6 @@ void buildAllPairsPanel(GameObject* dialogs, MemoryGameMultiPlayer* game) {
   o->parent()->setActive(false);
 }
 
-GameObject* buildLeaveDialog(GameObject* dialogs, MemoryGameMultiPlayer* game) {
-  Image* leave = dialog(dialogs, "LeaveDialog", 640, "Leave this game?");
-  GameObject* o = &leave->gameObject();
-  place(o->require("Title"), {40, 150, 800, 90});
-  Image* icon = picture(o, "Icon", "glyph_home", theme::kPurple);
-  place(&icon->gameObject(), {390, 30, 120, 110});
-  Text* msg = label(o, "Message", "The others play on without you, and your entry fee is not paid back.",
-                    theme::kBodySize, theme::kTextMuted);
-  place(&msg->gameObject(), {50, 250, 800, 150});
-  Button* stay = button(o, "CloseLeaveDialog", "Keep playing", ButtonStyle::green());
-  place(&stay->gameObject(), {50, 440, 460, 140});
-  Button* quit = button(o, "OnLeaveGameClicked", "Leave", ButtonStyle::grey());
-  place(&quit->gameObject(), {540, 440, 310, 140});
-  GameObject* panel = o->parent();
-  stay->onClick.subscribe([panel] { panel->setActive(false); });
-  quit->onClick.subscribe([game] { game->OnLeaveGameClicked(); });
-  game->LeaveDialog = Ref<GameObject>(panel);
-  panel->setActive(false);
-  return panel;
-}
-
 }  // namespace
 
 void buildMemoryMultiPlayerScene(App& app) {
@@ -130,7 +109,8 @@ void buildMemoryMultiPlayerScene(App& app) {
   GameObject* screen = node(main, "SafeArea");
   screen->addComponent<SafeArea>();
   GameObject* dialogs = canvas(world, "DialogCanvas", 10);
-  GameObject* leaveDialog = buildLeaveDialog(dialogs, game);
+  GameObject* leaveDialog = buildLeaveGameDialog(dialogs, "Leave this game?", [game] { game->OnLeaveGameClicked(); });
+  game->LeaveDialog = Ref<GameObject>(leaveDialog);
 
   buildHeader(screen, leaveDialog);
   PlayerSeats* seats = buildPlayerSeats(screen, {40, 166, 1000, 236}, memory::kAccent);

@@ -71,27 +71,6 @@ void buildScoreLine(GameObject* screen, QuizGameMultiPlayer* quiz) {
   quiz->ScoreText = Ref<Text>(score);
 }
 
-GameObject* buildLeaveDialog(GameObject* dialogs, QuizGameMultiPlayer* quiz) {
-  Image* leave = dialog(dialogs, "LeaveDialog", 640, "Leave this quiz?");
-  GameObject* o = &leave->gameObject();
-  place(o->require("Title"), {40, 150, 800, 90});
-  Image* icon = picture(o, "Icon", "glyph_home", theme::kPurple);
-  place(&icon->gameObject(), {390, 30, 120, 110});
-  Text* msg = label(o, "Message", "The others play on without you, and your entry fee is not paid back.",
-                    theme::kBodySize, theme::kTextMuted);
-  place(&msg->gameObject(), {50, 250, 800, 150});
-  Button* stay = button(o, "CloseLeaveDialog", "Keep playing", ButtonStyle::green());
-  place(&stay->gameObject(), {50, 440, 460, 140});
-  Button* quit = button(o, "OnLeaveGameClicked", "Leave", ButtonStyle::grey());
-  place(&quit->gameObject(), {540, 440, 310, 140});
-  GameObject* panel = o->parent();
-  stay->onClick.subscribe([panel] { panel->setActive(false); });
-  quit->onClick.subscribe([quiz] { quiz->OnLeaveGameClicked(); });
-  quiz->LeaveDialog = Ref<GameObject>(panel);
-  panel->setActive(false);
-  return panel;
-}
-
 // A device whose question bank cannot be read cannot play: it says so and leads out of the room.
 void buildQuestionBankError(GameObject* dialogs, QuizGameMultiPlayer* quiz) {
   Image* c = dialog(dialogs, "QuestionBankErrorPanel", 760, "Questions unavailable");
@@ -125,7 +104,8 @@ void buildQuizGameMultiPlayerScene(App& app) {
   GameObject* screen = node(main, "SafeArea");
   screen->addComponent<SafeArea>();
   GameObject* dialogs = canvas(world, "DialogCanvas", 10);
-  GameObject* leaveDialog = buildLeaveDialog(dialogs, quiz);
+  GameObject* leaveDialog = buildLeaveGameDialog(dialogs, "Leave this quiz?", [quiz] { quiz->OnLeaveGameClicked(); });
+  quiz->LeaveDialog = Ref<GameObject>(leaveDialog);
 
   Button* home = onClick(iconButton(screen, "OpenLeaveDialog", "glyph_home"), [leaveDialog] { leaveDialog->setActive(true); });
   place(&home->gameObject(), {30, 82, 100, 100});

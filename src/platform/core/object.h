@@ -52,6 +52,7 @@ struct Transform {
 // carried, so such look-ups skip the objects that have none.
 enum ComponentKind : unsigned {
   kKindGroup = 1u << 0,  // a group that sets interactivity and opacity of its subtree
+  kKindScene3D = 1u << 1,  // a camera, light or mesh of the 3D view (the drawing layer's walk asks only these)
 };
 
 // Which lifecycle callbacks a component class overrides, found when it is added, so the per-frame lists

@@ -124,7 +124,10 @@ bool RoomClient::isMasterClient() const { return room_ && room_->masterActor_ ==
 
 const Player* RoomClient::localPlayer() const { return room_ ? room_->player(localActor_) : nullptr; }
 
-bool RoomClient::connect(const std::string& gameVersion) { return startConnection(gameVersion, false); }
+bool RoomClient::connect(const std::string& gameVersion) {
+  if (phase_ == Phase::Disconnected) nodeUrl_.clear();  // a new start goes to the service's own address
+  return startConnection(gameVersion, false);
+}
 
 bool RoomClient::reconnectAndRejoin() {
   if (rejoin_.room.empty()) {
@@ -153,8 +156,13 @@ bool RoomClient::startConnection(const std::string& gameVersion, bool rejoin) {
   bestRtt_ = -1;
   haveClock_ = false;
   limits_ = Limits{};
+  resendWhenWelcomed_ = false;
+  redirects_ = 0;
+  std::string entry = context_.serverUrl.empty() ? context_.embeddedUrl : context_.serverUrl;
+  return openLinkTo(nodeUrl_.empty() ? entry : nodeUrl_);
+}
 
-  std::string text = context_.serverUrl.empty() ? context_.embeddedUrl : context_.serverUrl;
+bool RoomClient::openLinkTo(const std::string& text) {
   std::string error;
   auto url = parseServiceUrl(text, &error);
   auto handler = std::make_shared<InboxHandler>(inbox_, generation_);
@@ -169,7 +177,7 @@ bool RoomClient::startConnection(const std::string& gameVersion, bool rejoin) {
   options.maxIncomingBytes = context_.incoming.maxBytes;
   options.welcomeTimeoutMs = context_.welcomeTimeoutMs;
   options.silenceTimeoutMs = context_.silenceTimeoutMs;
-  if (context_.serverUrl.empty() && context_.startEmbeddedService) {
+  if (context_.serverUrl.empty() && context_.startEmbeddedService && nodeUrl_.empty()) {
     auto start = context_.startEmbeddedService;
     EmbeddedServiceRequest request{"", 0, context_.appId, context_.region};
     options.startEmbedded = [start, request](const std::string& host, uint16_t port, std::string& err) mutable {
@@ -178,12 +186,38 @@ bool RoomClient::startConnection(const std::string& gameVersion, bool rejoin) {
       return start(request, err);
     };
   }
-  logLine("room service: connecting to " + url->text() + " with game version \"" + gameVersion + "\"");
+  logLine("room service: connecting to " + url->text() + " with game version \"" + gameVersion_ + "\"");
   connectStartMs_ = localNow();
   link_ = openLink(*url, options, handler);
   sentNickname_ = nickname_;
-  send(Hello{kProtocolVersion, context_.appId, gameVersion, context_.region, nickname_});
+  send(Hello{kProtocolVersion, context_.appId, gameVersion_, context_.region, nickname_});
   return true;
+}
+
+// The room operation under way belongs to another node: it is sent again there, on a new connection.
+void RoomClient::followRedirect(const Redirect& m) {
+  bool underWay = roomOp_ == RoomOp::Creating || roomOp_ == RoomOp::Joining || roomOp_ == RoomOp::JoiningRandom ||
+                  roomOp_ == RoomOp::Rejoining;
+  if (!underWay || !roomOpSent_ || opOf(*roomOpSent_) != m.requestOp) return;
+  if (++redirects_ > 3) {
+    // Nodes that keep sending the client on disagree about where the room is: the operation fails.
+    onOperationFailed(OperationFailed{m.requestOp, ErrorCode::NoMatchingRoom,
+                                      "the servers of the cluster sent the client on more than 3 times"});
+    return;
+  }
+  logLine(std::string("room service: ") + opName(m.requestOp) + " continues on node " + m.node + " at " + m.url);
+  int redirects = redirects_;
+  lastClosedGeneration_ = generation_;  // the old connection's end means nothing now
+  retireLink();
+  ++generation_;
+  phase_ = Phase::Connecting;
+  samples_.clear();  // each node has its own clock
+  bestRtt_ = -1;
+  haveClock_ = false;
+  nodeUrl_ = m.url;
+  resendWhenWelcomed_ = true;
+  openLinkTo(m.url);
+  redirects_ = redirects;
 }
 
 void RoomClient::retireLink() {
@@ -278,7 +312,9 @@ bool RoomClient::joinLobby() {
 bool RoomClient::joinRandomRoom(const Table& expected, int expectedMaxPlayers) {
   if (!readyFor("joining a random room", joinRandomFailed)) return false;
   roomOp_ = RoomOp::JoiningRandom;
-  send(JoinRandomRoom{expected, expectedMaxPlayers});
+  roomOpSent_ = JoinRandomRoom{expected, expectedMaxPlayers};
+  redirects_ = 0;
+  send(*roomOpSent_);
   return true;
 }
 
@@ -287,14 +323,18 @@ bool RoomClient::createRoom(const std::string& name, const RoomOptions& o) {
   roomOp_ = RoomOp::Creating;
   wire::RoomOptions w{o.maxPlayers, o.visible, o.open, o.customProperties, o.propertiesListedInLobby, o.playerTtlMs,
                       o.emptyRoomTtlMs};
-  send(CreateRoom{name, std::move(w)});
+  roomOpSent_ = CreateRoom{name, std::move(w)};
+  redirects_ = 0;
+  send(*roomOpSent_);
   return true;
 }
 
 bool RoomClient::joinRoom(const std::string& name) {
   if (!readyFor("joining a room", joinRoomFailed)) return false;
   roomOp_ = RoomOp::Joining;
-  send(JoinRoom{name});
+  roomOpSent_ = JoinRoom{name};
+  redirects_ = 0;
+  send(*roomOpSent_);
   return true;
 }
 
@@ -313,7 +353,7 @@ bool RoomClient::leaveRoom() {
     logLine("room service: reconnecting given up: the app left the room");
     return true;
   }
-  if (phase_ == Phase::Welcomed &&
+  if ((phase_ == Phase::Welcomed || resendWhenWelcomed_) &&
       (roomOp_ == RoomOp::Joining || roomOp_ == RoomOp::JoiningRandom || roomOp_ == RoomOp::Creating ||
        roomOp_ == RoomOp::Rejoining)) {
     leaveWhenJoined_ = true;  // the join under way is answered by leaving at once

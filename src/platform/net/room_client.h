@@ -180,6 +180,8 @@ class RoomClient {
   enum class RoomOp { None, Creating, Joining, JoiningRandom, Rejoining, Leaving };
 
   bool startConnection(const std::string& gameVersion, bool rejoin);
+  bool openLinkTo(const std::string& urlText);
+  void followRedirect(const wire::Redirect& m);
   void send(const wire::ClientMessage& m);
   bool sendChecked(const wire::ClientMessage& m, const char* what);
   void failLater(Signal<const Failure&>& signal, int code, std::string reason);
@@ -224,6 +226,13 @@ class RoomClient {
   bool rejoinWhenWelcomed_ = false;
   std::optional<Room> room_;
   int localActor_ = 0;
+  // A cluster's node may send a room operation to the node holding the room (Redirect): the client
+  // connects there, says hello and sends the operation again, unseen by the app. The node it ends up on
+  // is where a lost connection is taken up again.
+  std::string nodeUrl_;                           // empty: the service's own address
+  std::optional<wire::ClientMessage> roomOpSent_;  // the operation under way, as sent
+  bool resendWhenWelcomed_ = false;
+  int redirects_ = 0;
   struct Rejoin {
     std::string room;
     int actor = 0;

@@ -54,7 +54,10 @@ void RoomClient::handle(InboxItem& item) {
         inLobby_ = false;
       }
       std::string reason = item.generation == generation_ && !closingReason_.empty() ? closingReason_ : item.text;
-      if (lost && recovery_.active) return scheduleNextAttempt(reason);
+      if (lost && recovery_.active) {
+        nodeUrl_.clear();  // the node may be gone: the next attempt asks the service's own address
+        return scheduleNextAttempt(reason);
+      }
       if (lost && wasInRoom && ttlMs > 0 && recoverable(reason)) return startRecovery(reason, ttlMs);
       logLine("room service: disconnected: " + reason);
       disconnected.emit(reason);
@@ -90,7 +93,14 @@ void RoomClient::handleMessage(ServerMessage& msg) {
           if (sentNickname_ != nickname_) setNickname(nickname_);
           if (rejoinWhenWelcomed_) {
             rejoinWhenWelcomed_ = false;
-            send(RejoinRoom{rejoin_.room, rejoin_.actor, rejoin_.token});
+            roomOpSent_ = RejoinRoom{rejoin_.room, rejoin_.actor, rejoin_.token};
+            send(*roomOpSent_);
+          }
+          if (resendWhenWelcomed_) {
+            // Sent on by another node: the operation goes on here, unseen by the app.
+            resendWhenWelcomed_ = false;
+            if (roomOpSent_) send(*roomOpSent_);
+            return;
           }
           // Taking a lost place back is not a new start: the menu's "connected" steps do not run.
           if (!recovery_.active) connectedToMaster.emit();
@@ -160,6 +170,8 @@ void RoomClient::handleMessage(ServerMessage& msg) {
         } else if constexpr (std::is_same_v<T, Closing>) {
           closingReason_ = m.reason;
           closingCode_ = m.code;
+        } else if constexpr (std::is_same_v<T, Redirect>) {
+          followRedirect(m);
         }
       },
       msg);

@@ -17,7 +17,8 @@ bool refusedForGood(ErrorCode code) {
     case ErrorCode::RateLimited:
     case ErrorCode::AppIdRefused:
     case ErrorCode::RegionRefused:
-    case ErrorCode::VersionMismatch: return true;
+    case ErrorCode::VersionMismatch:
+    case ErrorCode::SeatTakenOver: return true;  // the seat lives on, on the client's newer connection
     default: return false;
   }
 }
@@ -58,7 +59,8 @@ void RoomClient::attemptRejoin() {
   if (phase_ == Phase::Welcomed) {
     // Still connected after a refused rejoin: ask again on the same connection.
     roomOp_ = RoomOp::Rejoining;
-    send(RejoinRoom{rejoin_.room, rejoin_.actor, rejoin_.token});
+    roomOpSent_ = RejoinRoom{rejoin_.room, rejoin_.actor, rejoin_.token};
+    send(*roomOpSent_);
     return;
   }
   startConnection(gameVersion_, true);

@@ -469,6 +469,17 @@ class SdlRenderer final : public Renderer {
     if (d.w <= 0 || d.h <= 0) return;
     if (covers(d)) clearPending_ = false;
     flushClear();
+    // Off screen, a picture the size of the whole target goes straight into its surface: one copy.
+    if (surface_ && clips_.empty() && d.x == 0 && d.y == 0 && d.w == width && d.h == height && width == surface_->w &&
+        height == surface_->h && surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+      SDL_RenderFlush(r_);
+      SDL_LockSurface(surface_);
+      for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<uint8_t*>(surface_->pixels) + y * surface_->pitch, argb + size_t(y) * size_t(width),
+                    size_t(width) * 4);
+      SDL_UnlockSurface(surface_);
+      return;
+    }
     // One streaming texture in the target's own format, refilled each frame: a plain copy.
     if (!pixels_ || pixels_->w != width || pixels_->h != height) {
       pixels_ = std::make_shared<Tex>();

@@ -6,6 +6,7 @@
 // of its own (DrawingThread, at the end).
 #define GL_GLEXT_PROTOTYPES 1
 #include <EGL/egl.h>
+#include <sys/resource.h>
 #include <EGL/eglext.h>
 #include <GL/glcorearb.h>
 
@@ -16,18 +17,49 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render3d/frame3d.h"
+#include "platform/render3d/library_code.h"
 
 namespace zx::render3d {
 
 namespace {
 
-const char* kMeshVertexShader = R"(#version 330 core
+// The light, shared by both mesh programs: the sun's diffuse light, the ambient light mixed from the
+// sky above and the ground below by where the surface faces, an optional highlight and a soft rim that
+// keeps dark shapes apart from a dark background. `n` is the unit normal, `toEye` the unit direction to
+// the camera.
+const char* kLighting = R"(
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+vec3 shade(vec3 base, vec3 n, vec3 toEye, float shininess) {
+  // Faces seen from behind (the inside of an open shape) are lit as their front.
+  if (dot(n, toEye) < 0.0) n = -n;
+  vec3 toLight = -uLightDirection;
+  float diffuse = max(dot(n, toLight), 0.0);
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vec3 color = base * (ambient + uLightColor * diffuse);
+  if (shininess > 0.0) {
+    float highlight = pow(max(dot(n, normalize(toLight + toEye)), 0.0), mix(8.0, 64.0, shininess));
+    color += uLightColor * highlight * shininess * 0.6;
+  }
+  float facing = 1.0 - max(dot(n, toEye), 0.0);
+  float rim = facing * facing * facing;
+  color += base * rim * 0.25;
+  return min(color, vec3(1.0));
+}
+)";
+
+// What both mesh programs read per vertex and per instance.
+const char* kMeshInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -41,55 +73,60 @@ layout(location = 9) in vec3 iNormal0;   // the normal matrix, worked out once p
 layout(location = 10) in vec3 iNormal1;
 layout(location = 11) in vec3 iNormal2;
 uniform mat4 uViewProjection;
+)";
+
+// Lit at the corners: the light is worked out per vertex and the rasterizer only blends colours. For
+// meshes of flat faces the sun and the ambient light are the same at every point of a face, so the
+// picture is the per-pixel one but for the highlight and the rim, which change little across a small
+// face; on llvmpipe this costs about a quarter of lighting every pixel. Unlit meshes use it too.
+const char* kVertexLitShader = R"(
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec4 base = aColor * iColor;
+  if (iMaterial.x < 0.5) {
+    vColor = base;
+  } else {
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    vColor = vec4(shade(base.rgb, n, normalize(uCameraPosition - world.xyz), iMaterial.y), base.a);
+  }
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kVertexLitFragmentShader = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = stored(vColor); }
+)";
+
+// Lit at every pixel: for curved meshes (balls, cylinders), whose highlight must stay round, and for
+// long ones, across whose faces the view changes too much to take it at the corners.
+const char* kPixelLitShader = R"(
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
-out vec2 vMaterial;
+out float vShininess;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
   vColor = aColor * iColor;
-  vMaterial = iMaterial;
+  vShininess = iMaterial.y;
   gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kMeshFragmentShader = R"(#version 330 core
+const char* kPixelLitFragmentShader = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
-in vec2 vMaterial;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uCameraPosition;
+in float vShininess;
 out vec4 fragColor;
 void main() {
-  vec3 base = vColor.rgb;
-  if (vMaterial.x < 0.5) {
-    fragColor = vec4(base, vColor.a);
-    return;
-  }
-  vec3 n = normalize(vNormal);
-  vec3 toEye = normalize(uCameraPosition - vWorld);
-  // Faces seen from behind (the inside of an open shape) are lit as their front.
-  if (dot(n, toEye) < 0.0) n = -n;
-  vec3 toLight = -uLightDirection;
-  float diffuse = max(dot(n, toLight), 0.0);
-  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-  vec3 color = base * (ambient + uLightColor * diffuse);
-  if (vMaterial.y > 0.0) {
-    float highlight = pow(max(dot(n, normalize(toLight + toEye)), 0.0), mix(8.0, 64.0, vMaterial.y));
-    color += uLightColor * highlight * vMaterial.y * 0.6;
-  }
-  // A soft rim keeps dark shapes apart from a dark background.
-  float facing = 1.0 - max(dot(n, toEye), 0.0);
-  float rim = facing * facing * facing;
-  color += base * rim * 0.25;
-  fragColor = vec4(min(color, vec3(1.0)), vColor.a);
+  fragColor = stored(vec4(shade(vColor.rgb, normalize(vNormal), normalize(uCameraPosition - vWorld), vShininess), vColor.a));
 }
 )";
 
@@ -106,10 +143,17 @@ void main() {
 }
 )";
 
-const char* kBackgroundFragmentShader = R"(#version 330 core
+const char* kBackgroundFragmentShader = R"(
 in vec3 vColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
+void main() { fragColor = stored(vec4(vColor, 1.0)); }
+)";
+
+// Every fragment program stores its colour with red and blue swapped: the framebuffer's RGBA bytes are
+// then the 2D renderer's ARGB words on this little-endian machine, and reading the picture back is a
+// plain copy instead of a conversion of every pixel.
+const char* kFragmentHead = R"(#version 330 core
+vec4 stored(vec4 c) { return c.bgra; }
 )";
 
 glm::vec3 rgb(Color c) { return glm::vec3(c.r, c.g, c.b) / 255.0f; }
@@ -126,22 +170,28 @@ struct GpuMesh {
   GLsizei indexCount = 0;
   glm::vec3 centre{0.0f};  // bounding sphere in the mesh's own space
   float radius = 0;
+  bool curved = false;  // some triangle's corners have different normals: lit at every pixel
   std::weak_ptr<const Mesh> owner;
   int unusedFrames = 0;
 };
 
 class GlRenderer3D final : public Renderer3D {
  public:
+  // The two mesh programs.
+  enum { kVertexLit, kPixelLit };
+
   ~GlRenderer3D() override {
     if (display_ == EGL_NO_DISPLAY) return;
     if (context_ != EGL_NO_CONTEXT) {
       makeCurrent();
       for (auto& [id, m] : meshes_) release(m);
       releaseTargets();
-      if (meshProgram_) glDeleteProgram(meshProgram_);
+      for (GLuint p : meshPrograms_)
+        if (p) glDeleteProgram(p);
       if (backgroundProgram_) glDeleteProgram(backgroundProgram_);
       if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
       if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+      if (warmVao_) glDeleteVertexArrays(1, &warmVao_), glDeleteBuffers(3, warmBuffers_);
       eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
       eglDestroyContext(display_, context_);
     }
@@ -151,9 +201,11 @@ class GlRenderer3D final : public Renderer3D {
     // The software rasterizer, also where a GPU is present: the same pixels on every machine. A value
     // the user set is respected.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    // A phone-sized view needs few rasterizer threads; one per core of a shared machine (and per test
-    // process running beside the others) costs more in waiting for each other than it gains.
-    setenv("LP_NUM_THREADS", "4", 0);
+    // Rasterizer threads: a 540x960 view is 135 tiles of 64x64 pixels, and the tall towers keep eight
+    // threads busy (a third less time a frame than four); beyond eight the threads mostly wait for each
+    // other. Fewer on a machine with fewer cores. A value the user set is respected.
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    setenv("LP_NUM_THREADS", std::to_string(std::min(8u, cores)).c_str(), 0);
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) return fail(error, "EGL has no platform displays (eglGetPlatformDisplayEXT)");
     display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
@@ -171,15 +223,34 @@ class GlRenderer3D final : public Renderer3D {
     if (context_ == EGL_NO_CONTEXT) return fail(error, "no OpenGL 3.3 core context on EGL");
     if (!makeCurrent()) return fail(error, "the OpenGL context cannot be made current without a surface");
     name_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    meshProgram_ = program(kMeshVertexShader, kMeshFragmentShader, error);
-    backgroundProgram_ = program(kBackgroundVertexShader, kBackgroundFragmentShader, error);
-    if (!meshProgram_ || !backgroundProgram_) return false;
+    const std::string head = "#version 330 core\n", lighting = kLighting;
+    const std::string fragmentHead = kFragmentHead;
+    meshPrograms_[kVertexLit] = program((head + kMeshInputs + lighting + kVertexLitShader).c_str(),
+                                        (fragmentHead + kVertexLitFragmentShader).c_str(), error);
+    meshPrograms_[kPixelLit] = program((head + kMeshInputs + kPixelLitShader).c_str(),
+                                       (fragmentHead + lighting + kPixelLitFragmentShader).c_str(), error);
+    backgroundProgram_ = program(kBackgroundVertexShader, (fragmentHead + kBackgroundFragmentShader).c_str(), error);
+    if (!meshPrograms_[kVertexLit] || !meshPrograms_[kPixelLit] || !backgroundProgram_) return false;
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
     return true;
   }
 
   bool render(const Frame3D& frame, int width, int height, int samples, Image3D& out) override {
+    long faultsBefore = pageFaults();
+    bool ok = draw(frame, width, height, samples, out);
+    // Frames that compiled a shader (the first one always does) read LLVM's code in, page by page; it is
+    // left idle until the next new shader, so it is handed back (library_code.h) once a megabyte or so
+    // has come in since the last time.
+    faultedSinceRelease_ += pageFaults() - faultsBefore;
+    if (faultedSinceRelease_ >= kCompilingFaults) {
+      releaseLibraryCode("libLLVM");
+      faultedSinceRelease_ = 0;
+    }
+    return ok;
+  }
+
+  bool draw(const Frame3D& frame, int width, int height, int samples, Image3D& out) {
     if (width <= 0 || height <= 0) return false;
     if (!makeCurrent()) return false;
     samples = samples > 1 ? 4 : 1;
@@ -193,37 +264,53 @@ class GlRenderer3D final : public Renderer3D {
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Only the depth: the background below covers every pixel that no opaque mesh does.
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     // Meshes. The picture is read from the bottom row up, so the projection turns it upside down and the
     // read-back rows come out top first.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glUseProgram(meshProgram_);
     glm::mat4 flip = glm::mat4(1.0f);
     flip[1][1] = -1.0f;
     glm::mat4 viewProjection = flip * frame.projection * frame.view;
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(glGetUniformLocation(meshProgram_, "uLightDirection"), 1,
-                 glm::value_ptr(glm::normalize(frame.lightDirection)));
-    glUniform3fv(glGetUniformLocation(meshProgram_, "uLightColor"), 1,
-                 glm::value_ptr(rgb(frame.lightColor) * frame.lightIntensity));
-    glUniform3fv(glGetUniformLocation(meshProgram_, "uSkyAmbient"), 1, glm::value_ptr(rgb(frame.skyAmbient)));
-    glUniform3fv(glGetUniformLocation(meshProgram_, "uGroundAmbient"), 1, glm::value_ptr(rgb(frame.groundAmbient)));
-    glUniform3fv(glGetUniformLocation(meshProgram_, "uCameraPosition"), 1, glm::value_ptr(frame.cameraPosition));
+    for (GLuint p : meshPrograms_) {
+      glUseProgram(p);
+      glUniformMatrix4fv(glGetUniformLocation(p, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+      glUniform3fv(glGetUniformLocation(p, "uLightDirection"), 1, glm::value_ptr(glm::normalize(frame.lightDirection)));
+      glUniform3fv(glGetUniformLocation(p, "uLightColor"), 1, glm::value_ptr(rgb(frame.lightColor) * frame.lightIntensity));
+      glUniform3fv(glGetUniformLocation(p, "uSkyAmbient"), 1, glm::value_ptr(rgb(frame.skyAmbient)));
+      glUniform3fv(glGetUniformLocation(p, "uGroundAmbient"), 1, glm::value_ptr(rgb(frame.groundAmbient)));
+      glUniform3fv(glGetUniformLocation(p, "uCameraPosition"), 1, glm::value_ptr(frame.cameraPosition));
+    }
+    if (!warmed_) warmStates();
+    program_ = -1;
 
-    drawItems(frame, viewProjection);
+    std::vector<Run> seeThrough = planItems(frame, viewProjection);
+    for (const Run& run : opaque_) drawRun(run);
 
-    // The background last, on the far plane: only the pixels nothing covers are shaded.
+    // The background after the opaque meshes, on the far plane: only the pixels nothing covers are
+    // shaded. Before the see-through meshes, which blend over it.
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glUseProgram(backgroundProgram_);
+    program_ = -1;
     glUniform3fv(glGetUniformLocation(backgroundProgram_, "uTop"), 1, glm::value_ptr(rgb(frame.backgroundTop)));
     glUniform3fv(glGetUniformLocation(backgroundProgram_, "uBottom"), 1, glm::value_ptr(rgb(frame.backgroundBottom)));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    if (!seeThrough.empty()) {
+      // Blended, farthest first, leaving the depth buffer as it is.
+      glEnable(GL_CULL_FACE);
+      glDepthFunc(GL_LESS);
+      glEnable(GL_BLEND);
+      // The picture stays opaque: only the colour blends.
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+      for (const Run& run : seeThrough) drawRun(run);
+      glDisable(GL_BLEND);
+    }
     glDepthMask(GL_TRUE);
     ++frameNumber_;
     sweepMeshes();
@@ -238,8 +325,8 @@ class GlRenderer3D final : public Renderer3D {
     out.height = height;
     out.pixels.resize(size_t(width) * size_t(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    // BGRA bytes are ARGB words on this little-endian machine: the 2D renderer's own format.
-    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.pixels.data());
+    // The stored bytes are already ARGB words (see kFragmentHead): the 2D renderer's own format.
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     return glGetError() == GL_NO_ERROR;
   }
 
@@ -249,6 +336,15 @@ class GlRenderer3D final : public Renderer3D {
   size_t lastDrawCalls() const override { return drawCalls_; }
 
  private:
+  // Pages first touched by this thread: none in most frames once the frame's buffers exist, a few
+  // hundred to a few thousand when LLVM compiled a shader.
+  static long pageFaults() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt + u.ru_majflt;
+  }
+  static constexpr long kCompilingFaults = 200;
+
   static bool fail(std::string& error, std::string why) {
     error = std::move(why);
     return false;
@@ -326,6 +422,7 @@ class GlRenderer3D final : public Renderer3D {
     for (GLuint* rb : {renderbuffers_, msRenderbuffers_})
       if (rb[0]) glDeleteRenderbuffers(2, rb), rb[0] = rb[1] = 0;
     width_ = height_ = samples_ = 0;
+    warmed_ = false;
   }
 
   GpuMesh* upload(const MeshPtr& mesh) {
@@ -339,24 +436,82 @@ class GlRenderer3D final : public Renderer3D {
     g.indexCount = GLsizei(mesh->indices.size());
     g.centre = (mesh->boundsMin() + mesh->boundsMax()) * 0.5f;
     for (auto& v : mesh->vertices) g.radius = std::max(g.radius, glm::length(v.position - g.centre));
+    for (size_t t = 0; t + 2 < mesh->indices.size() && !g.curved; t += 3) {
+      const glm::vec3& n = mesh->vertices[mesh->indices[t]].normal;
+      g.curved = glm::any(glm::notEqual(n, mesh->vertices[mesh->indices[t + 1]].normal)) ||
+                 glm::any(glm::notEqual(n, mesh->vertices[mesh->indices[t + 2]].normal));
+    }
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vertices);
     glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices.size() * sizeof(MeshVertex)), mesh->vertices.data(),
                  GL_STATIC_DRAW);
+    glGenBuffers(1, &g.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
+    std::vector<uint32_t> wound = outwardWinding(*mesh);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(wound.size() * sizeof(uint32_t)), wound.data(), GL_STATIC_DRAW);
+    // The per-instance attributes come from the shared instance buffer, bound at draw time.
+    describeVertices(g.vertices, instanceBuffer_);
+    glBindVertexArray(0);
+    return &meshes_.emplace(mesh->id(), std::move(g)).first->second;
+  }
+
+  // llvmpipe compiles a program's vertex stage the first time it draws with it, and its pixel stage anew
+  // for each depth and blend setting (up to 60 ms a frame here): stack ball's tower is lit at every
+  // pixel, so the first piece lit at its corners, at the first ring's shatter, stalled a frame of play,
+  // and the flame of invincibility (see-through) would again. The first frame into a new target draws an
+  // empty triangle (three corners on one point: nothing is shaded) with each program in every setting the
+  // frames use, so that compiling happens once, with the first frame's, and leaves the state as the
+  // meshes expect it.
+  void warmStates() {
+    if (!warmVao_) {
+      glGenVertexArrays(1, &warmVao_);
+      glBindVertexArray(warmVao_);
+      glGenBuffers(3, warmBuffers_);
+      MeshVertex corners[3] = {};
+      glBindBuffer(GL_ARRAY_BUFFER, warmBuffers_[0]);
+      glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+      const uint32_t indices[3] = {0, 1, 2};
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, warmBuffers_[1]);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+      Instance one{};
+      const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+      std::memcpy(one.model, identity, sizeof one.model);
+      one.color[3] = 1.0f;
+      glBindBuffer(GL_ARRAY_BUFFER, warmBuffers_[2]);
+      glBufferData(GL_ARRAY_BUFFER, sizeof one, &one, GL_STATIC_DRAW);
+      describeVertices(warmBuffers_[0], warmBuffers_[2]);
+    }
+    glBindVertexArray(warmVao_);
+    for (bool blended : {false, true}) {
+      // As the opaque meshes, then as the see-through ones (see draw).
+      glDepthMask(blended ? GL_FALSE : GL_TRUE);
+      if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+      }
+      for (GLuint p : meshPrograms_) {
+        glUseProgram(p);
+        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+      }
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    warmed_ = true;
+  }
+
+  // The vertex layout of every mesh draw, on the bound vertex array: corners from `vertices`, one
+  // Instance per drawn copy from `instances`.
+  static void describeVertices(GLuint vertices, GLuint instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, vertices);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-    glGenBuffers(1, &g.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
-    std::vector<uint32_t> wound = outwardWinding(*mesh);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(wound.size() * sizeof(uint32_t)), wound.data(), GL_STATIC_DRAW);
-    // The per-instance attributes come from the shared instance buffer, bound at draw time.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
     for (int i = 0; i < 4; ++i) {
       glEnableVertexAttribArray(GLuint(3 + i));
       glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -375,8 +530,6 @@ class GlRenderer3D final : public Renderer3D {
                             reinterpret_cast<void*>(offsetof(Instance, normal) + sizeof(float) * 3 * size_t(i)));
       glVertexAttribDivisor(GLuint(9 + i), 1);
     }
-    glBindVertexArray(0);
-    return &meshes_.emplace(mesh->id(), std::move(g)).first->second;
   }
 
   // The triangles ordered so that each turns anticlockwise towards the side its normals face, whichever
@@ -422,14 +575,27 @@ class GlRenderer3D final : public Renderer3D {
     return in;
   }
 
-  // Points the mesh's per-instance attributes at `first` in the frame's instance buffer and draws `count`
-  // instances. Every instance of a frame is uploaded once, before the first draw: changing a buffer that
-  // queued draws still read would make the rasterizer finish them first.
-  void drawInstances(GpuMesh& g, size_t first, size_t count) {
-    if (count == 0 || g.indexCount == 0) return;
+  // One instanced draw call: `count` instances of a mesh from `first` in the frame's instance buffer,
+  // lit by one of the mesh programs.
+  struct Run {
+    GpuMesh* mesh = nullptr;
+    int program = kVertexLit;
+    size_t first = 0, count = 0;
+  };
+
+  // Points the mesh's per-instance attributes at the run's first instance and draws them. Every instance
+  // of a frame is uploaded once, before the first draw: changing a buffer that queued draws still read
+  // would make the rasterizer finish them first.
+  void drawRun(const Run& run) {
+    GpuMesh& g = *run.mesh;
+    if (run.count == 0 || g.indexCount == 0) return;
+    if (program_ != run.program) {
+      program_ = run.program;
+      glUseProgram(meshPrograms_[size_t(run.program)]);
+    }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    size_t base = first * sizeof(Instance);
+    size_t base = run.first * sizeof(Instance);
     auto at = [base](size_t offset) { return reinterpret_cast<void*>(base + offset); };
     for (int i = 0; i < 4; ++i)
       glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -439,91 +605,94 @@ class GlRenderer3D final : public Renderer3D {
     for (int i = 0; i < 3; ++i)
       glVertexAttribPointer(GLuint(9 + i), 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
                             at(offsetof(Instance, normal) + sizeof(float) * 3 * size_t(i)));
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
-    triangles_ += size_t(g.indexCount / 3) * count;
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
+    triangles_ += size_t(g.indexCount / 3) * run.count;
     ++drawCalls_;
+  }
+
+  static float largestScale(const glm::mat4& model) {
+    return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
   }
 
   // Whether a mesh's bounding sphere, placed by `model`, lies at least partly inside the view.
   static bool inView(const GpuMesh& g, const glm::mat4& model, const glm::mat4& viewProjection) {
     glm::vec4 c = viewProjection * model * glm::vec4(g.centre, 1.0f);
-    float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                            glm::length(glm::vec3(model[2]))});
     // A sphere against the clip-space box, with the radius brought into clip units by the largest
     // column of the projection (a loose but safe test).
-    float r = g.radius * scale * std::max({glm::length(glm::vec3(viewProjection[0])), glm::length(glm::vec3(viewProjection[1])),
-                                           glm::length(glm::vec3(viewProjection[2]))});
+    float r = g.radius * largestScale(model) * largestScale(viewProjection);
     return c.x > -c.w - r && c.x < c.w + r && c.y > -c.w - r && c.y < c.w + r && c.w > -r;
   }
 
-  void drawItems(const Frame3D& frame, const glm::mat4& viewProjection) {
+  // Meshes up to this size (the radius of their bounding sphere, in world units) may be lit at their
+  // corners; see kVertexLitShader.
+  static constexpr float kVertexLitRadius = 2.5f;
+
+  static int programFor(const DrawItem& item, const GpuMesh& g) {
+    if (!item.lit) return kVertexLit;
+    return g.curved || g.radius * largestScale(item.model) > kVertexLitRadius ? kPixelLit : kVertexLit;
+  }
+
+  // Uploads the frame's instances and lays out its draw calls: the opaque ones into opaque_, the
+  // see-through ones returned. What lies wholly outside the view is left out (most of a tall tower).
+  // Opaque meshes go nearest first, whatever mesh they are, so that the depth test turns away the hidden
+  // pixels of what lies behind before they are shaded; neighbours in that order that share a mesh and a
+  // program are drawn by one instanced call. See-through meshes go after them, farthest first, one call
+  // each, so that each blends over what lies behind it.
+  std::vector<Run> planItems(const Frame3D& frame, const glm::mat4& viewProjection) {
     triangles_ = drawCalls_ = 0;
-    // Opaque meshes: all users of one mesh in one instanced call; the depth buffer orders them. What lies
-    // wholly outside the view is left out (most of a tall tower).
-    // Near things first, so the depth test turns away the hidden pixels of what lies behind before they are
-    // shaded: instances nearest first within a mesh's call, and the calls by their nearest instance.
-    struct Batch {
-      GpuMesh* mesh = nullptr;
-      float nearest = 1e30f;
-      std::vector<std::pair<float, const DrawItem*>> items;
+    struct Entry {
+      float depth;
+      GpuMesh* mesh;
+      int program;
+      const DrawItem* item;
     };
-    std::unordered_map<uint64_t, Batch> batches;
-    std::vector<std::pair<float, const DrawItem*>> seeThrough;
+    std::vector<Entry> solid, seeThrough;
     for (const DrawItem& item : frame.items) {
       if (!item.mesh || item.mesh->indices.empty() || item.color.a == 0) continue;
       GpuMesh* g = upload(item.mesh);
       if (!inView(*g, item.model, viewProjection)) continue;
       float depth = (viewProjection * item.model * glm::vec4(g->centre, 1.0f)).w;
-      if (item.color.a < 255) {
-        seeThrough.push_back({depth, &item});
-        continue;
-      }
-      Batch& b = batches[item.mesh->id()];
-      b.mesh = g;
-      b.nearest = std::min(b.nearest, depth);
-      b.items.push_back({depth, &item});
+      (item.color.a < 255 ? seeThrough : solid).push_back({depth, g, programFor(item, *g), &item});
     }
-    std::vector<Batch*> order;
-    for (auto& [id, b] : batches) order.push_back(&b);
-    std::sort(order.begin(), order.end(), [](const Batch* a, const Batch* b) {
-      return a->nearest != b->nearest ? a->nearest < b->nearest : a->mesh->vao < b->mesh->vao;
-    });
-    // See-through meshes after them, farthest first.
-    std::stable_sort(seeThrough.begin(), seeThrough.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::stable_sort(solid.begin(), solid.end(), [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
+    std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
     instances_.clear();
-    std::vector<std::pair<size_t, size_t>> ranges;
-    for (Batch* b : order) {
-      std::stable_sort(b->items.begin(), b->items.end(), [](auto& x, auto& y) { return x.first < y.first; });
-      ranges.push_back({instances_.size(), b->items.size()});
-      for (auto& [depth, item] : b->items) instances_.push_back(instanceOf(*item));
+    opaque_.clear();
+    for (const Entry& e : solid) {
+      if (opaque_.empty() || opaque_.back().mesh != e.mesh || opaque_.back().program != e.program)
+        opaque_.push_back({e.mesh, e.program, instances_.size(), 0});
+      ++opaque_.back().count;
+      instances_.push_back(instanceOf(*e.item));
     }
-    size_t seeThroughStart = instances_.size();
-    for (auto& [depth, item] : seeThrough) instances_.push_back(instanceOf(*item));
-    if (instances_.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
-    for (size_t i = 0; i < order.size(); ++i) drawInstances(*order[i]->mesh, ranges[i].first, ranges[i].second);
-    if (seeThrough.empty()) return;
-    // Blended, leaving the depth buffer as it is.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (size_t i = 0; i < seeThrough.size(); ++i) drawInstances(*upload(seeThrough[i].second->mesh), seeThroughStart + i, 1);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    std::vector<Run> blended;
+    for (const Entry& e : seeThrough) {
+      blended.push_back({e.mesh, e.program, instances_.size(), 1});
+      instances_.push_back(instanceOf(*e.item));
+    }
+    if (!instances_.empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+    }
+    return blended;
   }
 
   EGLDisplay display_ = EGL_NO_DISPLAY;
   EGLContext context_ = EGL_NO_CONTEXT;
   std::string name_;
-  GLuint meshProgram_ = 0, backgroundProgram_ = 0, instanceBuffer_ = 0, emptyVao_ = 0;
+  GLuint meshPrograms_[2] = {0, 0};
+  int program_ = -1;  // the mesh program in use
+  GLuint backgroundProgram_ = 0, instanceBuffer_ = 0, emptyVao_ = 0;
   GLuint framebuffer_ = 0, renderbuffers_[2] = {0, 0};
   GLuint msFramebuffer_ = 0, msRenderbuffers_[2] = {0, 0};
   int width_ = 0, height_ = 0, samples_ = 0;
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::vector<Instance> instances_;  // the frame's instances, uploaded at once
+  std::vector<Run> opaque_;          // the frame's opaque draw calls, nearest first
   size_t triangles_ = 0, drawCalls_ = 0;
   uint64_t frameNumber_ = 0;
+  long faultedSinceRelease_ = 0;
+  GLuint warmVao_ = 0, warmBuffers_[3] = {0, 0, 0};  // the empty triangle of warmStates
+  bool warmed_ = false;                              // the target has seen every setting
 };
 
 // The GL context lives on a drawing thread of its own: a window's renderer may hold a GL context of its

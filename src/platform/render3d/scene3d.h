@@ -15,6 +15,7 @@ namespace zx::render3d {
 
 class Camera3D : public Component {
  public:
+  unsigned componentKinds() const override { return kKindScene3D; }
   float fieldOfView = 60;  // vertical, degrees
   float nearPlane = 0.1f;
   float farPlane = 200;
@@ -25,6 +26,7 @@ class Camera3D : public Component {
 
 class Light3D : public Component {
  public:
+  unsigned componentKinds() const override { return kKindScene3D; }
   Color color = Color(255, 248, 236);
   float intensity = 0.85f;
   Color skyAmbient = Color(150, 150, 175);
@@ -33,6 +35,7 @@ class Light3D : public Component {
 
 class MeshRenderer : public Component {
  public:
+  unsigned componentKinds() const override { return kKindScene3D; }
   MeshPtr mesh;
   Color color;          // multiplies the mesh's colours; alpha below 255 draws it see-through
   bool lit = true;      // false: drawn in its flat colour, untouched by the light (glows, stars, splashes)

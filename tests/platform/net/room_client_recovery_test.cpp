@@ -102,11 +102,14 @@ TEST(RoomClientRecovery, AConnectionCutOrGoneSilentIsTakenUpAgainAndThePlaceTake
     EXPECT_EQ(guest.log->find("disconnected"), "") << "the game never heard of a disconnection";
     EXPECT_EQ(guest.log->find("connected"), "") << "nor of a new start";
     // The host hears of the guest's return in its own time (the service tells it after seating the guest).
-    EXPECT_TRUE(pumpUntil(both, [&] { return host.log->has("gone 2 (inactive)") && host.log->has("entered 2"); }, 5000))
-        << host.history();
+    EXPECT_TRUE(pumpUntil(both, [&] { return host.log->has("entered 2"); }, 5000)) << host.history();
     EXPECT_EQ(guest->currentRoom()->playerCount(), 2);
     if (c.silent) {
-      EXPECT_GE(guest.attempts(), 2) << "the service refused while it still held the old connection";
+      // The service still held the silent connection: the rejoin's token took the seat over at once.
+      EXPECT_EQ(guest.attempts(), 1) << guest.history();
+      EXPECT_FALSE(host.log->has("gone 2 (inactive)"));
+    } else {
+      EXPECT_TRUE(host.log->has("gone 2 (inactive)"));
     }
     expectTalking(host, guest);
   }
@@ -131,15 +134,15 @@ TEST(RoomClientRecovery, AServerKilledAndStartedAgainHasLostTheRoomAndThePlayerI
   auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(pumpUntil(both, [&] { return !host.log->find("rejoin failed").empty() && !guest.log->find("rejoin failed").empty(); },
                         10000));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4500)) << "the time to live was 3 s";
+  // The new server answers that the room does not exist, which ends the attempts at once.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000)) << "the time to live was 3 s";
   for (Device* d : {&host, &guest}) {
     EXPECT_NE(d->log->find("rejoin failed: the place in room \"R\" could not be taken back within 3 s"), "") << d->log->find("rejoin");
     EXPECT_NE(d->log->find("disconnected: the place in room \"R\""), "");
     EXPECT_FALSE(d->client->isReconnecting());
     EXPECT_FALSE(d->client->isConnected());
-    // Back-off: a handful of attempts in three seconds, not one a frame.
-    EXPECT_GE(d->attempts(), 3);
-    EXPECT_LE(d->attempts(), 7);
+    EXPECT_GE(d->attempts(), 1);
+    EXPECT_LE(d->attempts(), 3);
   }
   // The menu can connect again as usual.
   host->connect("0.1");

@@ -120,7 +120,7 @@ std::vector<ServerMessage> allMessages() {
   j.yourActor = 2;
   j.created = true;
   j.rejoinToken = "token";
-  return {Welcome{99, "eu", Limits{}},
+  return {Welcome{99, "eu", Limits{}, "3fa29c1e"},
           JoinedLobby{},
           j,
           OperationFailed{4, ErrorCode::RoomFull, "room \"R\" is full"},
@@ -135,7 +135,8 @@ std::vector<ServerMessage> allMessages() {
           Event{0, Array{Value("Guest1"), Value(300)}, 2},
           Pong{10, 20},
           SceneLoad{"RPSGameTwoPlayer", 1},
-          Closing{ErrorCode::RateLimited, "more than 100 messages a second"}};
+          Closing{ErrorCode::RateLimited, "more than 100 messages a second"},
+          Redirect{JoinRoom::kOp, "ws://10.0.0.2:7750/rooms", "3fa29c1e"}};
 }
 
 TEST(WireMessages, EveryMessageSurvivesARoundTrip) {
@@ -169,6 +170,13 @@ TEST(WireMessages, LaterFieldsAreIgnoredAndMissingOnesNamed) {
   EXPECT_EQ(missing.error, "raise event: expected at least 6 fields, got 0");
   auto badReceivers = decodeClientMessage(encode(ClientMessage{RaiseEvent{1, Value(), Receivers(7), {}, false, true}}));
   EXPECT_EQ(badReceivers.error, "raise event: receivers must be between 0 and 3");
+  // A version 1 server's Welcome has no node yet.
+  auto welcome = encode(ServerMessage{Welcome{5, "eu", Limits{}, "gone"}});
+  welcome[0] = 0x94;
+  welcome.resize(welcome.size() - 5);
+  auto old = decodeServerMessage(welcome);
+  ASSERT_TRUE(old) << old.error;
+  EXPECT_EQ(std::get<Welcome>(*old.message).node, "");
 }
 
 TEST(ServiceUrl, ParsesTheThreeKindsAndExplainsTheRest) {

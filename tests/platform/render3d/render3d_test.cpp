@@ -2,11 +2,14 @@
 // and the 3D view composited under the 2D UI of a running app.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/app/app.h"
 #include "platform/render/renderer.h"
 #include "platform/render3d/frame3d.h"
+#include "platform/render3d/library_code.h"
 #include "platform/render3d/scene3d.h"
 #include "platform/render3d/scene_view.h"
 #include "platform/render3d/spatial.h"
@@ -223,6 +226,62 @@ TEST(Render3DView, TheSceneIsDrawnUnderTheUiInTheAppsOwnRenderer) {
   EXPECT_EQ(pixel(270, 480), kRed) << "the ball in the middle of the screen";
   EXPECT_EQ(pixel(10, 900), kBack) << "the camera's background at the bottom";
   EXPECT_EQ(pixel(270, 100), kGreen) << "the UI card over the top";
+}
+
+// Library code handed back to the kernel between uses: the pages really leave the resident set (the
+// driver's own code, idle between frames, shows it), nothing the driver keeps is lost, and a frame that
+// needs a new shader runs LLVM again from its faulted-in code.
+TEST(Render3DLibraryCode, IdleCodeLeavesTheResidentSetAndComesBackWhenRunAgain) {
+  Frame3D f = frontView();
+  f.items = {{meshes::sphere(2, 18, 28), at({0, 0, 0}), kRed, true, 0.5f}};
+  Image3D before = draw(f);
+  size_t driver = residentLibraryCodeKb("swrast_dri");
+  ASSERT_GT(driver, 1024u) << "the rasterizer's code ran for the frame";
+  ASSERT_TRUE(releaseLibraryCode("swrast_dri"));
+  ASSERT_TRUE(releaseLibraryCode("libLLVM")) << "llvmpipe compiles with LLVM";
+  EXPECT_LT(residentLibraryCodeKb("swrast_dri"), 256u) << "idle between frames, none of it stays";
+  EXPECT_EQ(draw(f).pixels, before.pixels) << "the compiled shaders draw the same frame";
+  EXPECT_GT(residentLibraryCodeKb("swrast_dri"), 1024u) << "drawing faulted the code back in";
+  // A see-through pane over the ball.
+  Frame3D blended = f;
+  blended.items.push_back(flat(meshes::box({3, 3, 0.2f}), at({0, 0, -3}), Color(40, 60, 230, 128)));
+  Color mixed = draw(blended).at(kSize / 2, kSize / 2), ball = before.at(kSize / 2, kSize / 2);
+  EXPECT_GT(mixed.b, ball.b + 40) << "the blue pane blends over the ball";
+  EXPECT_LT(mixed.r, ball.r - 40);
+  EXPECT_FALSE(releaseLibraryCode("libNoSuchLibrary"));
+  EXPECT_EQ(residentLibraryCodeKb("libNoSuchLibrary"), 0u);
+}
+
+// Pages the process has faulted in so far.
+long pageFaults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt + u.ru_majflt;
+}
+
+// llvmpipe compiles a program's stages the first time it draws with them in each depth and blend setting,
+// reading LLVM's code back in (thousands of pages, tens of milliseconds): the first frame into a target
+// compiles every program in every setting, so meshes that turn up later in play (lit at every pixel where
+// the first frame had only flat ones, see-through, both) stall nothing. With the frame's buffers grown
+// beforehand, such a frame touches few new pages.
+TEST(Render3DLibraryCode, ProgramsAndSettingsFirstUsedLaterInPlayCompileNothing) {
+  Frame3D opaque = frontView();
+  opaque.items = {flat(meshes::box({2, 2, 2}), at({0, 0, 0}), kGreen)};
+  Frame3D later = opaque;
+  later.items.push_back({meshes::sphere(1, 12, 16), at({-2, -2, 0}), kBlue, true, 0.5f});
+  later.items.push_back(flat(meshes::box({3, 3, 0.2f}), at({0, 0, -3}), Color(40, 60, 230, 128)));
+  later.items.push_back({meshes::sphere(1, 12, 16), at({1, 1, -2}), Color(230, 40, 40, 100), true, 0.5f});
+  draw(opaque, 4);  // a target of another kind: the next frame starts a new one
+  draw(opaque);
+  ASSERT_TRUE(releaseLibraryCode("libLLVM"));
+  for (int i = 0; i < 3; ++i) draw(opaque);  // frames of play before
+  Image3D img;
+  ASSERT_TRUE(gl().render(opaque, kSize, kSize, 1, img));  // the picture's buffer too
+  long before = pageFaults();
+  ASSERT_TRUE(gl().render(later, kSize, kSize, 1, img));
+  // Compiling faults in hundreds here (each fault maps several pages).
+  EXPECT_LT(pageFaults() - before, 30) << "a frame with meshes of a new kind compiled a shader";
+  EXPECT_GT(img.at(kSize / 2, kSize / 2).b, 100) << "and the pane is drawn";
 }
 
 }  // namespace

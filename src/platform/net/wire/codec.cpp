@@ -403,10 +403,15 @@ void readField(const Fields& f, uint32_t i, const char* name, M& out) {
 
 template <class T>
 T readMessage(const Fields& f) {
-  f.require(1 + fieldCount<T>());
+  uint32_t required = fieldCount<T>();
+  if constexpr (requires { T::kRequired; }) required = T::kRequired;  // fields added later may be left off
+  f.require(1 + required);
   T m;
   uint32_t i = 1;
-  forEachField<T>([&](const auto& fd) { readField(f, i++, fd.name, m.*(fd.member)); });
+  forEachField<T>([&](const auto& fd) {
+    if (i < f.size()) readField(f, i, fd.name, m.*(fd.member));
+    ++i;
+  });
   return m;
 }
 

@@ -89,6 +89,7 @@ const char* errorName(ErrorCode code) {
     case ErrorCode::CacheFull: return "cache-full";
     case ErrorCode::ServerFull: return "server-full";
     case ErrorCode::RejoinRefused: return "rejoin-refused";
+    case ErrorCode::DirectoryUnavailable: return "directory-unavailable";
     case ErrorCode::ProtocolError: return "protocol-error";
     case ErrorCode::MessageTooLarge: return "message-too-large";
     case ErrorCode::RateLimited: return "rate-limited";
@@ -99,6 +100,7 @@ const char* errorName(ErrorCode code) {
     case ErrorCode::ServerShutdown: return "server-shutdown";
     case ErrorCode::TooSlow: return "too-slow";
     case ErrorCode::ConnectionLimit: return "connection-limit";
+    case ErrorCode::SeatTakenOver: return "seat-taken-over";
   }
   return "unknown";
 }

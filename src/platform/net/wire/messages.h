@@ -207,9 +207,11 @@ struct Welcome {  // 101
   int64_t serverTimeMs = 0;
   std::string region;
   Limits limits;
+  std::string node;  // the cluster node that welcomed the client (empty on a single server)
+  static constexpr uint32_t kRequired = 3;  // node came with version 2
   static constexpr auto fields() {
     return std::tuple{field("serverTimeMs", &Welcome::serverTimeMs), field("region", &Welcome::region),
-                      field("limits", &Welcome::limits)};
+                      field("limits", &Welcome::limits), field("node", &Welcome::node)};
   }
 };
 
@@ -402,9 +404,23 @@ struct Closing {  // 116: the last message before the server closes the connecti
   }
 };
 
+// 117 (version 2): the operation is for another node of the cluster. The client connects to `url`, says
+// Hello there and sends the same message again; the connection it has here stays open until it closes it.
+struct Redirect {
+  static constexpr int kOp = 117;
+  static constexpr const char* kName = "Redirect";
+  int32_t requestOp = 0;  // the number of the client message to send again there
+  std::string url;
+  std::string node;
+  static constexpr auto fields() {
+    return std::tuple{field("requestOp", &Redirect::requestOp), field("url", &Redirect::url),
+                      field("node", &Redirect::node)};
+  }
+};
+
 using ServerMessage = std::variant<Welcome, JoinedLobby, JoinedRoom, OperationFailed, LeftRoom, PlayerJoined,
                                    PlayerLeft, MasterChanged, RoomPropertiesChanged, RoomFlagsChanged,
-                                   PlayerPropertiesChanged, NicknameChanged, Event, Pong, SceneLoad, Closing>;
+                                   PlayerPropertiesChanged, NicknameChanged, Event, Pong, SceneLoad, Closing, Redirect>;
 
 int opOf(const ClientMessage& m);
 int opOf(const ServerMessage& m);

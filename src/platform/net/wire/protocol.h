@@ -4,7 +4,10 @@
 
 namespace zx::wire {
 
-inline constexpr int kProtocolVersion = 1;
+// The version this build speaks. A server also serves clients of every version from
+// kOldestProtocolVersion on; version 2 added the Redirect message (rooms held by other nodes of a cluster).
+inline constexpr int kProtocolVersion = 2;
+inline constexpr int kOldestProtocolVersion = 1;
 inline constexpr const char* kDefaultAppId = "de.tovar.zarnimix";
 inline constexpr const char* kDefaultPath = "/rooms";
 inline constexpr uint16_t kDefaultPort = 7750;
@@ -30,6 +33,7 @@ enum class ErrorCode : int32_t {
   CacheFull = 12,
   ServerFull = 13,       // the room limit of the server is reached
   RejoinRefused = 14,
+  DirectoryUnavailable = 15,  // a cluster node cannot reach the room directory shared by the nodes
   // reasons for closing a connection
   ProtocolError = 100,   // malformed message, or a message out of order
   MessageTooLarge = 101,
@@ -41,6 +45,7 @@ enum class ErrorCode : int32_t {
   ServerShutdown = 107,
   TooSlow = 108,          // the connection does not take its messages fast enough
   ConnectionLimit = 109,
+  SeatTakenOver = 110,    // a rejoin with the seat's token on another connection took the seat
 };
 
 const char* errorName(ErrorCode code);
