@@ -42,6 +42,9 @@ int BingoGameMultiPlayer::callerActor() const {
   if (!room) return 0;
   int master = room->masterActorNumber();
   if (room->player(master) && !isDone(master)) return master;
+  // A player whose connection is lost for now is passed over while another can call.
+  for (auto& [actor, p] : room->players())
+    if (!flag(p, "done") && !p.inactive) return actor;
   for (auto& [actor, p] : room->players())
     if (!flag(p, "done")) return actor;
   return 0;
@@ -65,6 +68,9 @@ void BingoGameMultiPlayer::start() {
   // What the results get if the master's line takes the room there before this game ends.
   prefs.setInt("PlayerScore", 0);
   publishScore(false);
+  // A fresh list of calls in the room (a rematch plays in the same room).
+  if (rooms.isMasterClient())
+    if (net::Room* room = rooms.currentRoom()) room->setCustomProperties({{"bingoCalls", net::Value()}});
 
   std::vector<int> actors;
   if (const net::Room* room = rooms.currentRoom())
@@ -73,7 +79,7 @@ void BingoGameMultiPlayer::start() {
 
   dealCard();
   showScore();
-  startRoutine(CallNumbers());
+  startRoutine(CallNumbers(false));
   if (seats) {
     seats->source = [this] { return seatViews(); };
     seats->show(seatViews());
@@ -81,11 +87,16 @@ void BingoGameMultiPlayer::start() {
 }
 
 void BingoGameMultiPlayer::onEnable() {
-  eventSub_ = app().rooms().eventReceived.connect(
+  net::RoomClient& rooms = app().rooms();
+  eventSub_ = rooms.eventReceived.connect(
       [this](uint8_t code, const net::Value& content, int sender) { OnEvent(code, content, sender); });
+  propsSub_ = rooms.roomPropertiesUpdated.connect([this](const net::Table& changed) { onRoomProperties(changed); });
 }
 
-void BingoGameMultiPlayer::onDisable() { eventSub_.reset(); }
+void BingoGameMultiPlayer::onDisable() {
+  eventSub_.reset();
+  propsSub_.reset();
+}
 
 // ---- calls --------------------------------------------------------------------------------------------
 
@@ -141,20 +152,32 @@ void BingoGameMultiPlayer::takeCall(int number, std::vector<int>& remaining) {
   lastCallAt_ = app().time().time();
 }
 
-Routine BingoGameMultiPlayer::CallNumbers() {
-  randomGeneratedNum.clear();
-  for (int n = 1; n <= 75; ++n) randomGeneratedNum.push_back(n);
-  std::vector<int> remaining = ShuffleList::ShuffleListItems(randomGeneratedNum, app().random());
-  callsMade = 0;
-  IsRandomNumberRcvd = false;
-  lastCallAt_ = app().time().time();
-  if (callerView) callerView->countDown(kCallSeconds);
-  co_await waitSeconds(kCallSeconds);
+Routine BingoGameMultiPlayer::CallNumbers(bool resume) {
+  std::vector<int>& remaining = remaining_;
+  if (!resume) {
+    randomGeneratedNum.clear();
+    for (int n = 1; n <= 75; ++n) randomGeneratedNum.push_back(n);
+    remaining = ShuffleList::ShuffleListItems(randomGeneratedNum, app().random());
+    callsMade = 0;
+    IsRandomNumberRcvd = false;
+    lastCallAt_ = app().time().time();
+    if (callerView) callerView->countDown(kCallSeconds);
+    co_await waitSeconds(kCallSeconds);
+  } else if (isCaller()) {
+    // A call's time after the last one this device saw.
+    co_await waitUntil([this] { return !received_.empty() || app().time().time() >= lastCallAt_ + kCallSeconds; });
+  }
   while (!gameEnded() && callsMade < kTotalCalls) {
     int pick = drawCall(remaining);
-    if (isCaller()) {
+    if (isCaller() && !received_.empty()) {
+      // Calls this device missed, from the room, before its own.
+      int number = received_.front();
+      received_.pop_front();
+      takeCall(number, remaining);
+    } else if (isCaller()) {
       takeCall(pick, remaining);
       SendRandomNumberToAll();
+      writeCalls();
     } else {
       // The caller's number, as soon as it is here; a device that becomes the caller meanwhile calls
       // itself, a call's time after the last one.
@@ -169,6 +192,7 @@ Routine BingoGameMultiPlayer::CallNumbers() {
         logLine("bingo: this device calls the numbers now");
         takeCall(drawCall(remaining), remaining);
         SendRandomNumberToAll();
+        writeCalls();
       }
     }
     IsRandomNumberRcvd = !received_.empty();
@@ -177,7 +201,7 @@ Routine BingoGameMultiPlayer::CallNumbers() {
       co_return;
     }
     if (callerView) callerView->countDown(kCallSeconds);
-    if (isCaller()) co_await waitSeconds(kCallSeconds);
+    if (isCaller() && received_.empty()) co_await waitSeconds(kCallSeconds);
   }
 }
 
@@ -217,11 +241,93 @@ void BingoGameMultiPlayer::OnMasterDutiesTakenOver() {
   logLine(isCaller() ? "bingo: calling the numbers as the new master" : "bingo: the new master has finished; another player calls");
 }
 
-void BingoGameMultiPlayer::OnLeftAlone() {
+void BingoGameMultiPlayer::stop() {
   stopAllRoutines();
   for (auto& b : allMatrixButton)
     if (b) b->interactable = false;
   if (callerView) callerView->finish("Game stopped");
+}
+
+void BingoGameMultiPlayer::OnLeftAlone() { stop(); }
+void BingoGameMultiPlayer::OnConnectionGivenUp() { stop(); }
+
+void BingoGameMultiPlayer::OnConnectionLost() {
+  // No calls are made or taken while the room cannot be read; the calls and the way to the results go
+  // on from the room on coming back.
+  stopAllRoutines();
+}
+
+void BingoGameMultiPlayer::OnRejoined() {
+  // The score (and a game over) sent as the connection went may never have arrived.
+  publishScore(gameEnded());
+  if (gameEnded()) {
+    startRoutine(GameOver());
+    return;
+  }
+  takeCallsFromRoom(true);
+  lastCallAt_ = app().time().time();
+  startRoutine(CallNumbers(true));
+}
+
+std::vector<int> BingoGameMultiPlayer::roomCalls() const {
+  std::vector<int> out;
+  const net::Room* room = app().rooms().currentRoom();
+  if (!room) return out;
+  auto it = room->customProperties().find("bingoCalls");
+  if (it == room->customProperties().end() || !it->second.isArray()) return out;
+  for (size_t i = 0; i < it->second.size() && i < size_t(kTotalCalls); ++i) {
+    int n = int(it->second[i].toInteger().value_or(0));
+    if (n < 1 || n > 75 || std::find(out.begin(), out.end(), n) != out.end()) {
+      logWarning("bingo: the room's calls hold " + std::to_string(n) + ", no call or one made twice; the rest is ignored");
+      break;
+    }
+    out.push_back(n);
+  }
+  return out;
+}
+
+void BingoGameMultiPlayer::writeCalls() {
+  if (departures && departures->halted()) return;
+  net::Array a;
+  for (int n : calledNumbers) a.push_back(net::Value::int32(n));
+  if (net::Room* room = app().rooms().currentRoom()) room->setCustomProperties({{"bingoCalls", net::Value(std::move(a))}});
+}
+
+void BingoGameMultiPlayer::takeCallsFromRoom(bool rejoined) {
+  const std::vector<int> room = roomCalls();
+  size_t same = 0;
+  while (same < room.size() && same < calledNumbers.size() && room[same] == calledNumbers[same]) ++same;
+  if (same == room.size() && calledNumbers.size() > room.size()) {
+    if (!rejoined) return;  // the room has not caught up with the caller's writes yet
+    // Calls of this device's that never got to the room: the others get them now.
+    logLine("bingo: " + std::to_string(calledNumbers.size() - room.size()) + " calls given to the room again");
+    writeCalls();
+    for (size_t i = room.size(); i < calledNumbers.size(); ++i) {
+      RandomNumber = calledNumbers[i];
+      SendRandomNumberToAll();
+    }
+    RandomNumber = calledNumbers.empty() ? 0 : calledNumbers.back();
+    return;
+  }
+  if (same < calledNumbers.size()) {
+    if (!rejoined) return;
+    // The room went on with other calls while this device's last ones were lost: the room's stand.
+    logWarning("bingo: " + std::to_string(calledNumbers.size() - same) +
+               " calls shown here never reached the room; its calls stand");
+    for (size_t i = same; i < calledNumbers.size(); ++i) remaining_.push_back(calledNumbers[i]);
+    calledNumbers.resize(same);
+    callsMade = int(same);
+    received_.clear();
+  }
+  // The calls this device missed are taken in the room's order, as if they had come.
+  for (size_t i = calledNumbers.size(); i < room.size(); ++i)
+    if (std::find(received_.begin(), received_.end(), room[i]) == received_.end()) received_.push_back(room[i]);
+  IsRandomNumberRcvd = !received_.empty();
+}
+
+void BingoGameMultiPlayer::onRoomProperties(const net::Table& changed) {
+  if (!changed.count("bingoCalls") || gameEnded() || (departures && departures->halted())) return;
+  takeCallsFromRoom(false);
 }
 
 void BingoGameMultiPlayer::OnLeaveGameClicked() {
@@ -231,6 +337,8 @@ void BingoGameMultiPlayer::OnLeaveGameClicked() {
 // ---- every frame --------------------------------------------------------------------------------------
 
 void BingoGameMultiPlayer::update() {
+  // While the connection is lost the screen stays as it was, under the departures cover.
+  if (departures && (departures->reconnecting() || departures->connectionGivenUp())) return;
   bool offline = !app().internetReachable();
   if (offline && !internetWasMissing_) logLine("Error. Check internet connection!");
   internetWasMissing_ = offline;

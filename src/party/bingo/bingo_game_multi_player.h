@@ -9,6 +9,12 @@
 // "done". The calls go to the players still playing. When the master leaves (see player_departures.h),
 // or when the master is one who finished, the caller is the player still playing with the lowest actor
 // number: it carries on from the calls made so far, never calling a number twice.
+//
+// The room keeps the calls made so far, in order ("bingoCalls", written by the caller after each call).
+// A player whose connection is lost stops calling and sends nothing (a player away is passed over as
+// the caller); back in the room they take the calls they missed from it. When this device holds calls
+// the room has not (its own last calls never got there), it writes them and sends them again; when the
+// room went on with other calls meanwhile, the room's calls stand.
 #include <deque>
 #include <string>
 #include <vector>
@@ -58,6 +64,9 @@ class BingoGameMultiPlayer : public BingoCardController, public DepartureListene
 
   void OnMasterDutiesTakenOver() override;
   void OnLeftAlone() override;
+  void OnConnectionLost() override;
+  void OnRejoined() override;
+  void OnConnectionGivenUp() override;
 
   void start() override;
   void onEnable() override;
@@ -68,15 +77,24 @@ class BingoGameMultiPlayer : public BingoCardController, public DepartureListene
   void onGameOver(bool byLine) override;
 
  private:
-  Routine CallNumbers();
+  // From the start, or (resume) going on with the calls made so far.
+  Routine CallNumbers(bool resume);
   Routine GameOver();
   int drawCall(std::vector<int>& remaining);
   void takeCall(int number, std::vector<int>& remaining);
   void publishScore(bool done);
+  void writeCalls();
+  std::vector<int> roomCalls() const;
+  // Takes the calls of the room this device has not; on coming back (rejoined) it also gives the room
+  // the calls it has and the room has not.
+  void takeCallsFromRoom(bool rejoined);
+  void onRoomProperties(const net::Table& changed);
+  void stop();
   // What the players' cards show now (and their name labels written).
   std::vector<SeatView> seatViews();
 
-  Subscription eventSub_;
+  Subscription eventSub_, propsSub_;
+  std::vector<int> remaining_;  // the numbers not called yet, in the order they are drawn from
   std::deque<int> received_;  // calls that came before this device took them
   std::vector<int> seatActors_;
   double lastCallAt_ = 0;

@@ -1,6 +1,7 @@
 #include "party/memory/memory_game_multi_player.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "online/player_seats.h"
 #include "party/memory/memory_board.h"
@@ -74,6 +75,10 @@ void MemoryGameMultiPlayer::start() {
   show(Player, true);
   ScoreManagement::scorevalue(app()) = 0;
 
+  // A fresh deal and board in the room (a rematch plays in the same room), before the deal goes out.
+  if (rooms.isMasterClient())
+    if (net::Room* room = rooms.currentRoom())
+      room->setCustomProperties({{memory::kDealProperty, net::Value()}, {memory::kBoardProperty, net::Value()}});
   LocalPlayer = rooms.localActorNumber();
   const net::Player* next = rooms.nextPlayer(LocalPlayer);
   RemotePlayer = next ? next->actorNumber : 0;
@@ -121,11 +126,16 @@ void MemoryGameMultiPlayer::start() {
 }
 
 void MemoryGameMultiPlayer::onEnable() {
-  eventSub_ = app().rooms().eventReceived.connect(
+  net::RoomClient& rooms = app().rooms();
+  eventSub_ = rooms.eventReceived.connect(
       [this](uint8_t code, const net::Value& content, int sender) { OnEvent(code, content, sender); });
+  propsSub_ = rooms.roomPropertiesUpdated.connect([this](const net::Table& changed) { onRoomProperties(changed); });
 }
 
-void MemoryGameMultiPlayer::onDisable() { eventSub_.reset(); }
+void MemoryGameMultiPlayer::onDisable() {
+  eventSub_.reset();
+  propsSub_.reset();
+}
 
 Routine MemoryGameMultiPlayer::StartDelay() {
   co_await waitSeconds(kStartDelay);
@@ -134,26 +144,39 @@ Routine MemoryGameMultiPlayer::StartDelay() {
 
 Routine MemoryGameMultiPlayer::DealAgreement() {
   net::RoomClient& rooms = app().rooms();
-  if (rooms.isMasterClient()) co_await waitSeconds(kDealDelay);
+  if (rooms.isMasterClient() && !dealSent_) co_await waitSeconds(kDealDelay);
   // A device that becomes master before any deal came (the master left) deals itself.
-  co_await waitUntil([this] { return IsLetterSequenceRcvd || app().rooms().isMasterClient(); });
-  if (!IsLetterSequenceRcvd) {
-    letterSeqSentString = ConvertGameMemoryToLetterSequenceString();
-    SendLetterSequence();
-    dealSent_ = true;
+  co_await waitUntil([this] { return IsLetterSequenceRcvd || dealSent_ || app().rooms().isMasterClient(); });
+  if (dealSent_ || !IsLetterSequenceRcvd) {
+    if (!dealSent_) {
+      letterSeqSentString = ConvertGameMemoryToLetterSequenceString();
+      // The room keeps the deal for a player who misses it (a lost connection).
+      if (net::Room* room = rooms.currentRoom())
+        room->setCustomProperties({{memory::kDealProperty, net::Value(letterSeqSentString)}});
+      SendLetterSequence();
+      dealSent_ = true;
+    }
     co_await waitSeconds(kStep);
-    // Every other player still here has acknowledged the deal.
+    // Every other player still here has acknowledged the deal (by event, or in their property when the
+    // event was lost to this device).
     co_await waitUntil([this] {
       for (int a : presentActors())
-        if (a != LocalPlayer && !acked_.count(a)) return false;
+        if (a != LocalPlayer && !acknowledged(a)) return false;
       return true;
     });
-  } else if (!dealSent_) {
+  } else {
     ConvertLetterSequenceStringToGameMemory();
   }
   dealt_ = true;
   currentGameStatusRcvd = IDLE;
   logLine("memory: the deal is agreed");
+  // A device that comes back after the game began finds the board in the room.
+  if (const net::Room* room = rooms.currentRoom()) {
+    auto it = room->customProperties().find(memory::kBoardProperty);
+    if (it != room->customProperties().end())
+      if (auto record = memory::boardRecordFrom(it->second, int(gameMemory.size())); record && record->picks > picks_)
+        takeBoard(*record);
+  }
 }
 
 // ---- events -------------------------------------------------------------------------------------------
@@ -224,7 +247,7 @@ void MemoryGameMultiPlayer::OnEvent(uint8_t eventCode, const net::Value& content
         return;
       }
       IsLetterSequenceRcvd = true;
-      if (!rooms.isMasterClient()) SendLetterSequenceReceivedAck();
+      if (!rooms.isMasterClient()) acknowledgeDeal();
       return;
     }
     case SEND_LETTER_SEQUENCE_RCVD_ACK_EVENT:
@@ -241,6 +264,10 @@ void MemoryGameMultiPlayer::OnEvent(uint8_t eventCode, const net::Value& content
         logWarning("memory: a first pick out of turn, or of no card, was dropped");
         return;
       }
+      if (k == firstGuessIndexRcvd) return;  // the room's board brought it first
+      // A first card shown for a turn whose picks were lost with a connection turns back.
+      if (firstGuessIndexRcvd >= 0 && !matched_.count(firstGuessIndexRcvd)) showFace(firstGuessIndexRcvd, bgImg);
+      ++picks_;
       ++turnSerial_;
       firstGuessIndexRcvd = k;
       firstGuessMemory = gameMemory[size_t(k)];
@@ -257,6 +284,7 @@ void MemoryGameMultiPlayer::OnEvent(uint8_t eventCode, const net::Value& content
       secondGuessIndexRcvd = k;
       secondGuessMemory = gameMemory[size_t(k)];
       showFace(k, gameMemory[size_t(k)]);
+      ++picks_;
       ++turnsPassed_;
       const int a = firstGuessIndexRcvd, b = secondGuessIndexRcvd;
       firstGuessIndexRcvd = -1;
@@ -285,6 +313,10 @@ void MemoryGameMultiPlayer::OnEvent(uint8_t eventCode, const net::Value& content
       }
       firstGuess = false;
       secondGuess = false;
+      // The turn passes with the second pick, to the next player in the room's order; the picker's turn
+      // event that follows says the same.
+      setTurn(memory::nextActorAfter(presentActors(), senderId));
+      currentGameStatusRcvd = IDLE;
       return;
     }
     case SEND_GAME_STATUS_EVENT: {
@@ -295,6 +327,8 @@ void MemoryGameMultiPlayer::OnEvent(uint8_t eventCode, const net::Value& content
     }
     case SEND_CURRENT_TURN_EVENT: {
       if (senderId == LocalPlayer || !value.isString()) return;  // our own turn change is already taken
+      // The turn came with the second pick already.
+      if (turnsPassed_ > 0 && senderId != turnActor_ && value.asString() == currentTurn) return;
       const net::Room* room = rooms.currentRoom();
       if (!room) return;
       std::vector<memory::Seat> players;
@@ -328,11 +362,12 @@ bool MemoryGameMultiPlayer::faceDown(int k) const {
 void MemoryGameMultiPlayer::PickCard(int k) {
   if (k < 0 || k >= int(gameMemory.size()) || k >= int(btns.size())) return;
   bool mayPick = dealt_ && currentGameStatusRcvd == IDLE && isMyTurn() && CanStartMemoryGame && !finished_ &&
-                 !(departures && departures->leftAlone());
+                 !(departures && departures->halted());
   if (!mayPick) return;
   if (!firstGuess) {
     if (!faceDown(k)) return;  // a card still open from the last turn, or found already
-    ++turnSerial_;
+    ownTurnSerial_ = ++turnSerial_;
+    ++picks_;
     currentGameStatus = IN_PROCESS;
     SendGameStatus(IN_PROCESS);
     firstGuess = true;
@@ -340,6 +375,7 @@ void MemoryGameMultiPlayer::PickCard(int k) {
     firstGuessMemory = gameMemory[size_t(k)];
     showFace(k, gameMemory[size_t(k)]);
     SendFirstGuessIndex(k);
+    writeBoard();
     return;
   }
   if (secondGuess) return;
@@ -349,13 +385,17 @@ void MemoryGameMultiPlayer::PickCard(int k) {
   secondGuessMemory = gameMemory[size_t(k)];
   showFace(k, gameMemory[size_t(k)]);
   SendSecondGuessIndex(k);
+  ++picks_;
   ++turnsPassed_;
   if (k != firstGuessIndex) {
-    startRoutine(MatchCheck(turnSerial_));
-    passTurn();
+    startRoutine(MatchCheck(ownTurnSerial_));
   } else {
-    startRoutine(TurnBackSameCard(k, turnSerial_));
+    pendingBack_.insert(k);
+    startRoutine(TurnBackSameCard(k, ownTurnSerial_));
   }
+  // The turn passes with the second pick on every device.
+  passTurn();
+  writeBoard();
 }
 
 void MemoryGameMultiPlayer::passTurn() {
@@ -376,11 +416,10 @@ void MemoryGameMultiPlayer::setTurn(int actor) {
 }
 
 Routine MemoryGameMultiPlayer::TurnBackSameCard(int k, int turn) {
-  // The open card picked again: it turns back, nobody scores, and the turn passes.
+  // The open card picked again: it turns back and nobody scores (the turn has passed already).
   co_await waitSeconds(kStep);
-  if (!matched_.count(k)) showFace(k, bgImg);
-  if (turn == turnSerial_) firstGuess = secondGuess = false;
-  passTurn();
+  if (pendingBack_.erase(k)) showFace(k, bgImg);
+  if (turn == ownTurnSerial_) firstGuess = secondGuess = false;
 }
 
 Routine MemoryGameMultiPlayer::MatchCheck(int turn) {
@@ -415,8 +454,8 @@ Routine MemoryGameMultiPlayer::MatchCheck(int turn) {
       if (pendingBack_.erase(c)) showFace(c, bgImg);
     co_await waitSeconds(kMissCleared);
   }
-  // A new turn may have begun meanwhile (two quick picks of the next player): its picks stay.
-  if (turn == turnSerial_) firstGuess = secondGuess = false;
+  // A new turn of this device's may have begun meanwhile (the others were quick): its picks stay.
+  if (turn == ownTurnSerial_) firstGuess = secondGuess = false;
 }
 
 Routine MemoryGameMultiPlayer::TurnBackReceived(int a, int b) {
@@ -463,11 +502,170 @@ void MemoryGameMultiPlayer::OnMasterDutiesTakenOver() {
   logLine(IsLetterSequenceRcvd ? "memory: the deal stands; nothing to take over" : "memory: dealing as the new master");
 }
 
-void MemoryGameMultiPlayer::OnLeftAlone() {
+void MemoryGameMultiPlayer::stop() {
   stopAllRoutines();
   for (auto& b : btns)
     if (b) b->setInteractable(false);
   show(DealingPanel, false);
+}
+
+void MemoryGameMultiPlayer::OnLeftAlone() { stop(); }
+void MemoryGameMultiPlayer::OnConnectionGivenUp() { stop(); }
+
+void MemoryGameMultiPlayer::OnConnectionLost() {
+  // Nothing is sent while the room cannot be read: the deal agreement and the delayed steps of a turn
+  // stop here and are taken up again from the room on coming back.
+  stopAllRoutines();
+}
+
+void MemoryGameMultiPlayer::OnRejoined() {
+  net::RoomClient& rooms = app().rooms();
+  if (finished_) {
+    // The last pair was found here: on to the results (the room may be there already).
+    startRoutine(FinishGame());
+    return;
+  }
+  takeDealFromRoom();
+  if (IsLetterSequenceRcvd && !dealSent_ && !rooms.isMasterClient()) acknowledgeDeal();  // it may have been lost
+  if (!CanStartMemoryGame) startRoutine(StartDelay());
+  if (!dealt_) {
+    startRoutine(DealAgreement());  // it takes the room's board once the deal is agreed
+    return;
+  }
+  const net::Room* room = rooms.currentRoom();
+  std::optional<memory::BoardRecord> theirs;
+  if (room) {
+    auto it = room->customProperties().find(memory::kBoardProperty);
+    if (it != room->customProperties().end()) theirs = memory::boardRecordFrom(it->second, int(gameMemory.size()));
+  }
+  if (theirs && theirs->picks > picks_) {
+    logLine("memory: the board taken from the room after " + std::to_string(theirs->picks - picks_) + " missed picks");
+    takeBoard(*theirs);
+    return;
+  }
+  // The room has this device's board, or less of it (its last pick never got there): the others take
+  // it from the room. The steps of a turn stopped with the connection are done at once.
+  if (!theirs || theirs->picks < picks_) writeBoard();
+  takeBoard(boardRecord());
+}
+
+void MemoryGameMultiPlayer::onRoomProperties(const net::Table& changed) {
+  auto it = changed.find(memory::kBoardProperty);
+  if (it == changed.end() || !dealt_ || finished_ || (departures && departures->halted())) return;
+  // Picks this device never heard of (a player who was away wrote their board on coming back).
+  if (auto record = memory::boardRecordFrom(it->second, int(gameMemory.size())); record && record->picks > picks_) {
+    logLine("memory: the board taken from the room");
+    takeBoard(*record);
+  }
+}
+
+bool MemoryGameMultiPlayer::takeDealFromRoom() {
+  const net::Room* room = app().rooms().currentRoom();
+  if (!room) return false;
+  auto it = room->customProperties().find(memory::kDealProperty);
+  if (it == room->customProperties().end() || !it->second.isString() || it->second.asString().empty()) return false;
+  const std::string& deal = it->second.asString();
+  const std::string& mine = dealSent_ ? letterSeqSentString : letterSeqReceivedString;
+  if (IsLetterSequenceRcvd || dealSent_)
+    if (deal == mine) return false;
+  if (dealt_) {
+    logWarning("memory: the room holds another deal than the one played here; this device keeps its own");
+    return false;
+  }
+  if (!memory::fromLetterSequence(deal, memoryReference, memory::kCards)) {
+    logError("memory: the room's deal \"" + deal + "\" is not fifteen pairs");
+    return false;
+  }
+  // This device missed the deal, or dealt one nobody got while a new master dealt another.
+  letterSeqReceivedString = deal;
+  IsLetterSequenceRcvd = true;
+  dealSent_ = false;
+  logLine("memory: the deal taken from the room");
+  return true;
+}
+
+void MemoryGameMultiPlayer::acknowledgeDeal() {
+  net::RoomClient& rooms = app().rooms();
+  SendLetterSequenceReceivedAck();
+  rooms.setPlayerCustomProperties(LocalPlayer, {{"memDealt", net::Value(letterSeqReceivedString)}});
+}
+
+bool MemoryGameMultiPlayer::acknowledged(int actor) const {
+  if (acked_.count(actor)) return true;
+  const net::Room* room = app().rooms().currentRoom();
+  const net::Player* p = room ? room->player(actor) : nullptr;
+  if (!p) return false;
+  auto it = p->properties.find("memDealt");
+  return it != p->properties.end() && it->second.isString() && it->second.asString() == letterSeqSentString;
+}
+
+memory::BoardRecord MemoryGameMultiPlayer::boardRecord() const {
+  memory::BoardRecord r;
+  r.picks = picks_;
+  r.turn = turnActor_;
+  r.turnsPassed = turnsPassed_;
+  r.open = turnActor_ == LocalPlayer && firstGuess && !secondGuess ? firstGuessIndex : firstGuessIndexRcvd;
+  if (r.open >= 0 && matched_.count(r.open)) r.open = -1;
+  for (int k : matched_) r.found |= uint32_t(1) << k;
+  for (auto& [actor, t] : tallies_) r.tallies.push_back({actor, t.misses, t.pairs, t.points});
+  return r;
+}
+
+void MemoryGameMultiPlayer::writeBoard() {
+  if (departures && departures->halted()) return;
+  if (net::Room* room = app().rooms().currentRoom())
+    room->setCustomProperties({{memory::kBoardProperty, memory::toValue(boardRecord())}});
+}
+
+void MemoryGameMultiPlayer::takeBoard(const memory::BoardRecord& record) {
+  ++turnSerial_;  // the delayed steps of the last turn are over
+  picks_ = record.picks;
+  turnsPassed_ = record.turnsPassed;
+  matched_.clear();
+  pendingBack_.clear();
+  for (int k = 0; k < int(gameMemory.size()); ++k)
+    if ((record.found >> k) & 1u) matched_.insert(k);
+  for (int k = 0; k < int(gameMemory.size()); ++k) {
+    bool found = matched_.count(k) > 0;
+    showFace(k, found ? gameMemory[size_t(k)] : bgImg);
+    if (k < int(btns.size()) && btns[size_t(k)]) btns[size_t(k)]->setInteractable(!found);
+  }
+  for (const memory::PlayerTally& t : record.tallies) tallies_[t.actor] = Tally{t.misses, t.pairs, t.points};
+  const Tally& mine = tally(LocalPlayer);
+  ScoreManagement::scorevalue(app()) = mine.points;
+  countGuess = mine.misses;
+  score = memory::handedOverScore(mine.points);
+  app().prefs().setInt("PlayerScore", score);
+  countCorrectGuess = int(matched_.size()) / 2;
+  firstGuess = secondGuess = false;
+  firstGuessIndexRcvd = -1;
+  int turn = record.turn, open = record.open;
+  std::vector<int> present = presentActors();
+  if (std::find(present.begin(), present.end(), turn) == present.end()) {
+    // The player on turn is gone: what they had open turns back, and the next player still here plays.
+    turn = memory::nextActorAfter(present, turn);
+    open = -1;
+  }
+  setTurn(turn);
+  if (open >= 0 && open < int(gameMemory.size())) {
+    showFace(open, gameMemory[size_t(open)]);
+    if (turn == LocalPlayer) {
+      firstGuess = true;
+      firstGuessIndex = open;
+      firstGuessMemory = gameMemory[size_t(open)];
+      ownTurnSerial_ = turnSerial_;
+    } else {
+      firstGuessIndexRcvd = open;
+      firstGuessMemory = gameMemory[size_t(open)];
+    }
+  }
+  currentGameStatus = IDLE;
+  if (dealt_) currentGameStatusRcvd = IDLE;
+  if (!finished_ && gameGuess > 0 && countCorrectGuess >= gameGuess) {
+    finished_ = true;
+    if (departures) departures->gameOver();
+    startRoutine(FinishGame());
+  }
 }
 
 void MemoryGameMultiPlayer::OnLeaveGameClicked() {
@@ -477,6 +675,8 @@ void MemoryGameMultiPlayer::OnLeaveGameClicked() {
 // ---- every frame --------------------------------------------------------------------------------------
 
 void MemoryGameMultiPlayer::update() {
+  // While the connection is lost the screen stays as it was, under the departures cover.
+  if (departures && (departures->reconnecting() || departures->connectionGivenUp())) return;
   bool german = app().prefs().getInt("lang") == 1;
   if (CurrentTurnText && (currentTurn != shownTurn_ || german != shownGerman_ || CurrentTurnText->text.empty())) {
     shownTurn_ = currentTurn;

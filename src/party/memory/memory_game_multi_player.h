@@ -10,6 +10,13 @@
 // next player still here and a card they had open turns back; a master who leaves before the deal went
 // out is replaced by the new master, who deals. Everything that follows a departure is decided on every
 // device from the room's list alone, so nothing needs to be sent for it.
+//
+// The room keeps the deal and the board (memory_online_rules.h): the master writes the deal as it sends
+// it, each player acknowledges it in their own property as well, and the player on turn writes the board
+// after each pick. A player whose connection is lost is waited for (the game has no clock; a turn resting
+// with them waits until they are back or gone). A device that comes back takes the deal and the board
+// from the room when the room holds more picks than it saw; when it holds fewer (this device's last pick
+// never got there), the device writes its own board, which the others take in turn.
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +24,7 @@
 
 #include "online/player_departures.h"
 #include "online/player_seats.h"
+#include "party/memory/memory_online_rules.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/core/signal.h"
@@ -114,6 +122,12 @@ class MemoryGameMultiPlayer : public Component, public DepartureListener {
   void OnPlayerGone(const net::Player& player) override;
   void OnMasterDutiesTakenOver() override;
   void OnLeftAlone() override;
+  void OnConnectionLost() override;
+  void OnRejoined() override;
+  void OnConnectionGivenUp() override;
+
+  // The picks this device has seen so far (its own and the others').
+  int picksSeen() const { return picks_; }
 
   void start() override;
   void onEnable() override;
@@ -137,9 +151,22 @@ class MemoryGameMultiPlayer : public Component, public DepartureListener {
   // What the players' cards show now (and their name labels written).
   std::vector<SeatView> seatViews();
   std::vector<int> presentActors() const;
+  // The board as this device has it, and written to the room.
+  memory::BoardRecord boardRecord() const;
+  void writeBoard();
+  // Shows `record` as the board and takes its turn and tallies.
+  void takeBoard(const memory::BoardRecord& record);
+  // Takes the room's deal when this device has none (or plays a deal the room no longer has).
+  bool takeDealFromRoom();
+  void acknowledgeDeal();
+  bool acknowledged(int actor) const;
+  void onRoomProperties(const net::Table& changed);
+  void stop();
 
-  Subscription eventSub_;
+  Subscription eventSub_, propsSub_;
   int turnActor_ = 0;
+  int picks_ = 0;        // picks seen, as the room's board counts them
+  int ownTurnSerial_ = 0;  // turnSerial_ at this device's last first pick
   int turnsPassed_ = 0;  // second picks seen: before the first, a turn event names the master's first turn
   int turnSerial_ = 0;   // picks of a new turn end the delayed steps of the last one
   std::set<int> acked_;  // non-masters whose acknowledgement of the deal arrived

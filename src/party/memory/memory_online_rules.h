@@ -1,10 +1,14 @@
 #pragma once
 // The rules of online memory that need no screen: the master's deal as a letter sequence on the wire
-// and back, who a turn event names, and who plays next when the player on turn is gone.
+// and back, who a turn event names, who plays next when the player on turn is gone, and the record of
+// the board the room keeps for a device that comes back after a lost connection.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/net/room_types.h"
 
 namespace zx::memory {
 
@@ -35,5 +39,29 @@ int turnActorNamed(const std::string& nickname, const std::vector<Seat>& players
 // highest the lowest. `actor` itself need not be present (the player on turn has just left). 0 when
 // nobody is present.
 int nextActorAfter(const std::vector<int>& present, int actor);
+
+// The board as the room keeps it (the room property kBoardProperty, written by the player on turn after
+// each pick): how many picks were made, who is on turn, the first card of the turn under way, the cards
+// of found pairs, and every player's misses, pairs and points. A device that comes back takes it when
+// it holds more picks than the device saw.
+inline constexpr const char* kDealProperty = "memDeal";
+inline constexpr const char* kBoardProperty = "memBoard";
+struct PlayerTally {
+  int actor = 0, misses = 0, pairs = 0, points = 0;
+  bool operator==(const PlayerTally&) const = default;
+};
+struct BoardRecord {
+  int picks = 0;
+  int turn = 0;         // actor on turn
+  int turnsPassed = 0;  // second picks made
+  int open = -1;        // the first card of the turn under way, or -1
+  uint32_t found = 0;   // bit k: card k belongs to a found pair
+  std::vector<PlayerTally> tallies;
+  bool operator==(const BoardRecord&) const = default;
+};
+net::Value toValue(const BoardRecord& record);
+// Nothing for a value that is no record of a board of `cards` cards (a card out of range, an odd number
+// of found cards, a negative count).
+std::optional<BoardRecord> boardRecordFrom(const net::Value& value, int cards);
 
 }  // namespace zx::memory

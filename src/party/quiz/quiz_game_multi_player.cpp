@@ -47,6 +47,10 @@ void QuizGameMultiPlayer::start() {
   logAnalyticsEvent(app(), "Quiz_MultiPlayer");
   prefs.setInt("PlayerScore", 0);
   rooms.setPlayerCustomProperties(rooms.localActorNumber(), {{"score", net::Value::int32(0)}});
+  // A fresh record in the room (a rematch plays in the same room).
+  if (isMaster())
+    if (net::Room* room = rooms.currentRoom())
+      room->setCustomProperties({{"quizSetup", net::Value()}, {"quizQuestion", net::Value()}});
 
   if (isMaster()) {
     TimerMax = quizSecondsPerQuestion(storedFloat(prefs, "TimePerQuestion")) + 1;
@@ -72,15 +76,20 @@ void QuizGameMultiPlayer::start() {
     show(QuestionBankErrorPanel, true);
     return;
   }
-  startRoutine(StartRoutine());
+  starting_ = startRoutine(StartRoutine());
 }
 
 void QuizGameMultiPlayer::onEnable() {
-  eventSub_ = app().rooms().eventReceived.connect(
+  net::RoomClient& rooms = app().rooms();
+  eventSub_ = rooms.eventReceived.connect(
       [this](uint8_t code, const net::Value& content, int sender) { OnEvent(code, content, sender); });
+  propsSub_ = rooms.roomPropertiesUpdated.connect([this](const net::Table& changed) { onRoomProperties(changed); });
 }
 
-void QuizGameMultiPlayer::onDisable() { eventSub_.reset(); }
+void QuizGameMultiPlayer::onDisable() {
+  eventSub_.reset();
+  propsSub_.reset();
+}
 
 Routine QuizGameMultiPlayer::StartRoutine() {
   co_await waitSeconds(kStep);  // the bank is loaded
@@ -121,6 +130,12 @@ Routine QuizGameMultiPlayer::StartRoutine() {
   IsGameStarted = true;
   restartTimerBar();
   showProgress();
+  if (isMaster()) {
+    if (net::Room* room = app().rooms().currentRoom())
+      room->setCustomProperties(
+          {{"quizSetup", net::Value(net::Array{net::Value(TimerMax), net::Value::int32(TotalQuestionsEnteredByMaster)})}});
+    writeQuestion(TotalQuestionsAsked);
+  }
 }
 
 // ---- events -------------------------------------------------------------------------------------------
@@ -211,9 +226,11 @@ void QuizGameMultiPlayer::OnOptionClicked(int OptionIndex) {
   QuizBoard::OnOptionClicked(OptionIndex);
   IsCurrentAnswerCorrect = PlayerScore > before;
   app().prefs().setInt("PlayerScore", PlayerScore);
-  answered_.insert(app().rooms().localActorNumber());
+  net::RoomClient& rooms = app().rooms();
+  answered_.insert(rooms.localActorNumber());
   SendIsCurrentAnswerCorrect();
   SendCurrentQuestionAnswered();
+  rooms.setPlayerCustomProperties(rooms.localActorNumber(), {{"quizAnswered", net::Value::int32(CurrentQuestionIndex)}});
 }
 
 void QuizGameMultiPlayer::ShowScore() {
@@ -222,6 +239,8 @@ void QuizGameMultiPlayer::ShowScore() {
 
 void QuizGameMultiPlayer::putUp(int number, int runningNumber) {
   CurrentQuestionIndex = number;
+  shownQuestion_ = number;
+  if (askedNumbers_.empty() || askedNumbers_.back() != number) askedNumbers_.push_back(number);
   Exclude.insert(number);  // so a master who takes over never asks it again
   ShowQuestionNumbered(number, runningNumber);
   UpdateOptionSpriteToNormal();
@@ -257,11 +276,16 @@ void QuizGameMultiPlayer::MasterOnNextButtonClicked() {
   if (GameQuestionList) GameQuestionList->erase(CurrentQuestionIndex);
   ++TotalQuestionsAsked;
   showProgress();
-  if (TotalQuestionsAsked > TotalQuestionsEnteredByMaster) return;  // the last one is done: the game ends
+  if (TotalQuestionsAsked > TotalQuestionsEnteredByMaster) {
+    writeQuestion(TotalQuestionsAsked);  // the last one is done: the game ends
+    return;
+  }
   CurrentQuestionIndex = GetRandomNumber(CurrentQuestionIndex);
   CurrentTime = TimerMax;
   IsNextButtonClicked_New = false;
   SendCurrentQuestionIndex();
+  askedNumbers_.push_back(CurrentQuestionIndex);
+  writeQuestion(TotalQuestionsAsked);
   startRoutine(ShowQuestionAfterDelay(CurrentQuestionIndex, TotalQuestionsAsked));
 }
 
@@ -299,6 +323,8 @@ void QuizGameMultiPlayer::publishScore() {
 // ---- every frame --------------------------------------------------------------------------------------
 
 void QuizGameMultiPlayer::update() {
+  // While the connection is lost the clock stands and the screen stays as it was, under the cover.
+  if (departures && (departures->reconnecting() || departures->connectionGivenUp())) return;
   bool offline = !app().internetReachable();
   if (offline && !internetWasMissing_) logLine("Error. Check internet connection!");
   internetWasMissing_ = offline;
@@ -411,23 +437,182 @@ void QuizGameMultiPlayer::OnMasterDutiesTakenOver() {
     IsCurrentQuestionIndexRcvd = false;
     NotMasterOnCurrentQuestionRecieved();
   }
+  if (auto q = roomQuestion(); q && q->running > TotalQuestionsAsked) takeQuestionFromRoom(*q);
   if (awaitingQuestion_) {
     // The old master moved on without naming the next question: this device names it.
     awaitingQuestion_ = false;
     CurrentQuestionIndex = GetRandomNumber(CurrentQuestionIndex);
     SendCurrentQuestionIndex();
     putUp(CurrentQuestionIndex, TotalQuestionsAsked);
+    CurrentTime = TimerMax;
+    writeQuestion(TotalQuestionsAsked);
     logLine("quiz: the new master puts up question " + std::to_string(CurrentQuestionIndex));
   }
   IsNextButtonClicked_New = false;
 }
 
-void QuizGameMultiPlayer::OnLeftAlone() {
+void QuizGameMultiPlayer::stop() {
   stopAllRoutines();
   IsGameEnded = true;
   DisableCurrentQuestionAllOptions();
   CurrentQuestionAllOptionsDisabled = true;
   if (ProfileTimer) ProfileTimer->stopAllRoutines();
+}
+
+void QuizGameMultiPlayer::OnLeftAlone() { stop(); }
+void QuizGameMultiPlayer::OnConnectionGivenUp() { stop(); }
+
+void QuizGameMultiPlayer::OnConnectionLost() {
+  // The clock stands (update) and nothing is sent; the start, the next question's texts and the move to
+  // the results are taken up again from the room on coming back.
+  stopAllRoutines();
+  ending_ = false;
+  if (ProfileTimer) ProfileTimer->stopAllRoutines();
+}
+
+void QuizGameMultiPlayer::OnRejoined() {
+  publishScore();
+  if (!IsGameStarted) {
+    if (!startFromRoom()) starting_ = startRoutine(StartRoutine());
+    return;
+  }
+  if (auto q = roomQuestion()) {
+    if (q->running > TotalQuestionsAsked) {
+      logLine("quiz: question " + std::to_string(q->running) + " taken from the room");
+      takeQuestionFromRoom(*q);
+    } else if (q->running == TotalQuestionsAsked && !IsGameEnded) {
+      // The same question: the time that passed meanwhile is gone from it.
+      questionStartedAtMs_ = q->startedAtMs;
+      double left = TimerMax - double(app().rooms().serverTimeMs() - q->startedAtMs) / 1000.0;
+      CurrentTime = std::min(CurrentTime, float(left));
+      if (CurrentTime > 0) showTimeLeft();
+    }
+  }
+  answeredFromRoom();
+  // The master's next question whose texts were to come up as the connection went comes up now.
+  if (!IsGameEnded && !awaitingQuestion_ && TotalQuestionsAsked <= TotalQuestionsEnteredByMaster &&
+      shownQuestion_ != CurrentQuestionIndex)
+    putUp(CurrentQuestionIndex, TotalQuestionsAsked);
+}
+
+bool QuizGameMultiPlayer::startFromRoom() {
+  auto q = roomQuestion();
+  if (!q || !takeSetupFromRoom()) return false;
+  // The game began without this device's start: the master's events were lost to it.
+  stopRoutine(starting_);
+  TimerMax = TimerMaxRcvd;
+  TotalQuestionsEnteredByMaster = TotalQuestionsEnteredByMasterRcvd;
+  app().prefs().setInt("TotalQuestions", TotalQuestionsEnteredByMaster);
+  logLine("quiz: the game taken from the room at question " + std::to_string(q->running));
+  takeQuestionFromRoom(*q);
+  return true;
+}
+
+void QuizGameMultiPlayer::showTimeLeft() {
+  if (!ProfileTimer) return;
+  ProfileTimer->stopAllRoutines();
+  ProfileTimer->Begain(std::max(1, int(kTimerTicks * CurrentTime / std::max(TimerMax, 1.0f) + 0.5f)));
+}
+
+std::optional<QuizGameMultiPlayer::RoomQuestion> QuizGameMultiPlayer::roomQuestion() const {
+  const net::Room* room = app().rooms().currentRoom();
+  if (!room) return std::nullopt;
+  auto it = room->customProperties().find("quizQuestion");
+  if (it == room->customProperties().end()) return std::nullopt;
+  const net::Value& v = it->second;
+  if (!v.isArray() || v.size() < 2 || !v[size_t(0)].isInteger() || !v[size_t(1)].isInteger()) return std::nullopt;
+  RoomQuestion q;
+  q.running = int(v[size_t(0)].toInteger().value_or(0));
+  q.startedAtMs = v[size_t(1)].toInteger().value_or(0);
+  for (size_t i = 2; i < v.size(); ++i) {
+    int n = int(v[i].toInteger().value_or(0));
+    if (n < 1 || n > TotalQuestionsAvailable) return std::nullopt;
+    q.asked.push_back(n);
+  }
+  if (q.running < 1 || q.asked.empty()) return std::nullopt;
+  return q;
+}
+
+bool QuizGameMultiPlayer::takeSetupFromRoom() {
+  const net::Room* room = app().rooms().currentRoom();
+  if (!room) return false;
+  auto it = room->customProperties().find("quizSetup");
+  if (it == room->customProperties().end()) return false;
+  const net::Value& v = it->second;
+  if (!v.isArray() || v.size() != 2) return false;
+  auto seconds = v[size_t(0)].toNumber();
+  auto count = v[size_t(1)].toInteger();
+  if (!seconds || !(*seconds > 0) || *seconds > kLongestQuestion || !count) return false;
+  TimerMaxRcvd = float(*seconds);
+  IsTimerMaxRcvd = true;
+  TotalQuestionsEnteredByMasterRcvd = quizQuestionCount(int(*count), TotalQuestionsAvailable);
+  IsTotalQuestionsEnteredByMasterRcvd = true;
+  return true;
+}
+
+void QuizGameMultiPlayer::writeQuestion(int running) {
+  if (departures && departures->halted()) return;
+  net::Room* room = app().rooms().currentRoom();
+  if (!room || askedNumbers_.empty()) return;
+  if (running <= TotalQuestionsEnteredByMaster) questionStartedAtMs_ = app().rooms().serverTimeMs();
+  net::Array a{net::Value::int32(running), net::Value::int64(questionStartedAtMs_)};
+  for (int n : askedNumbers_) a.push_back(net::Value::int32(n));
+  room->setCustomProperties({{"quizQuestion", net::Value(std::move(a))}});
+}
+
+void QuizGameMultiPlayer::takeQuestionFromRoom(const RoomQuestion& q) {
+  // What was on its way from the master is in the room's record already.
+  IsNextButtonClickedRcvd = false;
+  IsCurrentQuestionIndexRcvd = false;
+  awaitingQuestion_ = false;
+  const int current = q.asked.back();
+  for (int n : q.asked) {
+    Exclude.insert(n);
+    if (GameQuestionList && n != current) GameQuestionList->erase(n);
+  }
+  askedNumbers_ = q.asked;
+  questionStartedAtMs_ = q.startedAtMs;
+  const bool moved = q.running != TotalQuestionsAsked;
+  if (moved) resetForNextQuestion();
+  TotalQuestionsAsked = q.running;
+  IsGameStarted = true;
+  if (q.running > TotalQuestionsEnteredByMaster) {
+    // The last question closed meanwhile: the game goes on to its results.
+    CurrentQuestionIndex = current;
+    CurrentTime = 0;
+    DisableCurrentQuestionAllOptions();
+    CurrentQuestionAllOptionsDisabled = true;
+    showProgress();
+    return;
+  }
+  if (moved || shownQuestion_ != current) putUp(current, q.running);
+  double left = TimerMax - double(app().rooms().serverTimeMs() - q.startedAtMs) / 1000.0;
+  CurrentTime = float(std::clamp(left, 0.0, double(TimerMax)));
+  IsNextButtonClicked_New = false;
+  showTimeLeft();
+  answeredFromRoom();
+  showProgress();
+}
+
+void QuizGameMultiPlayer::answeredFromRoom() {
+  // The answers the others gave to the question up while this device was away.
+  const net::Room* room = app().rooms().currentRoom();
+  if (!room || !IsGameStarted) return;
+  for (auto& [actor, p] : room->players()) {
+    auto it = p.properties.find("quizAnswered");
+    if (it != p.properties.end() && it->second.toInteger().value_or(0) == CurrentQuestionIndex) answered_.insert(actor);
+  }
+}
+
+void QuizGameMultiPlayer::onRoomProperties(const net::Table& changed) {
+  if (!changed.count("quizQuestion") || isMaster() || (departures && departures->halted())) return;
+  if (!IsGameStarted) {
+    startFromRoom();
+    return;
+  }
+  // A move on this device did not hear of (its events were lost): the room's record says where the game is.
+  auto q = roomQuestion();
+  if (q && q->running > TotalQuestionsAsked + (IsNextButtonClickedRcvd ? 1 : 0)) takeQuestionFromRoom(*q);
 }
 
 void QuizGameMultiPlayer::OnLeaveGameClicked() {

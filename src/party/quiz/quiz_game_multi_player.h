@@ -9,8 +9,19 @@
 // A master who leaves is replaced by the new master (see player_departures.h), who carries on from what
 // it has: it sends what the start still lacked, puts up the next question when the old master moved on
 // without naming it, and drives the time-outs and the move to the results from then on.
+//
+// The room keeps the game as the master runs it: the time per question and the count ("quizSetup"),
+// and the running number of the question up, when its time began on the service's clock and every
+// question number asked so far ("quizQuestion"); each player keeps the number of the question they
+// answered last in their property "quizAnswered". A device whose connection is lost stops its clock and
+// sends nothing; back in the room it takes the question the room is at, with the time left of it (or
+// the end of the game), and the others' answers. A master away is replaced by the service, and the new
+// master runs the time-outs from then on.
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "online/player_departures.h"
 #include "online/player_seats.h"
@@ -92,6 +103,9 @@ class QuizGameMultiPlayer : public QuizBoard, public DepartureListener {
 
   void OnMasterDutiesTakenOver() override;
   void OnLeftAlone() override;
+  void OnConnectionLost() override;
+  void OnRejoined() override;
+  void OnConnectionGivenUp() override;
 
   void start() override;
   void onEnable() override;
@@ -116,8 +130,30 @@ class QuizGameMultiPlayer : public QuizBoard, public DepartureListener {
   // What the players' cards show now (and their name labels written).
   std::vector<SeatView> seatViews();
   void publishScore();
+  // The room's record of the game (see above).
+  struct RoomQuestion {
+    int running = 0;          // past the count: the game has ended
+    int64_t startedAtMs = 0;  // the service's clock
+    std::vector<int> asked;   // in order; the last is the one up
+  };
+  std::optional<RoomQuestion> roomQuestion() const;
+  bool takeSetupFromRoom();
+  // Starts at the question the room is at, when the master's start was lost to this device.
+  bool startFromRoom();
+  void showTimeLeft();
+  void writeQuestion(int running);
+  // Puts up the question the room is at, with the time left of it.
+  void takeQuestionFromRoom(const RoomQuestion& q);
+  void answeredFromRoom();
+  void onRoomProperties(const net::Table& changed);
+  void stop();
 
-  Subscription eventSub_;
+  std::vector<int> askedNumbers_;  // every question number put up, in order
+  int64_t questionStartedAtMs_ = 0;
+  int shownQuestion_ = 0;  // the question whose texts are up
+  RoutineHandle starting_;
+
+  Subscription eventSub_, propsSub_;
   std::set<int> answered_;      // actors who tapped an option on the current question
   std::vector<int> seatActors_;
   bool awaitingQuestion_ = false;  // moved on, the next question's number not here yet

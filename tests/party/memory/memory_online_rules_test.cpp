@@ -71,6 +71,39 @@ TEST(MemoryOnlineRules, TheTurnOfAPlayerWhoLeftGoesToTheNextOneStillHere) {
   EXPECT_EQ(memory::nextActorAfter({}, 3), 0);
 }
 
+TEST(MemoryOnlineRules, TheRoomsBoardComesBackAsWrittenAndAnythingElseIsRefused) {
+  memory::BoardRecord r;
+  r.picks = 9;
+  r.turn = 2;
+  r.turnsPassed = 4;
+  r.open = 7;
+  r.found = (1u << 0) | (1u << 29);
+  r.tallies = {{1, 3, 1, 94}, {2, 0, 0, 0}};
+  EXPECT_EQ(memory::boardRecordFrom(memory::toValue(r), 30), r);
+  auto ints = [](std::vector<int64_t> v) {
+    net::Array a;
+    for (int64_t n : v) a.push_back(net::Value::int64(n));
+    return net::Value(std::move(a));
+  };
+  struct Case {
+    const char* why;
+    net::Value value;
+  };
+  const Case refused[] = {
+      {"no array", net::Value("9,2,4,7,1")},
+      {"too short", ints({9, 2, 4, 7})},
+      {"a tally cut short", ints({9, 2, 4, -1, 3, 1, 0})},
+      {"a string among the numbers", net::Value(net::Array{9, 2, 4, -1, net::Value("3")})},
+      {"an open card off the board", ints({9, 2, 4, 30, 3})},
+      {"a found card off the board", ints({9, 2, 4, -1, int64_t(3) << 30})},
+      {"an odd number of found cards", ints({9, 2, 4, -1, 7})},
+      {"the open card found already", ints({9, 2, 4, 0, 3})},
+      {"fewer picks than none", ints({-1, 2, 4, -1, 3})},
+      {"negative points", ints({9, 2, 4, -1, 3, 1, 0, 1, -5})},
+  };
+  for (const Case& c : refused) EXPECT_FALSE(memory::boardRecordFrom(c.value, 30)) << c.why;
+}
+
 TEST(MemoryBot, PlaysWhatItRemembers) {
   struct Case {
     const char* why;
