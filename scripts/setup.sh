@@ -22,6 +22,10 @@ packages=(
 if [ "${1:-}" = "--packaging" ]; then
   packages+=(help2man dpkg-dev fakeroot file appstream desktop-file-utils lintian)
 fi
+# A real window on a machine without a display, and a picture of it: Xvfb, xwd and ImageMagick.
+if [ "${1:-}" = "--window" ]; then
+  packages+=(xvfb x11-apps imagemagick)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -137,13 +137,17 @@ void buildScreens(GameObject* screen, Ball_CH* ball, Score_CH* score, Level_CH* 
 
   GameObject* tutorial = node(screen, "TutorialPanel");
   Image* hand = picture(tutorial, "Hand", "glyph_play", Color(255, 255, 255, 230));
-  place(&hand->gameObject(), {440, 1380, 200, 200});
+  place(&hand->gameObject(), {440, 1290, 200, 200});
   hand->gameObject().addComponent<Bob>();
+  // A shade behind the lines keeps them readable over the white pole.
+  Image* shade = pillShape(tutorial, "HintShade", theme::kShade);
+  shade->raycastTarget = false;
+  place(&shade->gameObject(), {70, 1490, 940, 200});
   Text* hint = label(tutorial, "Hint", "SWIPE TO TURN THE TOWER", 64, theme::kTextOnDark, true);
-  place(&hint->gameObject(), {60, 1600, 960, 100});
+  place(&hint->gameObject(), {60, 1500, 960, 100});
   hint->shadowColor = theme::kTextShadow;
   Text* hint2 = label(tutorial, "Hint2", "Smash through your own colour only!", theme::kBodySize, theme::kTextOnDark);
-  place(&hint2->gameObject(), {60, 1700, 960, 80});
+  place(&hint2->gameObject(), {60, 1600, 960, 80});
   hint2->shadowColor = theme::kTextShadow;
   ball->TutorialPanel = Ref<GameObject>(tutorial);
 
