@@ -99,6 +99,14 @@ TEST(VersionCheck, TheServersVersionDecidesThePromptOncePerRun) {
     h.closeRatePanel();
     std::string line = std::string("zarnimix_version_checks_total{result=\"") + c.counted + "\"} 1";
     ASSERT_TRUE(h.advanceUntil([&] { return test::httpGet(server.port(), "/metrics").find(line) != std::string::npos; }));
+    // The service counts the check before its answer reaches the app: wait for the app to act on it.
+    auto answered = [&] {
+      if (h.active("inAppUpdateObj")) return true;
+      for (auto& l : h.app().debugLog().since(0))
+        if (l.text == "You are already used updated version" || l.text.rfind("version check: ", 0) == 0) return true;
+      return false;
+    };
+    ASSERT_TRUE(h.advanceUntil(answered));
     h.advance(0.3);
     EXPECT_EQ(h.active("inAppUpdateObj"), c.prompt);
     if (!c.prompt) continue;
@@ -106,7 +114,7 @@ TEST(VersionCheck, TheServersVersionDecidesThePromptOncePerRun) {
     h.app().scenes().load("MainMenu 1");
     std::string again = std::string("zarnimix_version_checks_total{result=\"ok\"} 2");
     ASSERT_TRUE(h.advanceUntil([&] { return test::httpGet(server.port(), "/metrics").find(again) != std::string::npos; }));
-    h.advance(0.3);
+    h.advanceUntil([&] { return h.active("inAppUpdateObj"); }, 1000);  // time for the answer to come and be ignored
     EXPECT_FALSE(h.active("inAppUpdateObj")) << "once per run, also after the menu is loaded again";
   }
 }
