@@ -2,8 +2,8 @@
 // The coin wheel on the menu's wheel panel: a spin (free once a day, else paid by a rewarded video) turns
 // the wheel with an eased rotation for just over 4 s and stops on one of twelve sectors; the prize under
 // the pointer counts up on the panel's counter and is then credited to the stored balance, and the
-// menu's coin labels are refreshed. The panel's counter also takes the turn cost off at each spin and
-// refuses a spin when it holds less than that (the stored balance is charged nothing).
+// menu's coin labels are refreshed. The panel's counter shows the stored balance; a spin needs at least
+// the turn cost in it and takes nothing.
 //
 // A spin is paid exactly once, even if the app quits or the menu is left mid-spin: the prize is kept in
 // the preference store ("WheelPrizeDue") the moment it is drawn, and the credit that ends the count
