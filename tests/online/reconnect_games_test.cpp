@@ -21,6 +21,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/selectable.h"
+#include "support/memory_online_board.h"
 #include "support/online_table.h"
 #include "support/party_online.h"
 
@@ -317,34 +318,8 @@ struct Lost {
 };
 void PrintTo(const Lost& l, std::ostream* os) { *os << (l.who == 0 ? "master" : "other") << (l.onTurn ? "OnTurn" : ""); }
 
-struct MemoryPlay {
-  OnlineTable& t;
+struct MemoryPlay : test::MemoryOnlineBoard {
   std::map<int, int> misses, points;  // by actor, from the test's own count of every pick
-  MemoryGameMultiPlayer& game(size_t i) { return *t[i].app().world().findComponent<MemoryGameMultiPlayer>(); }
-  std::string sprite(size_t i, int k) { return t[i].get(std::to_string(k)).value("sprite", ""); }
-  bool faceDown(size_t i, int k) {
-    auto g = t[i].get(std::to_string(k));
-    return g.value("sprite", "") == memory::kCardBack && g.value("interactable", false);
-  }
-  int onTurn() {
-    for (size_t i = 0; i < t.size(); ++i)
-      if (t[i].scene() == "MemoryGameMultiPlayer" && t[i].active("YourTurnBanner")) return int(i);
-    return -1;
-  }
-  int waitForTurn(double limit = 5) {
-    int who = -1;
-    t.advanceUntil([&] { return (who = onTurn()) >= 0 || t[0].scene() == "WinnersMultiPlayer"; }, limit);
-    return who;
-  }
-  std::pair<int, int> choose(size_t i, bool pair) {
-    const auto& board = game(i).gameMemory;
-    for (int a = 0; a < memory::kCards; ++a) {
-      if (!faceDown(i, a)) continue;
-      for (int b = a + 1; b < memory::kCards; ++b)
-        if (faceDown(i, b) && (board[size_t(a)] == board[size_t(b)]) == pair) return {a, b};
-    }
-    return {-1, -1};
-  }
   void second(size_t i, int a, int b) {
     count(i, test::actorOf(t[i]), a, b);
     t[i].tap(std::to_string(b));

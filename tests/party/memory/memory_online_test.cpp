@@ -11,6 +11,7 @@
 #include "party/memory/memory_game_multi_player.h"
 #include "party/memory/memory_online_rules.h"
 #include "party/memory/memory_rules.h"
+#include "support/memory_online_board.h"
 #include "support/party_online.h"
 
 namespace zx {
@@ -20,43 +21,20 @@ using test::OnlineTable;
 
 constexpr const char* kScene = "MemoryGameMultiPlayer";
 
-// A table of players in the online memory scene, and what a test expects of each player's points.
-class MemoryOnline {
- public:
-  explicit MemoryOnline(int players, uint32_t seed = 11) : t(players, seed) {}
+// The apps of a table, made before the board that reads them.
+struct OwnTable {
+  OwnTable(int players, uint32_t seed) : table(players, seed) {}
+  OnlineTable table;
+};
 
-  OnlineTable t;
+// A table of players in the online memory scene, and what a test expects of each player's points.
+class MemoryOnline : public OwnTable, public test::MemoryOnlineBoard {
+ public:
+  explicit MemoryOnline(int players, uint32_t seed = 11) : OwnTable(players, seed), MemoryOnlineBoard{table} {}
+
   std::map<int, int> misses, points;  // by actor: what each player's own picks earned
 
   void meet() { test::meetOnline(t, "OnMemoryButtonClicked", kScene); }
-  MemoryGameMultiPlayer& game(size_t i) { return *t[i].app().world().findComponent<MemoryGameMultiPlayer>(); }
-  std::string sprite(size_t i, int k) { return t[i].get(std::to_string(k)).value("sprite", ""); }
-  bool faceDown(size_t i, int k) {
-    auto g = t[i].get(std::to_string(k));
-    return g.value("sprite", "") == memory::kCardBack && g.value("interactable", false);
-  }
-  // The player whose device may pick now, or -1.
-  int onTurn() {
-    for (size_t i = 0; i < t.size(); ++i)
-      if (t[i].scene() == kScene && t[i].active("YourTurnBanner")) return int(i);
-    return -1;
-  }
-  // Waits for a player on turn; -1 when nobody gets it (the game is over for someone).
-  int waitForTurn(double limit = 5) {
-    int who = -1;
-    t.advanceUntil([&] { return (who = onTurn()) >= 0 || t[0].scene() == "WinnersMultiPlayer"; }, limit);
-    return who;
-  }
-  // Two face-down cards on player i's board: a pair, or two of different faces.
-  std::pair<int, int> choose(size_t i, bool pair) {
-    const auto& board = game(i).gameMemory;
-    for (int a = 0; a < memory::kCards; ++a) {
-      if (!faceDown(i, a)) continue;
-      for (int b = a + 1; b < memory::kCards; ++b)
-        if (faceDown(i, b) && (board[size_t(a)] == board[size_t(b)]) == pair) return {a, b};
-    }
-    return {-1, -1};
-  }
   // Player i picks a and b through the screen, a few frames apart; the points they earn are noted.
   void turn(size_t i, int a, int b) {
     int actor = test::actorOf(t[i]);
