@@ -1,7 +1,6 @@
 #include "server/cluster/cluster_node.h"
 
 #include <spdlog/spdlog.h>
-#include <sys/random.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +9,7 @@
 
 #include "server/cluster/directory_scripts.h"
 #include "server/engine/directory.h"
+#include "server/engine/secure_random.h"
 #include "server/engine/text_checks.h"
 
 namespace zx::server::cluster {
@@ -28,21 +28,7 @@ int64_t wallMs() {
 
 // Eight hexadecimal digits, new at every start: a restarted node never mistakes its predecessor's
 // leftovers for its own.
-std::string randomNodeId() {
-  unsigned char raw[4] = {};
-  size_t got = 0;
-  while (got < sizeof raw) {
-    ssize_t n = getrandom(raw + got, sizeof raw - got, 0);
-    if (n > 0) got += size_t(n);
-  }
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : raw) {
-    out += hex[b >> 4];
-    out += hex[b & 15];
-  }
-  return out;
-}
+std::string randomNodeId() { return secureRandomHex(4); }
 
 std::string sized(const std::string& s) { return std::to_string(s.size()) + ":" + s; }
 

@@ -2,13 +2,12 @@
 // master client, the room's scene, rejoining, and the times to live of inactive players and empty rooms.
 #include <spdlog/spdlog.h>
 
-#include <sys/random.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <set>
 
 #include "server/engine/engine.h"
+#include "server/engine/secure_random.h"
 #include "server/engine/text_checks.h"
 
 namespace zx::server {
@@ -95,21 +94,7 @@ std::string Engine::memoryRefusal() const {
 PlayerInfo Engine::playerInfo(const Member& m) const { return PlayerInfo{m.actor, m.nickname, m.inactive, m.properties}; }
 
 // 128 bits from the operating system's secure source: not predictable from other tokens.
-std::string Engine::newToken() {
-  unsigned char raw[16];
-  size_t got = 0;
-  while (got < sizeof raw) {
-    ssize_t n = getrandom(raw + got, sizeof raw - got, 0);
-    if (n > 0) got += size_t(n);
-  }
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : raw) {
-    out += hex[b >> 4];
-    out += hex[b & 15];
-  }
-  return out;
-}
+std::string Engine::newToken() { return secureRandomHex(16); }
 
 void Engine::publish(Room& r) {
   bool joinable = r.visible && r.open && !r.full() && !directory_->draining.load(std::memory_order_relaxed);
