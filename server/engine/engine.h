@@ -204,6 +204,10 @@ class Engine {
   template <class F>
   auto later(Connection& c, F f);
   void findOnOtherNodes(Connection& c, int op, const std::string& key, const std::string& name, wire::ClientMessage m);
+  // A join or rejoin of a room this loop does not hold goes on to the loop or the node holding it (rooms.cpp);
+  // false when nobody holds it.
+  template <class Message>
+  bool routeToRoomElsewhere(Connection& c, int op, const std::string& key, Message& m);
   void redirect(Connection& c, int op, const NodeAddress& to);
   std::string newRoomName(uint64_t serial) const;
   bool requireRoom(Connection& c, int op);

@@ -303,15 +303,27 @@ Room* Engine::localRoom(const std::string& key) {
   return it == rooms_.end() ? nullptr : it->second.get();
 }
 
+template <class Message>
+bool Engine::routeToRoomElsewhere(Connection& c, int op, const std::string& key, Message& m) {
+  auto shard = directory_->shardOf(key);
+  if (shard && canMigrate(*shard)) {
+    migrate(c, *shard, ClientMessage{std::move(m)});
+    return true;
+  }
+  if (!shard && cluster_) {
+    findOnOtherNodes(c, op, key, m.name, ClientMessage{m});
+    return true;
+  }
+  return false;
+}
+
 void Engine::onJoinRoom(Connection& c, JoinRoom& m) {
   constexpr int op = JoinRoom::kOp;
   if (!requireNoRoom(c, op)) return;
   auto key = roomKey(c.gameVersion, m.name);
   Room* room = localRoom(key);
   if (!room) {
-    auto shard = directory_->shardOf(key);
-    if (shard && canMigrate(*shard)) return migrate(c, *shard, ClientMessage{std::move(m)});
-    if (!shard && cluster_) return findOnOtherNodes(c, op, key, m.name, ClientMessage{m});
+    if (routeToRoomElsewhere(c, op, key, m)) return;
     return fail(c, op, ErrorCode::RoomNotFound, "room " + quoted(m.name) + " does not exist");
   }
   Room& r = *room;
@@ -583,9 +595,7 @@ void Engine::onRejoinRoom(Connection& c, RejoinRoom& m) {
   auto key = roomKey(c.gameVersion, m.name);
   Room* room = localRoom(key);
   if (!room) {
-    auto shard = directory_->shardOf(key);
-    if (shard && canMigrate(*shard)) return migrate(c, *shard, ClientMessage{std::move(m)});
-    if (!shard && cluster_) return findOnOtherNodes(c, op, key, m.name, ClientMessage{m});
+    if (routeToRoomElsewhere(c, op, key, m)) return;
     // Gone: trying again cannot help, and the answer says so.
     return fail(c, op, ErrorCode::RoomNotFound, "room " + quoted(m.name) + " does not exist any more");
   }
