@@ -15,6 +15,7 @@
 #include "shell/user_name.h"
 #include "support/harness.h"
 #include "support/online_table.h"
+#include "support/party_online.h"
 
 namespace zx {
 namespace {
@@ -57,15 +58,9 @@ namespace zx {
 namespace {
 
 // Two players in one random room, both in "RPSGameTwoPlayer".
-void meetInRps(test::OnlineTable& t) {
-  t.openOnline("OnRPSButtonClicked");
-  t[0].tap("OnclickPlayButton");
-  t.advance(1.0);
-  t[1].tap("OnclickPlayButton");
-  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == "RPSGameTwoPlayer" && t[1].scene() == "RPSGameTwoPlayer"; }, 25));
-}
+void meetInRps(test::OnlineTable& t) { test::meetOnline(t, "OnRPSButtonClicked", "RPSGameTwoPlayer"); }
 
-bool canPick(test::Harness& h) { return h.get("OnClickRock").value("interactable", false); }
+using test::canPick;
 
 TEST(RpsTwoPlayers, FiveTurnsToTheResultsWithThePot) {
   test::OnlineTable t(2);

@@ -31,8 +31,9 @@ namespace {
 using test::Harness;
 using test::OnlineTable;
 
+using test::awaitTurn;
+using test::canPick;
 using test::coins;
-bool canPick(Harness& h) { return h.get("OnClickRock").value("interactable", false); }
 bool atResults(OnlineTable& t, std::initializer_list<size_t> players) {
   for (size_t i : players)
     if (t[i].scene() != "WinnersMultiPlayer") return false;
@@ -40,27 +41,9 @@ bool atResults(OnlineTable& t, std::initializer_list<size_t> players) {
 }
 
 // Player 0 searches first, opens the room and is its master.
-void meet(OnlineTable& t, const char* gameButton, const char* scene, int players = 2) {
-  t.openOnline(gameButton);
-  if (players == 3)
-    for (size_t i = 0; i < t.size(); ++i) t[i].tap("SelectionPlayerButton(3)");
-  t[0].tap("OnclickPlayButton");
-  t.advance(1.0);
-  for (size_t i = 1; i < t.size(); ++i) t[i].tap("OnclickPlayButton");
-  ASSERT_TRUE(t.advanceUntil([&] {
-    for (size_t i = 0; i < t.size(); ++i)
-      if (t[i].scene() != scene) return false;
-    return true;
-  }, 25));
+void meet(OnlineTable& t, const char* gameButton, const char* scene) {
+  test::meetOnline(t, gameButton, scene);
   ASSERT_TRUE(t[0].app().rooms().isMasterClient());
-}
-
-void awaitTurn(OnlineTable& t, int turn, std::initializer_list<size_t> players) {
-  ASSERT_TRUE(t.advanceUntil([&] {
-    for (size_t i : players)
-      if (t[i].text("TurnText") != std::to_string(turn) || !canPick(t[i])) return false;
-    return true;
-  }, 45)) << "turn " << turn;
 }
 
 TEST(Reconnecting, RoomsOfTheMenuKeepALostPlayersPlaceFor20Seconds) {
@@ -166,7 +149,7 @@ TEST(Reconnecting, APlayerWhoCannotComeBackLeavesBothWithTheirFeeBack) {
 
 TEST(Reconnecting, TheMastersNetworkGoneSilentLeavesTheOthersPlaying) {
   OnlineTable t(3);
-  meet(t, "OnRPSButtonClicked", "RPSGameThreePlayer", 3);
+  meet(t, "OnRPSButtonClicked", "RPSGameThreePlayer");
   const std::string master = t[0].app().rooms().nickname();
   awaitTurn(t, 1, {0, 1, 2});
   for (size_t i = 0; i < 3; ++i) t[i].tap("OnClickRock");

@@ -9,6 +9,7 @@
 #include "platform/net/room_client.h"
 #include "platform/prefs/prefs.h"
 #include "support/online_table.h"
+#include "support/party_online.h"
 
 namespace zx {
 namespace {
@@ -16,27 +17,13 @@ namespace {
 using test::OnlineTable;
 constexpr const char* kScene = "RPSGameThreePlayer";
 
-bool canPick(test::Harness& h) { return h.get("OnClickRock").value("interactable", false); }
+using test::awaitTurn;
+using test::canPick;
 
 // Three players meet by random search; player 0 searches first, so it opens the room and is its master.
 void meetInRpsThree(OnlineTable& t) {
-  t.openOnline("OnRPSButtonClicked");
-  for (size_t i = 0; i < 3; ++i) t[i].tap("SelectionPlayerButton(3)");
-  t[0].tap("OnclickPlayButton");
-  t.advance(1.0);
-  t[1].tap("OnclickPlayButton");
-  t[2].tap("OnclickPlayButton");
-  ASSERT_TRUE(t.advanceUntil([&] { return t[0].scene() == kScene && t[1].scene() == kScene && t[2].scene() == kScene; }, 25));
+  test::meetOnline(t, "OnRPSButtonClicked", kScene);
   ASSERT_TRUE(t[0].app().rooms().isMasterClient());
-}
-
-// Waits until `turn` has begun and every player in `players` can pick.
-void awaitTurn(OnlineTable& t, int turn, std::initializer_list<size_t> players) {
-  ASSERT_TRUE(t.advanceUntil([&] {
-    for (size_t i : players)
-      if (t[i].text("TurnText") != std::to_string(turn) || !canPick(t[i])) return false;
-    return true;
-  }, 25)) << "turn " << turn;
 }
 
 const char* button(const std::string& hand) {

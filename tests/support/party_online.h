@@ -4,6 +4,7 @@
 // on to the results and the pot.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/net/room_client.h"
@@ -18,16 +19,32 @@ inline bool allIn(OnlineTable& t, const std::string& scene) {
   return true;
 }
 
-// Every player of `t` chooses the game and the table's player count and searches. The first one
-// searches alone for a second, so it opens the room the others find.
+// Every player of `t` chooses the game and the table's player count (where the game offers a choice)
+// and searches. The first one searches alone for a second, so it opens the room the others find.
 inline void meetOnline(OnlineTable& t, const std::string& gameButton, const std::string& scene) {
   t.openOnline(gameButton);
   std::string count = "SelectionPlayerButton(" + std::to_string(t.size()) + ")";
-  for (size_t i = 0; i < t.size(); ++i) t[i].tap(count);
+  for (size_t i = 0; i < t.size(); ++i)  // tic-tac-toe offers no choice: two players
+    if (t[i].cmd({{"cmd", "get"}, {"target", count}}).value("active", false)) t[i].tap(count);
   t[0].tap("OnclickPlayButton");
   t.advance(1.0);
   for (size_t i = 1; i < t.size(); ++i) t[i].tap("OnclickPlayButton");
   ASSERT_TRUE(t.advanceUntil([&] { return allIn(t, scene); }, 30)) << "everyone reached " << scene;
+}
+
+// Rock-paper-scissors: player h can pick a hand now.
+inline bool canPick(Harness& h) { return h.get("OnClickRock").value("interactable", false); }
+
+// Rock-paper-scissors: waits until `turn` has begun and every player in `players` can pick.
+inline void awaitTurn(OnlineTable& t, int turn, std::initializer_list<size_t> players) {
+  ASSERT_TRUE(t.advanceUntil(
+      [&] {
+        for (size_t i : players)
+          if (t[i].text("TurnText") != std::to_string(turn) || !canPick(t[i])) return false;
+        return true;
+      },
+      45))
+      << "turn " << turn;
 }
 
 inline int coins(Harness& h) { return h.app().prefs().getInt("coin"); }
