@@ -13,6 +13,18 @@ RectF aroundCentre(Vec2 centre, Vec2 size) { return {centre.x - size.x * 0.5f, c
 
 Vec2 cellCentre(int cell) { return {(cell % 3 + 0.5f) * kCellSide, (cell / 3 + 0.5f) * kCellSide}; }
 
+TitleBar titleBar(GameObject* screen, std::function<void()> home) {
+  Button* button = onClick(iconButton(screen, "HomeButtonclicked", "glyph_home"), std::move(home));
+  place(&button->gameObject(), {40, 50, 120, 120});
+  Image* icon = picture(screen, "Icon", "icon_tictactoe");
+  place(&icon->gameObject(), {186, 48, 124, 124});
+  Text* title = label(screen, "Title", "Tic Tac Toe", 66, theme::kTextOnDark, true);
+  place(&title->gameObject(), {320, 50, 440, 120});
+  title->halign = HAlign::Left;
+  title->shadowColor = theme::kTextShadow;
+  return {button, icon, title};
+}
+
 PlayerCard playerCard(GameObject* screen, const std::string& name, RectF where, const std::string& mark,
                       const std::string& side) {
   Image* c = card(screen, name, theme::kCard, 44);

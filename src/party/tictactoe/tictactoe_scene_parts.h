@@ -1,7 +1,8 @@
 #pragma once
-// The parts both tic-tac-toe scenes are built from (against the computer and online): a player's card,
+// The parts both tic-tac-toe scenes are built from (against the computer and online): the title bar, a player's card,
 // the board's frame and grid, a mark picture that pops onto its cell, and the winning-line stroke that
 // sweeps across its three cells. Sizes are reference pixels.
+#include <functional>
 #include <string>
 
 #include "platform/ui/builder.h"
@@ -14,6 +15,14 @@ inline constexpr float kBoardSide = 870, kCellSide = kBoardSide / 3;
 RectF aroundCentre(Vec2 centre, Vec2 size);
 // The centre of cell 0..8 on the board.
 Vec2 cellCentre(int cell);
+
+// The top bar's left side: the home button ("HomeButtonclicked", calling `home`), the game's icon and title.
+struct TitleBar {
+  ui::Button* home;
+  ui::Image* icon;
+  ui::Text* title;
+};
+TitleBar titleBar(GameObject* screen, std::function<void()> home);
 
 // One player's card: a round picture, the name, and the mark the player plays with its side's name.
 struct PlayerCard {

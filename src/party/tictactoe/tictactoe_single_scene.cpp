@@ -50,14 +50,7 @@ void ensureServices(App& app) {
 }
 
 void buildTopBar(GameObject* screen, TicTacToeController* ctl, TicTacToeAudiomanager* music) {
-  Button* home = onClick(iconButton(screen, "HomeButtonclicked", "glyph_home"), [ctl] { ctl->HomeButtonclicked(); });
-  place(&home->gameObject(), {40, 50, 120, 120});
-  Image* icon = picture(screen, "Icon", "icon_tictactoe");
-  place(&icon->gameObject(), {186, 48, 124, 124});
-  Text* title = label(screen, "Title", "Tic Tac Toe", 66, theme::kTextOnDark, true);
-  place(&title->gameObject(), {320, 50, 440, 120});
-  title->halign = HAlign::Left;
-  title->shadowColor = theme::kTextShadow;
+  tictactoe::TitleBar bar = tictactoe::titleBar(screen, [ctl] { ctl->HomeButtonclicked(); });
   Button* replay = onClick(iconButton(screen, "Replay", "glyph_refresh"), [ctl] { ctl->Replay(); });
   place(&replay->gameObject(), {780, 50, 120, 120});
 
@@ -67,8 +60,8 @@ void buildTopBar(GameObject* screen, TicTacToeController* ctl, TicTacToeAudioman
   place(&on->gameObject(), {920, 50, 120, 120});
   place(&off->gameObject(), {920, 50, 120, 120});
   off->gameObject().setActive(false);
-  for (GameObject* o : {&home->gameObject(), &icon->gameObject(), &title->gameObject(), &replay->gameObject(),
-                        &on->gameObject(), &off->gameObject()})
+  for (GameObject* o : {&bar.home->gameObject(), &bar.icon->gameObject(), &bar.title->gameObject(),
+                        &replay->gameObject(), &on->gameObject(), &off->gameObject()})
     keepToTop(o);
   music->Soundbutton = Ref<GameObject>(&on->gameObject());
   music->mutebutton = Ref<GameObject>(&off->gameObject());

@@ -28,14 +28,7 @@ using tictactoe::kCellSide;
 constexpr float kBoardX = (1080 - kBoardSide) / 2, kBoardY = 700;
 
 void buildTopBar(GameObject* screen, TicTacToegametwoplayers* game) {
-  Button* home = onClick(iconButton(screen, "HomeButtonclicked", "glyph_home"), [game] { game->HomeButtonclicked(); });
-  place(&home->gameObject(), {40, 50, 120, 120});
-  Image* icon = picture(screen, "Icon", "icon_tictactoe");
-  place(&icon->gameObject(), {186, 48, 124, 124});
-  Text* title = label(screen, "Title", "Tic Tac Toe", 66, theme::kTextOnDark, true);
-  place(&title->gameObject(), {320, 50, 440, 120});
-  title->halign = HAlign::Left;
-  title->shadowColor = theme::kTextShadow;
+  tictactoe::titleBar(screen, [game] { game->HomeButtonclicked(); });
   Image* chip = pillShape(screen, "OnlineChip", theme::kShade);
   place(&chip->gameObject(), {790, 78, 250, 66});
   Image* globe = picture(&chip->gameObject(), "Icon", "glyph_globe");
