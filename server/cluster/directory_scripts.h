@@ -15,7 +15,7 @@
 // next heartbeat of any node sweeps it away.
 namespace zx::server::cluster::scripts {
 
-// Shared by every script: taking a room out of its random-join group.
+// Shared by every script: taking a room out of its random-join group, dropping a room or a node.
 inline constexpr const char* kPrelude = R"lua(
 local p = ARGV[1]
 local function unindex(rk, key)
@@ -33,6 +33,20 @@ local function drop(key)
   redis.call('DEL', rk)
 end
 local function alive(node) return redis.call('EXISTS', p .. 'node:' .. node) == 1 end
+-- The node leaves the directory with the rooms it still holds; returns how many rooms went.
+local function dropNode(node)
+  local nr = p .. 'node-rooms:' .. node
+  local rooms = 0
+  for _, key in ipairs(redis.call('SMEMBERS', nr)) do
+    if redis.call('HGET', p .. 'room:' .. key, 'node') == node then
+      drop(key)
+      rooms = rooms + 1
+    end
+  end
+  redis.call('DEL', nr)
+  redis.call('SREM', p .. 'nodes', node)
+  return rooms
+end
 )lua";
 
 // ARGV: prefix, node, url, ttl_ms, started_ms, connections, rooms, players, draining.
@@ -53,15 +67,7 @@ inline constexpr const char* kSweep = R"lua(
 local nodes, rooms = 0, 0
 for _, node in ipairs(redis.call('SMEMBERS', p .. 'nodes')) do
   if not alive(node) then
-    local nr = p .. 'node-rooms:' .. node
-    for _, key in ipairs(redis.call('SMEMBERS', nr)) do
-      if redis.call('HGET', p .. 'room:' .. key, 'node') == node then
-        drop(key)
-        rooms = rooms + 1
-      end
-    end
-    redis.call('DEL', nr)
-    redis.call('SREM', p .. 'nodes', node)
+    rooms = rooms + dropNode(node)
     nodes = nodes + 1
   end
 end
@@ -72,17 +78,7 @@ return {nodes, rooms}
 inline constexpr const char* kDeregister = R"lua(
 local node = ARGV[2]
 redis.call('DEL', p .. 'node:' .. node)
-local nr = p .. 'node-rooms:' .. node
-local rooms = 0
-for _, key in ipairs(redis.call('SMEMBERS', nr)) do
-  if redis.call('HGET', p .. 'room:' .. key, 'node') == node then
-    drop(key)
-    rooms = rooms + 1
-  end
-end
-redis.call('DEL', nr)
-redis.call('SREM', p .. 'nodes', node)
-return rooms
+return dropNode(node)
 )lua";
 
 // ARGV: prefix, key, node. Claims the room name for the node: the serial (> 0) when claimed, 0 when a
