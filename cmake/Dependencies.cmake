@@ -22,6 +22,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(ZX_BULLET REQUIRED IMPORTED_TARGET bullet)
 # The room service's cluster mode keeps its shared room directory in Redis (server/cluster only).
 pkg_check_modules(ZX_HIREDIS REQUIRED IMPORTED_TARGET hiredis)
+# io_uring for the room service's event loops (the sends and receives of a turn in one system call).
+pkg_check_modules(ZX_URING REQUIRED IMPORTED_TARGET liburing)
 
 set(ZX_MSGPACK_TARGET msgpackc-cxx)
 

@@ -17,6 +17,7 @@ packages=(
   clang libclang-rt-14-dev
   gnuplot-nox
   libhiredis-dev redis-server
+  liburing-dev
 )
 # What scripts/package.sh needs beside: the man pages, dpkg-shlibdeps, and the checks of the packages.
 if [ "${1:-}" = "--packaging" ]; then

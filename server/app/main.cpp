@@ -31,8 +31,9 @@ void fitToFileLimit(zx::server::ServerSettings& s, spdlog::logger& log) {
     setrlimit(RLIMIT_NOFILE, &limit);
     getrlimit(RLIMIT_NOFILE, &limit);
   }
-  // The process's own files, and the sockets still upgrading or answered with a refusal.
-  size_t reserve = std::min<size_t>(64 + 256, size_t(limit.rlim_cur) / 4);
+  // The process's own files, the event loops', and the sockets still upgrading or answered with a refusal.
+  size_t reserve = std::min<size_t>(64 + 256, size_t(limit.rlim_cur) / 4) +
+                   size_t(zx::server::kDescriptorsPerLoop * zx::server::eventLoopCount(s.transport));
   size_t cap = size_t(limit.rlim_cur) - reserve;
   if (s.engine.maxConnections > cap) {
     log.warn("event=connection_limit_lowered max_connections={} open_file_limit={} was={}", cap, limit.rlim_cur,

@@ -73,6 +73,7 @@ std::string applyFile(const std::string& path, ServerSettings& s) {
     if (k == "port_file") return str(n, s.portFile);
     if (k == "drain_timeout_ms") return integer(n, s.transport.drainTimeoutMs);
     if (k == "batch_us") return integer(n, s.transport.batchUs);
+    if (k == "io") return str(n, s.io);
     return false;
   });
   section("cluster", [&](const std::string& k, toml::node& n) {
@@ -233,6 +234,7 @@ std::string validate(const ServerSettings& s) {
   if (s.engine.appId.empty()) return "the application identity must not be empty";
   if (s.transport.path.empty() || s.transport.path.front() != '/') return "the rooms path must start with /";
   if (s.transport.batchUs < 0 || s.transport.batchUs > 50000) return "batch_us must be between 0 and 50000";
+  if (s.io != "io_uring" && s.io != "epoll") return "io must be io_uring or epoll";
   if (s.transport.drainTimeoutMs < 0 || s.transport.drainTimeoutMs > 86400000)
     return "drain_timeout_ms must be between 0 and 86400000";
   auto& c = s.cluster;
@@ -343,6 +345,10 @@ std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s,
   app.add_option("--node-ttl-ms", flags.cluster.nodeTtlMs,
                  "a node whose heartbeat stops is removed with its rooms after this time")
       ->capture_default_str();
+  app.add_option("--io", flags.io,
+                 "how the event loops send and receive: io_uring (one system call a turn; epoll where the kernel "
+                 "refuses it) or epoll")
+      ->capture_default_str();
   app.add_option("--batch-us", flags.transport.batchUs,
                  "make each turn of an event loop last this long, to handle and send in batches (0: no wait)")
       ->capture_default_str();
@@ -399,12 +405,14 @@ std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s,
   if (given("--node-ttl-ms")) s.cluster.nodeTtlMs = flags.cluster.nodeTtlMs;
   if (given("--drain-timeout-ms")) s.transport.drainTimeoutMs = flags.transport.drainTimeoutMs;
   if (given("--batch-us")) s.transport.batchUs = flags.transport.batchUs;
+  if (given("--io")) s.io = flags.io;
   if (given("--current-version")) s.web.currentVersion = flags.web.currentVersion;
   if (given("--analytics-dir")) s.web.analyticsDir = flags.web.analyticsDir;
   if (given("--creatives")) s.web.creativesFile = flags.web.creativesFile;
   if (given("--question-bank")) s.web.questionBankFile = flags.web.questionBankFile;
   if (given("--web-key-file")) s.webKeyFile = flags.webKeyFile;
   auto error = validate(s);
+  s.transport.ioUring = s.io == "io_uring";
   if (error.empty()) error = loadWebKey(s);
   if (!error.empty()) {
     message = "zarnimix-server: " + error + "\n";

@@ -1,9 +1,12 @@
-// The WebSocket transport: event loops on epoll, one per thread, each with an engine shard. The only
-// server translation unit that touches sockets.
+// The WebSocket transport: event loops, one per thread, each with an engine shard. The only server
+// translation unit that touches sockets.
 //
-// Per turn of a loop: one epoll_wait; for each readable socket, reads of up to 256 KiB (until a short
-// read, the socket is edge-triggered) in which every complete frame is handled; then one sendmsg per
-// connection that got anything, gathering all its queued messages. A message for several receivers is
+// Per turn of a loop, on io_uring (the default where the kernel allows it): one io_uring_enter that
+// sends what the last turn queued and waits; every receive that came back is handled (the sockets
+// receive continuously into the ring's buffers), then one gathered send per connection that got
+// anything is queued for the next enter. On epoll (the fallback, and always for TLS connections): one
+// epoll_wait; for each readable socket, reads of up to 256 KiB (until a short read, the socket is
+// edge-triggered); then one sendmsg per connection that got anything. A message for several receivers is
 // encoded once and shared; only the two to ten bytes of frame header are per receiver. Nothing on this
 // path takes a lock or wakes another thread: a connection that joins a room held by another shard is
 // handed over to that thread once, with its socket, its unread bytes and its queue.
@@ -41,6 +44,7 @@
 
 #include "platform/net/wire/utf8.h"
 #include "server/engine/text_checks.h"
+#include "server/transport/io_ring.h"
 #include "server/transport/metrics.h"
 #include "server/transport/ws_frames.h"
 
@@ -107,6 +111,16 @@ std::string tlsError() {
 }
 
 constexpr size_t kReadChunk = 256 * 1024;
+
+// What a completion of the ring is for: the low bits of its tag (the rest is the connection).
+constexpr uint64_t kReceiveTag = 1, kSendTag = 2, kTagBits = 3;
+constexpr uint64_t kEpollTag = 3;  // the loop's epoll, for the listener, the wake-up and TLS sockets
+
+// Ring sockets block: the ring waits for them itself (a non-blocking one could answer EAGAIN to it).
+void setBlocking(int fd, bool blocking) {
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK);
+}
 
 // Something registered with a loop's epoll.
 struct Pollable {
@@ -204,6 +218,7 @@ class WsServer::Impl::Shard : public Pollable {
   void release(Conn* c, int fd);
   void markDirty(Conn* c);
   void markTooSlow(Conn* c) { tooSlow_.push_back(c); }
+  void receiveAgain(Conn* c) { receiveAgain_.push_back(c); }
   void bury(Conn* c) { graves_.push_back(c); }
   void watchHttp(Conn* c) { http_.push_back(c); }
   void watchClosing(Conn* c) { closing_.push_back(c); }
@@ -220,6 +235,11 @@ class WsServer::Impl::Shard : public Pollable {
 
  private:
   void run();
+  int epollTurn(int timeoutMs);
+  int ringTurn(int timeoutMs);
+  void pollEpoll();
+  void onCompletion(const IoRing::Completion& c, bool& epollReady);
+  void settleRing();
   void onEvents(uint32_t) override;  // the wake-up eventfd
   void accept();
   void tick();
@@ -235,8 +255,11 @@ class WsServer::Impl::Shard : public Pollable {
   std::mutex inboxMutex_;
   std::vector<std::function<void()>> inbox_;
   std::unordered_map<Conn*, std::shared_ptr<Conn>> conns_;
-  std::vector<Conn*> dirty_, tooSlow_, graves_, http_, closing_;
+  // Ended connections whose requests in the ring have not all come back: kept until they have.
+  std::unordered_map<Conn*, std::shared_ptr<Conn>> leaving_;
+  std::vector<Conn*> dirty_, tooSlow_, graves_, http_, closing_, receiveAgain_;
   int64_t nextTickMs_ = 0;
+  IoRing ring_;
   friend class Conn;
 };
 
@@ -326,10 +349,31 @@ class WsServer::Impl::Conn : public Sink, public Pollable, public std::enable_sh
   void shed();
   void tick(int64_t now);
   void adopt(Shard& target);
+  void moveNow();
+
+  // ---- on a ring loop
+  uint64_t tag(uint64_t kind) const { return reinterpret_cast<uint64_t>(this) | kind; }
+  void startReceiving() {
+    receiving_ = true;
+    shard_->ring_.receive(fd_, tag(kReceiveTag));
+  }
+  void onReceived(const IoRing::Completion& c);
+  void onSent(int res);
+  bool ringIdle() const { return !receiving_ && !sending_; }
+  // A move asked for while requests were in the ring happens once they have all come back.
+  void finishMove() {
+    moveTo_ = std::exchange(movingTo_, -1);
+    moveNow();
+  }
+  bool hasTls() const { return ssl_ != nullptr; }
 
   int fd() const { return fd_; }
   bool dirty_ = false;
   State state_ = State::Http;
+  bool onRing_ = false, receiving_ = false, sending_ = false;
+  int movingTo_ = -1;
+  std::string lostWhileMoving_;  // the end of the connection, seen during a move: told on arrival
+  int moveTo_ = -1;
 
  private:
   struct Out {
@@ -370,7 +414,8 @@ class WsServer::Impl::Conn : public Sink, public Pollable, public std::enable_sh
   void closeAfter(uint16_t code, const std::string& reason);
   void lost(const std::string& reason);
   void die();
-  void moveNow();
+  void sent(size_t n);
+  size_t gather();
   void pumpTls();
   bool flushTls();
 
@@ -388,7 +433,6 @@ class WsServer::Impl::Conn : public Sink, public Pollable, public std::enable_sh
   bool shutDown_ = false, clientClosed_ = false, webSocket_ = false;
   bool writable_ = true, closeQueued_ = false, tooSlow_ = false, shedding_ = false, countedHandshake_ = true;
   uint16_t closeCode_ = 0;
-  int moveTo_ = -1;
   std::unique_ptr<Handoff> handoff_;
   int64_t arrivedMs_ = 0;
   // TLS through memory buffers: what the socket brings goes into rbio_, what SSL writes comes out of wbio_.
@@ -396,6 +440,10 @@ class WsServer::Impl::Conn : public Sink, public Pollable, public std::enable_sh
   BIO *rbio_ = nullptr, *wbio_ = nullptr;
   std::vector<uint8_t> rawOut_;  // encrypted bytes waiting for the socket
   size_t rawSent_ = 0;
+  // The send in the ring (its iovecs must stay as they are until it comes back).
+  std::vector<iovec> iov_;
+  size_t gathered_ = 0;  // the queued messages it covers
+  msghdr msg_{};
 };
 
 // ---------------------------------------------------------------- reading
@@ -422,6 +470,36 @@ bool WsServer::Impl::Conn::readAll() {
   if (moveTo_ < 0) return false;
   moveNow();
   return true;
+}
+
+// A receive of the ring came back: bytes, the end, or why it stopped.
+void WsServer::Impl::Conn::onReceived(const IoRing::Completion& c) {
+  if (!c.more) receiving_ = false;
+  auto lose = [this](std::string reason) {
+    if (movingTo_ >= 0)
+      lostWhileMoving_ = std::move(reason);
+    else
+      lost(reason);
+  };
+  if (c.res > 0) {
+    if (state_ == State::Dead) return;
+    if (movingTo_ >= 0) {  // came before the cancel: the new loop takes it first
+      pending_.insert(pending_.end(), c.data, c.data + c.res);
+      return;
+    }
+    arrivedMs_ = shard_->server_.uptimeMs();
+    onBytes(c.data, size_t(c.res));
+    if (!receiving_ && state_ != State::Dead && moveTo_ < 0) startReceiving();
+    return;
+  }
+  if (c.res == 0) return lose("the client closed the connection");
+  if (c.res == -ECANCELED || state_ == State::Dead || movingTo_ >= 0) return;
+  if (c.res == -ENOBUFS || c.res == -EINTR || c.res == -EAGAIN) {
+    // The ring's buffers were all waiting to be handled: asked again once they are back.
+    if (!receiving_) shard_->receiveAgain(this);
+    return;
+  }
+  lose(std::string("connection lost: ") + std::strerror(-c.res));
 }
 
 void WsServer::Impl::Conn::onBytes(uint8_t* data, size_t n) {
@@ -741,38 +819,80 @@ bool WsServer::Impl::Conn::flushTls() {
   return out_.empty();
 }
 
+// The queue's unsent bytes as iovecs (at most 126 of them, the rest goes next time); their total.
+size_t WsServer::Impl::Conn::gather() {
+  iov_.clear();
+  gathered_ = 0;
+  size_t offered = 0;
+  for (auto it = out_.begin(); it != out_.end() && iov_.size() < 126; ++it, ++gathered_) {
+    size_t skip = it->sent;
+    if (skip < it->headLen) {
+      offered += it->headLen - skip;
+      iov_.push_back({it->head + skip, size_t(it->headLen - skip)});
+      skip = 0;
+    } else {
+      skip -= it->headLen;
+    }
+    const uint8_t* body = it->payload ? it->payload->data() : it->raw.data();
+    size_t bodySize = it->payload ? it->payload->size() : it->raw.size();
+    if (bodySize > skip) {
+      offered += bodySize - skip;
+      iov_.push_back({const_cast<uint8_t*>(body + skip), bodySize - skip});
+    }
+  }
+  msg_ = {};
+  msg_.msg_iov = iov_.data();
+  msg_.msg_iovlen = iov_.size();
+  return offered;
+}
+
+// The first n queued bytes have gone.
+void WsServer::Impl::Conn::sent(size_t n) {
+  while (n > 0 && !out_.empty()) {
+    auto& o = out_.front();
+    size_t rest = o.size() - o.sent;
+    if (n < rest) {
+      o.sent += n;
+      return;
+    }
+    n -= rest;
+    queuedBytes_ -= o.size();
+    shard_->server_.directory_->releaseMemory(o.size());
+    out_.pop_front();
+  }
+}
+
+// The ring's send came back; what is left goes with the next turn (the ring waits for room itself).
+void WsServer::Impl::Conn::onSent(int res) {
+  sending_ = false;
+  if (res > 0)
+    sent(size_t(res));
+  else if (res < 0 && res != -ECANCELED && res != -EINTR && res != -EAGAIN)
+    out_.clear();  // the receive reports the loss
+  if (state_ == State::Dead || movingTo_ >= 0) return;
+  if (!out_.empty() || (closeQueued_ && !shutDown_)) shard_->markDirty(this);
+}
+
 void WsServer::Impl::Conn::flush() {
   dirty_ = false;
   if (state_ == State::Dead || !writable_) return;
   bool done;
   if (ssl_) {
     done = flushTls();
+  } else if (onRing_) {
+    if (sending_ || movingTo_ >= 0) return;  // its return (or the move) flushes again
+    if (!out_.empty()) {
+      gather();
+      sending_ = true;
+      shard_->ring_.send(fd_, &msg_, tag(kSendTag));
+      return;
+    }
+    done = true;
   } else {
     done = true;
     while (!out_.empty()) {
-      iovec iov[128];
-      int count = 0;
-      size_t offered = 0;
-      for (auto it = out_.begin(); it != out_.end() && count < 126; ++it) {
-        size_t skip = it->sent;
-        if (skip < it->headLen) {
-          offered += it->headLen - skip;
-          iov[count++] = {it->head + skip, size_t(it->headLen - skip)};
-          skip = 0;
-        } else {
-          skip -= it->headLen;
-        }
-        const uint8_t* body = it->payload ? it->payload->data() : it->raw.data();
-        size_t bodySize = it->payload ? it->payload->size() : it->raw.size();
-        if (bodySize > skip) {
-          offered += bodySize - skip;
-          iov[count++] = {const_cast<uint8_t*>(body + skip), bodySize - skip};
-        }
-      }
-      msghdr msg{};
-      msg.msg_iov = iov;
-      msg.msg_iovlen = size_t(count);
-      ssize_t n = ::sendmsg(fd_, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
+      size_t offered = gather();
+      ssize_t n = ::sendmsg(fd_, &msg_, MSG_NOSIGNAL | MSG_DONTWAIT);
       if (n < 0) {
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -783,20 +903,7 @@ void WsServer::Impl::Conn::flush() {
         done = false;
         break;
       }
-      size_t left = size_t(n);
-      while (left > 0 && !out_.empty()) {
-        auto& o = out_.front();
-        size_t rest = o.size() - o.sent;
-        if (left < rest) {
-          o.sent += left;
-          left = 0;
-          break;
-        }
-        left -= rest;
-        queuedBytes_ -= o.size();
-        shard_->server_.directory_->releaseMemory(o.size());
-        out_.pop_front();
-      }
+      sent(size_t(n));
       if (size_t(n) < offered) {  // the socket took less than offered: wait for room
         writable_ = false;
         done = false;
@@ -822,7 +929,9 @@ void WsServer::Impl::Conn::flush() {
 // told why (Closing too-slow) before the close.
 void WsServer::Impl::Conn::shed() {
   if (state_ != State::WebSocket || !id_) return;
-  while (!out_.empty() && out_.size() > (out_.front().sent ? 1u : 0u)) {
+  // Kept: a message partly sent, and those a send in the ring is reading.
+  size_t keep = sending_ ? gathered_ : (!out_.empty() && out_.front().sent ? 1u : 0u);
+  while (!out_.empty() && out_.size() > keep) {
     auto& o = out_.back();
     queuedBytes_ -= o.size();
     shard_->server_.directory_->releaseMemory(o.size());
@@ -846,6 +955,11 @@ void WsServer::Impl::Conn::tick(int64_t now) {
 void WsServer::Impl::Conn::moveNow() {
   int target = moveTo_;
   moveTo_ = -1;
+  if (onRing_ && !ringIdle()) {  // its requests in this loop's ring end first (see finishMove)
+    movingTo_ = target;
+    shard_->ring_.cancel(fd_);
+    return;
+  }
   auto self = shared_from_this();
   Shard* from = shard_;
   Shard* to = from->server_.shards_[size_t(target)].get();
@@ -869,25 +983,33 @@ void WsServer::Impl::Conn::adopt(Shard& target) {
     onWebSocket(rest.data(), rest.size());
     if (moveTo_ >= 0) return moveNow();
   }
-  readAll();
+  if (!lostWhileMoving_.empty()) return lost(std::exchange(lostWhileMoving_, {}));
+  if (!onRing_) readAll();  // a ring receives by itself
 }
 
 // ---------------------------------------------------------------- the loop
 
 void WsServer::Impl::Shard::add(const std::shared_ptr<Conn>& c, int fd) {
   conns_[c.get()] = c;
-  epoll_event ev{};
-  ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
-  ev.data.ptr = static_cast<Pollable*>(c.get());
-  epoll_ctl(ep_, EPOLL_CTL_ADD, fd, &ev);
+  c->onRing_ = ring_.isOpen() && !c->hasTls();
+  setBlocking(fd, c->onRing_);
+  if (c->onRing_) {
+    if (c->lostWhileMoving_.empty()) c->startReceiving();
+  } else {
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+    ev.data.ptr = static_cast<Pollable*>(c.get());
+    epoll_ctl(ep_, EPOLL_CTL_ADD, fd, &ev);
+  }
   if (c->state_ == Conn::State::Http) watchHttp(c.get());
   if (c->state_ == Conn::State::Closing) watchClosing(c.get());
 }
 
 void WsServer::Impl::Shard::release(Conn* c, int fd) {
-  epoll_ctl(ep_, EPOLL_CTL_DEL, fd, nullptr);
+  if (!c->onRing_) epoll_ctl(ep_, EPOLL_CTL_DEL, fd, nullptr);
   std::erase(dirty_, c);
   std::erase(tooSlow_, c);
+  std::erase(receiveAgain_, c);
   std::erase(http_, c);
   std::erase(closing_, c);
   c->dirty_ = false;
@@ -964,33 +1086,134 @@ void WsServer::Impl::Shard::endOfTurn() {
   for (size_t i = 0; i < dirty_.size(); ++i) dirty_[i]->flush();
   dirty_.clear();
   for (auto* c : graves_) {
-    if (c->fd() >= 0) epoll_ctl(ep_, EPOLL_CTL_DEL, c->fd(), nullptr);
+    if (c->onRing_) {
+      if (!c->ringIdle()) {  // kept until the ring is done with it
+        ring_.cancel(c->fd());
+        leaving_[c] = conns_[c];
+      }
+    } else if (c->fd() >= 0) {
+      epoll_ctl(ep_, EPOLL_CTL_DEL, c->fd(), nullptr);
+    }
     std::erase(http_, c);
     std::erase(closing_, c);
+    std::erase(receiveAgain_, c);
     conns_.erase(c);
   }
   graves_.clear();
 }
 
+// One turn on epoll: what is ready is handled; the number of ready sockets.
+int WsServer::Impl::Shard::epollTurn(int timeoutMs) {
+  epoll_event events[256];
+  int n = epoll_wait(ep_, events, 256, timeoutMs);
+  nowMs_ = steadyMs();
+  heartbeat_ = nowMs_;
+  for (int i = 0; i < n; ++i) static_cast<Pollable*>(events[i].data.ptr)->onEvents(events[i].events);
+  return std::max(n, 0);
+}
+
+// What the loop's epoll holds (the listener, the wake-up, TLS sockets), without waiting.
+void WsServer::Impl::Shard::pollEpoll() {
+  epoll_event events[256];
+  int n;
+  do {
+    n = epoll_wait(ep_, events, 256, 0);
+    for (int i = 0; i < n; ++i) static_cast<Pollable*>(events[i].data.ptr)->onEvents(events[i].events);
+  } while (n == 256);
+}
+
+// One turn on the ring: the sends the last turn queued go, and what came back is handled; the number
+// of completions.
+int WsServer::Impl::Shard::ringTurn(int timeoutMs) {
+  ring_.submitAndWait(timeoutMs, server_.options_.batchUs);
+  nowMs_ = steadyMs();
+  heartbeat_ = nowMs_;
+  bool epollReady = false;
+  size_t total = 0, n;
+  while ((n = ring_.drain([&](const IoRing::Completion& c) { onCompletion(c, epollReady); })) > 0) total += n;
+  for (auto* c : receiveAgain_)
+    if (c->state_ != Conn::State::Dead && !c->receiving_ && c->movingTo_ < 0) c->startReceiving();
+  receiveAgain_.clear();
+  // The tick looks at the epoll too: a wake-up it missed would otherwise wait for the next one.
+  if (epollReady || nowMs_ >= nextTickMs_) pollEpoll();
+  return int(total);
+}
+
+void WsServer::Impl::Shard::onCompletion(const IoRing::Completion& c, bool& epollReady) {
+  if (c.tag == IoRing::kIgnored) return;
+  if (c.tag == kEpollTag) {
+    epollReady = true;
+    if (!c.more) ring_.watchReadable(ep_, kEpollTag);
+    return;
+  }
+  auto* conn = reinterpret_cast<Conn*>(c.tag & ~kTagBits);
+  if ((c.tag & kTagBits) == kReceiveTag)
+    conn->onReceived(c);
+  else
+    conn->onSent(c.res);
+  // A connection that moves belongs to the other loop from then on: not a field more here.
+  if (conn->state_ != Conn::State::Dead && conn->moveTo_ >= 0) return conn->moveNow();
+  if (conn->movingTo_ >= 0) {
+    if (conn->ringIdle()) conn->finishMove();
+    return;
+  }
+  if (conn->state_ == Conn::State::Dead && conn->ringIdle()) leaving_.erase(conn);
+}
+
+// At the end: every request still in the ring is cancelled and waited for (for a moment), so no
+// send reads a connection's memory after it is gone.
+void WsServer::Impl::Shard::settleRing() {
+  auto busy = [this] {
+    for (auto& [p, c] : conns_)
+      if (c->onRing_ && !c->ringIdle()) return true;
+    for (auto& [p, c] : leaving_)
+      if (!c->ringIdle()) return true;
+    return false;
+  };
+  for (auto& [p, c] : conns_) {
+    c->state_ = Conn::State::Dead;
+    if (c->onRing_ && !c->ringIdle()) ring_.cancel(c->fd());
+  }
+  auto settle = [](const IoRing::Completion& c) {
+    if (c.tag == IoRing::kIgnored || c.tag == kEpollTag) return;
+    auto* conn = reinterpret_cast<Conn*>(c.tag & ~kTagBits);
+    if ((c.tag & kTagBits) == kSendTag)
+      conn->sending_ = false;
+    else if (!c.more)
+      conn->receiving_ = false;
+  };
+  auto until = steadyMs() + 1000;
+  while (busy() && steadyMs() < until) {
+    ring_.submitAndWait(50);
+    while (ring_.drain(settle) > 0) {
+    }
+  }
+  leaving_.clear();
+  ring_.close();
+}
+
 void WsServer::Impl::Shard::run() {
   listenerTag_.shard = this;
-  epoll_event events[256];
+  if (server_.options_.ioUring) {
+    std::string why;
+    if (ring_.open(why))
+      ring_.watchReadable(ep_, kEpollTag);
+    else if (server_.log_ && index_ == 0)
+      server_.log_->warn("event=io_uring_unavailable reason={} using=epoll", quoted(why));
+  }
   nextTickMs_ = steadyMs() + server_.options_.tickIntervalMs;
   while (true) {
     nowMs_ = steadyMs();
-    if (stopping_ && (conns_.empty() || nowMs_ >= stopDeadline_)) break;
+    if (stopping_ && ((conns_.empty() && leaving_.empty()) || nowMs_ >= stopDeadline_)) break;
     int timeout = int(std::max<int64_t>(0, nextTickMs_ - nowMs_));
-    int n = epoll_wait(ep_, events, 256, timeout);
+    int n = ring_.isOpen() ? ringTurn(timeout) : epollTurn(timeout);
     auto turnStart = std::chrono::steady_clock::now();
-    nowMs_ = steadyMs();
-    heartbeat_ = nowMs_;
-    for (int i = 0; i < n; ++i) static_cast<Pollable*>(events[i].data.ptr)->onEvents(events[i].events);
     if (nowMs_ >= nextTickMs_) {
       tick();
       nextTickMs_ = nowMs_ + server_.options_.tickIntervalMs;
     }
     endOfTurn();
-    if (int batchUs = server_.options_.batchUs; batchUs > 0 && n > 0) {
+    if (int batchUs = server_.options_.batchUs; batchUs > 0 && n > 0 && !ring_.batchWaits()) {
       auto until = turnStart + std::chrono::microseconds(batchUs);
       if (std::chrono::steady_clock::now() < until) std::this_thread::sleep_until(until);
     }
@@ -998,6 +1221,7 @@ void WsServer::Impl::Shard::run() {
   // Those that did not take their close in time.
   if (!conns_.empty() && server_.log_)
     for (auto& [p, c] : conns_) server_.log_->debug("event=left_open state={}", int(c->state_));
+  if (ring_.isOpen()) settleRing();
   for (auto& [p, c] : conns_) c->state_ = Conn::State::Dead;
   conns_.clear();
 }
@@ -1011,6 +1235,10 @@ WsServer::Impl::Shard::~Shard() {
 }
 
 // ---------------------------------------------------------------- the server
+
+int eventLoopCount(const WsServerOptions& options) {
+  return options.threads > 0 ? options.threads : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+}
 
 bool WsServer::Impl::start(std::string& error) {
   bool useTls = !options_.tlsCertFile.empty() || !options_.tlsKeyFile.empty();
@@ -1068,7 +1296,7 @@ bool WsServer::Impl::start(std::string& error) {
     maxSockets_ = std::min<size_t>(maxSockets_, size_t(files.rlim_cur) - 16);
   directory_ = std::make_shared<Directory>(settings_.maxRooms, settings_.maxConnections);
   directory_->setMemoryBudget(settings_.memoryBudgetBytes);
-  int threads = options_.threads > 0 ? options_.threads : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+  int threads = eventLoopCount(options_);
   directory_->setShards(threads);
   for (int i = 0; i < threads; ++i) shards_.push_back(std::make_unique<Shard>(*this, i));
   if (options_.cluster)
@@ -1076,11 +1304,19 @@ bool WsServer::Impl::start(std::string& error) {
       Shard* shard = s.get();
       shard->engine_->setCluster(options_.cluster, [shard](std::function<void()> f) { shard->post(std::move(f)); });
     }
+  if (options_.ioUring) {  // a kernel or a container may refuse io_uring: then epoll, said once
+    IoRing probe;
+    std::string why;
+    if (!probe.open(why)) {
+      options_.ioUring = false;
+      if (log_) log_->warn("event=io_uring_unavailable reason={} using=epoll", quoted(why));
+    }
+  }
   for (auto& s : shards_) s->listen(listenFd_);
   for (auto& s : shards_) s->startThread();
   if (log_)
-    log_->info("event=listening address={} port={} path={} tls={} threads={}", options_.bind, boundPort_,
-               quoted(options_.path), tls_ != nullptr, threads);
+    log_->info("event=listening address={} port={} path={} tls={} threads={} io={}", options_.bind, boundPort_,
+               quoted(options_.path), tls_ != nullptr, threads, options_.ioUring ? "io_uring" : "epoll");
   return true;
 }
 

@@ -28,6 +28,9 @@ struct WsServerOptions {
   // handled in the next turn together and leaves in one write per connection, so a busy server wakes
   // (and wakes its clients) once per batch instead of once per message, at up to this much latency.
   int batchUs = 0;
+  // The event loops send and receive through io_uring where the kernel allows it (else, or when
+  // false, through epoll and a system call per read and write).
+  bool ioUring = true;
   int httpTimeoutMs = 10000;
   int shutdownGraceMs = 2000;  // how long a graceful stop waits for clients to take their close
   // Answers the HTTP requests that are not the upgrade, /healthz or /metrics (none: 404).
@@ -42,6 +45,11 @@ struct WsServerOptions {
   // players left or this time has passed (a second SIGTERM stops at once).
   int drainTimeoutMs = 0;
 };
+
+// The event loops the options give (threads 0: one per core, at most 8), and the descriptors each
+// keeps open besides its sockets (its epoll, its wake-up and its io_uring).
+int eventLoopCount(const WsServerOptions& options);
+constexpr int kDescriptorsPerLoop = 3;
 
 // What the server holds now (safe from any thread).
 struct ServerFigures {

@@ -345,11 +345,12 @@ TEST(SocketAbuse, HalfOpenUpgradesShowInTheMetrics) {
 }
 
 TEST(SocketAbuse, PastTheFileLimitConnectionsAreRefusedWithAReason) {
-  ServerProcess server({}, {"/usr/bin/prlimit", "--nofile=100:100"});
+  // 100 descriptors: a quarter kept for the process's own files, three for each of the two event loops.
+  ServerProcess server({"--threads", "2"}, {"/usr/bin/prlimit", "--nofile=100:100"});
   ASSERT_TRUE(server.running()) << server.log();
-  EXPECT_NE(server.log().find("max_connections=75"), std::string::npos) << server.log();
+  EXPECT_NE(server.log().find("max_connections=69"), std::string::npos) << server.log();
   std::vector<std::unique_ptr<Socket>> held;
-  for (int i = 0; i < 75; ++i) {
+  for (int i = 0; i < 69; ++i) {
     held.push_back(std::make_unique<Socket>(server.port()));
     held.back()->send(hello());
     ASSERT_EQ(held.back()->expect(101).kind, Node::Arr) << i;

@@ -23,8 +23,19 @@ RoomOptions randomRoom(const std::string& game, int players) {
   return o;
 }
 
-TEST(SocketRooms, PlayersFindEachOtherAndShareEventsPropertiesAndTheMaster) {
-  ServerProcess server;
+// The room tests run on both ways an event loop can send and receive.
+class SocketRooms : public ::testing::TestWithParam<std::string> {
+ protected:
+  std::vector<std::string> io(std::vector<std::string> args = {}) const {
+    args.push_back("--io");
+    args.push_back(GetParam());
+    return args;
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Io, SocketRooms, ::testing::Values("io_uring", "epoll"));
+
+TEST_P(SocketRooms, PlayersFindEachOtherAndShareEventsPropertiesAndTheMaster) {
+  ServerProcess server(io());
   ASSERT_TRUE(server.running());
   SocketPlayer a(server.url(), "Anna"), b(server.url(), "Ben"), c(server.url(), "Cleo");
   std::vector<SocketPlayer*> all = {&a, &b, &c};
@@ -66,8 +77,8 @@ TEST(SocketRooms, PlayersFindEachOtherAndShareEventsPropertiesAndTheMaster) {
   EXPECT_LE(std::abs(b->serverTimeMs() - c->serverTimeMs()), 50);
 }
 
-TEST(SocketRooms, RefusalsComeWithReasons) {
-  ServerProcess server;
+TEST_P(SocketRooms, RefusalsComeWithReasons) {
+  ServerProcess server(io());
   ASSERT_TRUE(server.running());
   net::RoomClientContext stranger;
   stranger.appId = "com.example.stranger";
@@ -89,8 +100,8 @@ TEST(SocketRooms, RefusalsComeWithReasons) {
   EXPECT_TRUE(b->isConnectedAndReady());
 }
 
-TEST(SocketRooms, GarbageAndFloodsHarmOnlyTheirSender) {
-  ServerProcess server;
+TEST_P(SocketRooms, GarbageAndFloodsHarmOnlyTheirSender) {
+  ServerProcess server(io());
   ASSERT_TRUE(server.running());
   SocketPlayer a(server.url(), "a"), b(server.url(), "b"), flooder(server.url(), "flooder");
   std::vector<SocketPlayer*> all = {&a, &b, &flooder};
@@ -131,10 +142,10 @@ TEST(SocketRooms, GarbageAndFloodsHarmOnlyTheirSender) {
   EXPECT_NE(metrics.find("zarnimix_refusals_total{reason=\"message-too-large\"} 2"), std::string::npos);
 }
 
-TEST(SocketRooms, AConnectionThatStopsReadingIsDroppedAndTheRoomPlaysOn) {
+TEST_P(SocketRooms, AConnectionThatStopsReadingIsDroppedAndTheRoomPlaysOn) {
   // The sender may send as fast as it likes here: the receiver that does not read is the one to go.
-  ServerProcess server({"--messages-per-second", "5000", "--message-burst", "5000", "--bytes-per-second", "100000000",
-                        "--byte-burst", "100000000"});
+  ServerProcess server(io({"--messages-per-second", "5000", "--message-burst", "5000", "--bytes-per-second",
+                           "100000000", "--byte-burst", "100000000"}));
   ASSERT_TRUE(server.running());
   SocketPlayer a(server.url(), "a"), b(server.url(), "b");
   ASSERT_TRUE(connectAll({&a, &b}));
@@ -160,8 +171,8 @@ TEST(SocketRooms, AConnectionThatStopsReadingIsDroppedAndTheRoomPlaysOn) {
 
 // A network that fell silent leaves the server holding the old connection until its idle time-out; the
 // seat's token takes the seat over at once, and a room that is gone is said to be gone.
-TEST(SocketRooms, ARejoinTakesTheSeatFromAConnectionStillHeldAndAGoneRoomIsNotFound) {
-  ServerProcess server;
+TEST_P(SocketRooms, ARejoinTakesTheSeatFromAConnectionStillHeldAndAGoneRoomIsNotFound) {
+  ServerProcess server(io());
   ASSERT_TRUE(server.running());
   SocketPlayer host(server.url(), "Host");
   ASSERT_TRUE(connectAll({&host}));
