@@ -234,7 +234,7 @@ std::string validate(const ServerSettings& s) {
   if (s.engine.appId.empty()) return "the application identity must not be empty";
   if (s.transport.path.empty() || s.transport.path.front() != '/') return "the rooms path must start with /";
   if (s.transport.batchUs < 0 || s.transport.batchUs > 50000) return "batch_us must be between 0 and 50000";
-  if (s.io != "io_uring" && s.io != "epoll") return "io must be io_uring or epoll";
+  if (s.io != "io_uring" && s.io != "epoll") return "io must be epoll or io_uring";
   if (s.transport.drainTimeoutMs < 0 || s.transport.drainTimeoutMs > 86400000)
     return "drain_timeout_ms must be between 0 and 86400000";
   auto& c = s.cluster;
@@ -346,8 +346,8 @@ std::optional<int> parseServerSettings(int argc, char** argv, ServerSettings& s,
                  "a node whose heartbeat stops is removed with its rooms after this time")
       ->capture_default_str();
   app.add_option("--io", flags.io,
-                 "how the event loops send and receive: io_uring (one system call a turn; epoll where the kernel "
-                 "refuses it) or epoll")
+                 "how the event loops send and receive: epoll (a system call per read and write) or io_uring (one "
+                 "system call a turn; epoll where the kernel refuses it)")
       ->capture_default_str();
   app.add_option("--batch-us", flags.transport.batchUs,
                  "make each turn of an event loop last this long, to handle and send in batches (0: no wait)")

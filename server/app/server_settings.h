@@ -30,7 +30,7 @@ struct ServerSettings {
   std::string webKeyFile;
   std::string logLevel = "info";
   std::string portFile;  // when set, the bound port is written there once listening
-  std::string io = "io_uring";  // how the event loops wait, send and receive: io_uring or epoll
+  std::string io = "epoll";  // how the event loops wait, send and receive: epoll or io_uring
 };
 
 // Reads the settings; an exit code when the program should end at once (--help: 0, errors: 2), with

@@ -1,12 +1,12 @@
 // The WebSocket transport: event loops, one per thread, each with an engine shard. The only server
 // translation unit that touches sockets.
 //
-// Per turn of a loop, on io_uring (the default where the kernel allows it): one io_uring_enter that
-// sends what the last turn queued and waits; every receive that came back is handled (the sockets
-// receive continuously into the ring's buffers), then one gathered send per connection that got
-// anything is queued for the next enter. On epoll (the fallback, and always for TLS connections): one
-// epoll_wait; for each readable socket, reads of up to 256 KiB (until a short read, the socket is
-// edge-triggered); then one sendmsg per connection that got anything. A message for several receivers is
+// Per turn of a loop on epoll (the default, and always for TLS connections): one epoll_wait; for each
+// readable socket, reads of up to 256 KiB (until a short read, the socket is edge-triggered); then one
+// sendmsg per connection that got anything, gathering all its queued messages. On io_uring (io =
+// io_uring): one io_uring_enter that sends what the last turn queued and waits; every receive that came
+// back is handled (the sockets receive continuously into the ring's buffers), then one gathered send per
+// connection that got anything is queued for the next enter. A message for several receivers is
 // encoded once and shared; only the two to ten bytes of frame header are per receiver. Nothing on this
 // path takes a lock or wakes another thread: a connection that joins a room held by another shard is
 // handed over to that thread once, with its socket, its unread bytes and its queue.

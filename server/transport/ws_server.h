@@ -28,9 +28,10 @@ struct WsServerOptions {
   // handled in the next turn together and leaves in one write per connection, so a busy server wakes
   // (and wakes its clients) once per batch instead of once per message, at up to this much latency.
   int batchUs = 0;
-  // The event loops send and receive through io_uring where the kernel allows it (else, or when
-  // false, through epoll and a system call per read and write).
-  bool ioUring = true;
+  // The event loops send and receive through io_uring (a system call a turn instead of one per read
+  // and write; epoll where the kernel refuses it) instead of epoll. Off by default: on the machine it
+  // was measured on it saved system calls but no processor time, and its latency tail was longer.
+  bool ioUring = false;
   int httpTimeoutMs = 10000;
   int shutdownGraceMs = 2000;  // how long a graceful stop waits for clients to take their close
   // Answers the HTTP requests that are not the upgrade, /healthz or /metrics (none: 404).

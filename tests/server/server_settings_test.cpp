@@ -49,6 +49,8 @@ TEST(ServerSettings, BadSettingsAreRefusedWithAReason) {
        "unknown or mistyped setting cluster.heartbeat"},
       {"--drain-timeout-ms -1", 2, "drain_timeout_ms must be between"},
       {"--config " + write("batch.toml", "[server]\nbatch_us = 60000\n"), 2, "batch_us must be between 0 and 50000"},
+      {"--io kqueue", 2, "io must be epoll or io_uring"},
+      {"--config " + write("io.toml", "[server]\nio = \"uring\"\n"), 2, "io must be epoll or io_uring"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.args);
