@@ -6,7 +6,8 @@
 # Environment: SERVER_CORES and LOAD_CORES (default: before each run, the 4 least busy cores for the
 # server and the next 8 for the load generator, as /proc/stat shows them over a second: on a shared
 # machine a pinned core may be busy with somebody else's work), SECONDS_PER_RUN (10), SERVER_BIN (this
-# build's), LABEL (after).
+# build's), SERVER_ARGS (more arguments for the server, such as --io io_uring; with SERVER_BIN, all of
+# them), LABEL (after).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 csv="${1:-docs/load-curve.csv}"
@@ -25,7 +26,7 @@ cores_by_idleness() {
 seconds="${SECONDS_PER_RUN:-10}"
 label="${LABEL:-after}"
 bin_args=()
-extra="--rooms-per-address-per-minute 1000000"
+extra="--rooms-per-address-per-minute 1000000 ${SERVER_ARGS:-}"
 if [ -n "${SERVER_BIN:-}" ]; then
   bin_args=(--server-bin "$SERVER_BIN")
   extra="${SERVER_ARGS:-}"
