@@ -246,7 +246,8 @@ TEST(SocketServer, ServesTlsWithTheGivenCertificate) {
   auto dir = makeTempDir("zx-tls-");
   std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
   ASSERT_TRUE(writeSelfSignedCertificate(cert, key));
-  ServerProcess server({"--tls-cert", cert, "--tls-key", key});
+  // On io_uring loops, whose TLS connections go through the loop's epoll beside the ring.
+  ServerProcess server({"--tls-cert", cert, "--tls-key", key, "--io", "io_uring"});
   ASSERT_TRUE(server.running()) << server.log();
   net::RoomClientContext trusting;
   trusting.tlsCaFile = cert;
