@@ -160,6 +160,9 @@ TEST(ClusterFaults, ANodeKilledTakesItsRoomsWithItWhileTheOtherNodePlaysOn) {
   d->joinRoom("Doomed");
   ASSERT_TRUE(until(all, [&] { return b->inRoom() && d->inRoom(); }));
 
+  // All three are in the directory before one of them dies (so the count of two below means it left).
+  ASSERT_TRUE(waitFor([&] { return metricOf(one.port(), "zarnimix_cluster_nodes") == "3"; }, 3000))
+      << metricOf(one.port(), "zarnimix_cluster_nodes");
   two.killNow();
   ASSERT_TRUE(until(all, [&] { return !c->isConnected() && !d->isConnected(); }));
   a->raiseEvent(1, Array{Value("still here")});
