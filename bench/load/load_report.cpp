@@ -1,5 +1,7 @@
 #include "bench/load/load_report.h"
 
+#include "bench/load/core_list.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -104,21 +106,11 @@ SyscallCount SyscallCounter::finish() {
 }
 
 bool pinToCores(const std::string& cores, std::string& error) {
+  std::vector<int> list;
+  if (!parseCores(cores, list, error)) return false;
   cpu_set_t set;
   CPU_ZERO(&set);
-  std::istringstream in(cores);
-  std::string part;
-  while (std::getline(in, part, ',')) {
-    auto dash = part.find('-');
-    try {
-      int lo = std::stoi(part.substr(0, dash));
-      int hi = dash == std::string::npos ? lo : std::stoi(part.substr(dash + 1));
-      for (int c = lo; c <= hi; ++c) CPU_SET(c, &set);
-    } catch (...) {
-      error = "cores must be like 4-13 or 0,2,4, not \"" + cores + "\"";
-      return false;
-    }
-  }
+  for (int c : list) CPU_SET(c, &set);
   if (sched_setaffinity(0, sizeof set, &set) != 0) {
     error = "cannot pin to cores " + cores;
     return false;

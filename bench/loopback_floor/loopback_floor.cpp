@@ -50,6 +50,10 @@
 #include <thread>
 #include <vector>
 
+#include "bench/load/core_list.h"
+
+using zx::load::parseCores;
+
 namespace {
 
 struct Options {
@@ -87,45 +91,6 @@ int64_t tvNs(const timeval& tv) { return int64_t(tv.tv_sec) * 1000000000 + int64
   std::exit(1);
 }
 [[noreturn]] void failErrno(const std::string& what) { fail(what + ": " + std::strerror(errno)); }
-
-// "0", "4-11", "4,5,6" or "0-3,8" into core numbers; empty means no pinning.
-bool parseCores(const std::string& text, std::vector<int>& cores, std::string& error) {
-  cores.clear();
-  std::stringstream in(text);
-  for (std::string part; std::getline(in, part, ',');) {
-    if (part.empty()) {
-      error = "empty item in core list \"" + text + "\"";
-      return false;
-    }
-    auto dash = part.find('-');
-    try {
-      size_t used = 0;
-      int first = std::stoi(part.substr(0, dash), &used);
-      if (used != part.substr(0, dash).size()) throw std::invalid_argument(part);
-      int last = first;
-      if (dash != std::string::npos) {
-        std::string tail = part.substr(dash + 1);
-        last = std::stoi(tail, &used);
-        if (used != tail.size()) throw std::invalid_argument(part);
-      }
-      if (first < 0 || last < first || last >= CPU_SETSIZE) {
-        error = "bad core range \"" + part + "\"";
-        return false;
-      }
-      for (int c = first; c <= last; c++) cores.push_back(c);
-    } catch (const std::exception&) {
-      error = "bad core item \"" + part + "\" (taskset form: 0, 4-11 or 4,5,6)";
-      return false;
-    }
-  }
-  long online = sysconf(_SC_NPROCESSORS_CONF);
-  for (int c : cores)
-    if (c >= online) {
-      error = "core " + std::to_string(c) + " does not exist here (" + std::to_string(online) + " cores)";
-      return false;
-    }
-  return true;
-}
 
 bool pinThread(pthread_t thread, const std::vector<int>& cores) {
   if (cores.empty()) return true;

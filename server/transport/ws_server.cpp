@@ -259,6 +259,7 @@ class WsServer::Impl::Shard : public Pollable {
   std::unordered_map<Conn*, std::shared_ptr<Conn>> leaving_;
   std::vector<Conn*> dirty_, tooSlow_, graves_, http_, closing_, receiveAgain_;
   int64_t nextTickMs_ = 0;
+  std::chrono::steady_clock::time_point waitEnded_;  // when this turn's wait came back
   IoRing ring_;
   friend class Conn;
 };
@@ -991,8 +992,9 @@ void WsServer::Impl::Conn::adopt(Shard& target) {
 
 void WsServer::Impl::Shard::add(const std::shared_ptr<Conn>& c, int fd) {
   conns_[c.get()] = c;
-  c->onRing_ = ring_.isOpen() && !c->hasTls();
-  setBlocking(fd, c->onRing_);
+  bool ring = ring_.isOpen() && !c->hasTls();
+  if (ring != c->onRing_) setBlocking(fd, ring);  // accepted non-blocking, as epoll wants
+  c->onRing_ = ring;
   if (c->onRing_) {
     if (c->lostWhileMoving_.empty()) c->startReceiving();
   } else {
@@ -1106,6 +1108,7 @@ void WsServer::Impl::Shard::endOfTurn() {
 int WsServer::Impl::Shard::epollTurn(int timeoutMs) {
   epoll_event events[256];
   int n = epoll_wait(ep_, events, 256, timeoutMs);
+  waitEnded_ = std::chrono::steady_clock::now();
   nowMs_ = steadyMs();
   heartbeat_ = nowMs_;
   for (int i = 0; i < n; ++i) static_cast<Pollable*>(events[i].data.ptr)->onEvents(events[i].events);
@@ -1126,6 +1129,7 @@ void WsServer::Impl::Shard::pollEpoll() {
 // of completions.
 int WsServer::Impl::Shard::ringTurn(int timeoutMs) {
   ring_.submitAndWait(timeoutMs, server_.options_.batchUs);
+  waitEnded_ = std::chrono::steady_clock::now();
   nowMs_ = steadyMs();
   heartbeat_ = nowMs_;
   bool epollReady = false;
@@ -1207,14 +1211,13 @@ void WsServer::Impl::Shard::run() {
     if (stopping_ && ((conns_.empty() && leaving_.empty()) || nowMs_ >= stopDeadline_)) break;
     int timeout = int(std::max<int64_t>(0, nextTickMs_ - nowMs_));
     int n = ring_.isOpen() ? ringTurn(timeout) : epollTurn(timeout);
-    auto turnStart = std::chrono::steady_clock::now();
     if (nowMs_ >= nextTickMs_) {
       tick();
       nextTickMs_ = nowMs_ + server_.options_.tickIntervalMs;
     }
     endOfTurn();
     if (int batchUs = server_.options_.batchUs; batchUs > 0 && n > 0 && !ring_.batchWaits()) {
-      auto until = turnStart + std::chrono::microseconds(batchUs);
+      auto until = waitEnded_ + std::chrono::microseconds(batchUs);
       if (std::chrono::steady_clock::now() < until) std::this_thread::sleep_until(until);
     }
   }
